@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/UrlOpener.h"
+
+// Opens addresses with the desktop's default handler.
+class DesktopUrlOpener : public UrlOpener
+{
+public:
+    bool open(const QUrl& url) override;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSet>
+#include <QUrl>
+#include <Qsci/qscilexercustom.h>
+
+// Styles web and mail addresses as links. Scintilla asks it to style only the ranges it is about to show,
+// so a text of any size loads at once and each screenful costs one scan of its own lines.
+class LinkLexer : public QsciLexerCustom
+{
+    Q_OBJECT
+public:
+    enum Style {
+        Default = 0,
+        Link = 1,
+        VisitedLink = 2,
+    };
+
+    explicit LinkLexer(QObject* parent = nullptr);
+
+    const char* language() const override { return "Text"; }
+    QString description(int style) const override;
+    void styleText(int start, int end) override;
+
+    // The font of plain text; links take the same font, underlined.
+    void setTextFont(const QFont& font);
+
+    // Links opened during the run are drawn in the visited style until the program ends.
+    void markVisited(const QUrl& url);
+    bool isVisited(const QUrl& url) const { return m_visited.contains(url); }
+
+private:
+    QSet<QUrl> m_visited;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object. Its notify() is the last backstop for an exception that an event handler let
+// escape: it shows the error box instead of letting the exception unwind through Qt.
+class QuilloryApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    QuilloryApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

@@ -1,0 +1,266 @@
+#include "app/TAppForm.h"
+
+#include "app/EditActions.h"
+#include "app/ErrorBox.h"
+#include "app/TextEditor.h"
+#include "app/VendorSite.h"
+#include "app/VersionInfo.h"
+#include "platform/UrlOpener.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+static void initResources()
+{
+    // The pictures live in a static library; make sure the linker keeps them.
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace {
+
+QIcon picture(const QString& name)
+{
+    return QIcon(QStringLiteral(":/icons/") + name);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& icon, int width)
+{
+    auto* button = new QPushButton(picture(icon), caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(width, 34);
+    return button;
+}
+
+} // namespace
+
+TAppForm::TAppForm(const AppContext& context, QWidget* parent)
+    : QMainWindow(parent)
+    , m_context(context)
+{
+    initResources();
+    setObjectName(QStringLiteral("AppForm"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    buildLayout();
+    buildMenus();
+    FormCreate();
+}
+
+TAppForm::~TAppForm() = default;
+
+void TAppForm::buildLayout()
+{
+    resize(684, 441);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Panel2 = new QWidget(central);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(40);
+    auto* top = new QHBoxLayout(Panel2);
+    top->setContentsMargins(2, 3, 3, 3);
+    top->setSpacing(2);
+    Button3 = makeButton(Panel2, "Button3", QStringLiteral("Load PDF"), QStringLiteral("file_extension_pdf"), 100);
+    Button4 = makeButton(Panel2, "Button4", QStringLiteral("Save TXT"), QStringLiteral("file_extension_txt"), 100);
+    top->addWidget(Button3);
+    top->addWidget(Button4);
+    top->addStretch();
+    column->addWidget(Panel2);
+
+    auto* editorRow = new QHBoxLayout;
+    editorRow->setContentsMargins(3, 0, 3, 0);
+    SynEdit1 = new TextEditor(central);
+    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    SynEdit1->setUrlOpener(m_context.urlOpener);
+    editorRow->addWidget(SynEdit1);
+    column->addLayout(editorRow, 1);
+
+    // The console log of the command-line engine is kept but never shown.
+    MemoCMD = new QPlainTextEdit(central);
+    MemoCMD->setObjectName(QStringLiteral("MemoCMD"));
+    MemoCMD->setFixedHeight(125);
+    MemoCMD->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoCMD->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoCMD->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoCMD->setVisible(false);
+    column->addWidget(MemoCMD);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(40);
+    auto* bottom = new QHBoxLayout(Panel1);
+    bottom->setContentsMargins(0, 3, 2, 3);
+    bottom->setSpacing(2);
+    Button1 = makeButton(Panel1, "Button1", QStringLiteral("Send Feedback..."), QStringLiteral("feedback"), 150);
+    Button2 = makeButton(Panel1, "Button2", QStringLiteral("About..."), QStringLiteral("about"), 150);
+    bottom->addStretch();
+    bottom->addWidget(Button1);
+    bottom->addWidget(Button2);
+    column->addWidget(Panel1);
+
+    setCentralWidget(central);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusPanel = new QLabel(StatusBar1);
+    m_statusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    m_statusPanel->setTextFormat(Qt::PlainText);
+    StatusBar1->addWidget(m_statusPanel, 1);
+    setStatusBar(StatusBar1);
+
+    // The buttons only forward to their menu items, which are created next.
+    connect(Button3, &QPushButton::clicked, this, [this] { LoadPDF1->trigger(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { SaveasTXT1->trigger(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { SendFeedback1->trigger(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { About1->trigger(); });
+}
+
+QAction* TAppForm::addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    if (!icon.isEmpty())
+        action->setIcon(picture(icon));
+    return action;
+}
+
+void TAppForm::addSeparator(QMenu* menu, const char* name)
+{
+    menu->addSeparator()->setObjectName(QLatin1String(name));
+}
+
+void TAppForm::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("File1"));
+    Clear1 = addItem(file, "Clear1", QStringLiteral("Clear"), QStringLiteral("page_white"));
+    LoadPDF1 = addItem(file, "LoadPDF1", QStringLiteral("Load PDF Files..."), QStringLiteral("file_extension_pdf"));
+    SaveasTXT1 = addItem(file, "SaveasTXT1", QStringLiteral("Save as TXT..."), QStringLiteral("file_extension_txt"));
+    addSeparator(file, "N1");
+    Exit1 = addItem(file, "Exit1", QStringLiteral("Exit"), QStringLiteral("exit"));
+
+    ActionList1 = new EditActions(SynEdit1, this);
+    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("Edit1"));
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const std::pair<QAction*, const char*> editItems[] = {
+        {ActionList1->EditUndo1, "N2"}, {ActionList1->EditCut1, nullptr},   {ActionList1->EditCopy1, nullptr},
+        {ActionList1->EditPaste1, nullptr}, {ActionList1->EditDelete1, "N4"}, {ActionList1->EditSelectAll1, nullptr},
+    };
+    const char* popupSeparators[] = {"N5", nullptr, nullptr, nullptr, "N6", nullptr};
+    for (size_t i = 0; i < std::size(editItems); ++i) {
+        edit->addAction(editItems[i].first);
+        PopupMenu1->addAction(editItems[i].first);
+        if (editItems[i].second)
+            addSeparator(edit, editItems[i].second);
+        if (popupSeparators[i])
+            addSeparator(PopupMenu1, popupSeparators[i]);
+    }
+    // The window's shortcuts reach the actions even while the menus are closed.
+    addActions(edit->actions());
+    connect(edit, &QMenu::aboutToShow, ActionList1, &EditActions::updateStates);
+    connect(PopupMenu1, &QMenu::aboutToShow, ActionList1, &EditActions::updateStates);
+    SynEdit1->setContextMenu(PopupMenu1);
+
+    QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
+    settings->setObjectName(QStringLiteral("Settings1"));
+    QMenu* engine = settings->addMenu(QStringLiteral("Engine"));
+    engine->setObjectName(QStringLiteral("Engine1"));
+    engine->menuAction()->setObjectName(QStringLiteral("Engine1"));
+    PDFium1 = addItem(engine, "PDFium1", QStringLiteral("PDFium"));
+    PDFium1->setCheckable(true);
+    PDFium1->setChecked(false);
+    Xpdf1 = addItem(engine, "Xpdf1", QStringLiteral("Xpdf"));
+    Xpdf1->setCheckable(true);
+    Xpdf1->setChecked(true);
+    WordWrap1 = addItem(settings, "WordWrap1", QStringLiteral("Word Wrap"));
+    WordWrap1->setCheckable(true);
+    WordWrap1->setChecked(true);
+    addSeparator(settings, "N7");
+    ResettoDefaults1 = addItem(settings, "ResettoDefaults1", QStringLiteral("Reset to Defaults..."));
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("Help1"));
+    Help2 = addItem(help, "Help2", QStringLiteral("Online Help"), QStringLiteral("help"));
+    Help2->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(Help2);
+    addSeparator(help, "N3");
+    UpdateNotifications1 = addItem(help, "UpdateNotifications1", QStringLiteral("Update Notifications"));
+    UpdateNotifications1->setCheckable(true);
+    UpdateNotifications1->setChecked(true);
+    // Enabled once the background update check has finished.
+    UpdateNotifications1->setEnabled(false);
+    addSeparator(help, "UpdateNotificationsBar");
+    Language1 = addItem(help, "Language1", QStringLiteral("Language..."), QStringLiteral("flag"));
+    Language1->setVisible(false);
+    SendFeedback1 = addItem(help, "SendFeedback1", QStringLiteral("Send &Feedback..."), QStringLiteral("feedback"));
+    About1 = addItem(help, "About1", QStringLiteral("&About..."), QStringLiteral("about"));
+
+    connect(WordWrap1, &QAction::triggered, this, [this] { runGuarded(this, [this] { WordWrap1Click(); }); });
+    connect(Help2, &QAction::triggered, this, [this] { runGuarded(this, [this] { Help2Click(); }); });
+    connect(Exit1, &QAction::triggered, this, [this] { runGuarded(this, [this] { Exit1Click(); }); });
+}
+
+void TAppForm::FormCreate()
+{
+    // Each step runs only when the ones before it succeeded; an error is shown and the window still opens.
+    const QString executable = m_context.programFolder.executable();
+    TEXEVersionData version;
+    if (!runGuarded(this, [&] { ReadVersionStrings(executable, version); }))
+        return;
+    m_started = true;
+    runGuarded(this, [&] {
+        m_identity = AppIdentity::from(version, ReadFileVersion(executable));
+        setWindowTitle(m_identity.AppTitle);
+
+        // Files dropped on the window are converted.
+        setAcceptDrops(true);
+
+        SynEdit1->configure();
+    });
+}
+
+QString TAppForm::statusText() const
+{
+    return m_statusPanel->text();
+}
+
+void TAppForm::setStatusText(const QString& text)
+{
+    m_statusPanel->setText(text);
+}
+
+void TAppForm::WordWrap1Click()
+{
+    // The check mark has already flipped when the item is clicked; the editor follows it.
+    SynEdit1->setWrapMode(WordWrap1->isChecked() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
+void TAppForm::Help2Click()
+{
+    if (m_context.urlOpener)
+        m_context.urlOpener->open(VendorSite::onlineHelpUrl(m_context.vendorHost, m_identity.ProductName));
+}
+
+void TAppForm::Exit1Click()
+{
+    close();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/AppContext.h"
+#include "app/AppIdentity.h"
+
+#include <QMainWindow>
+
+class EditActions;
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class TextEditor;
+
+// The main window: menus, buttons, the editor that receives the extracted text, and the status bar.
+class TAppForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TAppForm(const AppContext& context, QWidget* parent = nullptr);
+    ~TAppForm() override;
+
+    // False when the program's identity could not be read at creation; the program then ends.
+    bool isStarted() const { return m_started; }
+    const AppIdentity& identity() const { return m_identity; }
+
+    QString statusText() const;
+    void setStatusText(const QString& text);
+
+    // Controls and menu items, by the names the rest of the program and its tests know them by.
+    TextEditor* SynEdit1;
+    QPlainTextEdit* MemoCMD;
+    QWidget* Panel1;
+    QWidget* Panel2;
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QStatusBar* StatusBar1;
+    QMenu* PopupMenu1;
+    EditActions* ActionList1;
+
+    QAction* Clear1;
+    QAction* LoadPDF1;
+    QAction* SaveasTXT1;
+    QAction* Exit1;
+    QAction* PDFium1;
+    QAction* Xpdf1;
+    QAction* WordWrap1;
+    QAction* ResettoDefaults1;
+    QAction* Help2;
+    QAction* UpdateNotifications1;
+    QAction* Language1;
+    QAction* SendFeedback1;
+    QAction* About1;
+
+public slots:
+    void WordWrap1Click();
+    void Help2Click();
+    void Exit1Click();
+
+private:
+    void FormCreate();
+    void buildLayout();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon = {});
+    void addSeparator(QMenu* menu, const char* name);
+
+    AppContext m_context;
+    AppIdentity m_identity;
+    bool m_started = false;
+    QLabel* m_statusPanel = nullptr;
+};

@@ -1,0 +1,21 @@
+#include "app/AppContext.h"
+#include "app/DesktopUrlOpener.h"
+#include "app/QuilloryApplication.h"
+#include "app/TAppForm.h"
+#include "app/VendorSite.h"
+#include "platform/InstanceLock.h"
+
+int main(int argc, char** argv)
+{
+    const InstanceLock instanceLock(QStringLiteral("KALVARO_Quillory"));
+    QuilloryApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+
+    DesktopUrlOpener urlOpener;
+    TAppForm form(AppContext{ProgramFolder::ofRunningProgram(), VendorSite::host(), &urlOpener});
+    // Without its identity the program cannot name its data folder or its window: the error has been shown.
+    if (!form.isStarted())
+        return 1;
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,515 @@
+#include "app/EditActions.h"
+#include "app/ErrorBox.h"
+#include "app/LinkLexer.h"
+#include "app/QuilloryApplication.h"
+#include "app/TAppForm.h"
+#include "app/TextEditor.h"
+#include "platform/OsError.h"
+#include "platform/UrlOpener.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolTip>
+#include <QtTest>
+
+#include <cerrno>
+#include <memory>
+
+namespace {
+
+class RecordingUrlOpener : public UrlOpener
+{
+public:
+    bool open(const QUrl& url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// An object whose event handler fails, to reach the application's last backstop.
+class FailingObject : public QObject
+{
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User)
+            throw Exception(QStringLiteral("Handler failed"));
+        return QObject::event(event);
+    }
+};
+
+} // namespace
+
+class TestAppForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void shouldHaveDefaultState();
+    void menusHaveTheirCaptionsKeysAndMarks();
+    void editCommandsActOnlyWhileTheEditorHasFocus();
+    void editCommandsFollowTheEditorsState();
+    void tabLeavesTheEditor();
+    void editorIsConfigured();
+    void altDragSelectsAColumn_data();
+    void altDragSelectsAColumn();
+    void endKeyStopsAtTheLastNonBlankFirst();
+    void ctrlClickOpensLinks_data();
+    void ctrlClickOpensLinks();
+    void linksAreStyledLazily();
+    void scrollHintNamesTheVisibleLines();
+    void wordWrapFollowsItsMenuItem();
+    void onlineHelpOpensTheProductsPage();
+    void withoutIdentityTheErrorIsShownAndStartFails();
+    void applicationCatchesErrorsOfEventHandlers();
+
+private:
+    std::unique_ptr<TAppForm> makeForm(const QString& executable = QCoreApplication::applicationFilePath());
+    QPoint pointOf(TextEditor* editor, int position);
+
+    RecordingUrlOpener m_opener;
+    QStringList m_errors;
+};
+
+void TestAppForm::init()
+{
+    m_opener.opened.clear();
+    m_errors.clear();
+    ErrorBox::setRecorder([this](const QString& text) { m_errors.append(text); });
+}
+
+void TestAppForm::cleanup()
+{
+    ErrorBox::setRecorder({});
+}
+
+std::unique_ptr<TAppForm> TestAppForm::makeForm(const QString& executable)
+{
+    return std::make_unique<TAppForm>(AppContext{ProgramFolder(executable), QStringLiteral("127.0.0.1:9"), &m_opener});
+}
+
+QPoint TestAppForm::pointOf(TextEditor* editor, int position)
+{
+    const int x = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position)));
+    const int y = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(position)));
+    return QPoint(x + 2, y + editor->textHeight(0) / 2);
+}
+
+void TestAppForm::shouldHaveDefaultState()
+{
+    auto form = makeForm();
+    QVERIFY(form->isStarted());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(form->windowTitle(), QStringLiteral("KALVARO - Quillory"));
+    QCOMPARE(form->identity().AppVersion, QStringLiteral("1.4"));
+    QCOMPARE(form->size(), QSize(684, 441));
+    QVERIFY(form->acceptDrops());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    // From top to bottom: top bar, editor, bottom bar, status bar; the console log is never shown.
+    QVERIFY(!form->MemoCMD->isVisible());
+    QCOMPARE(form->Panel2->height(), 40);
+    QCOMPARE(form->Panel1->height(), 40);
+    const auto top = [&](QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)).y(); };
+    QVERIFY(top(form->Panel2) < top(form->SynEdit1));
+    QVERIFY(top(form->SynEdit1) < top(form->Panel1));
+    QVERIFY(top(form->Panel1) < top(form->StatusBar1));
+    QCOMPARE(form->Button3->size(), QSize(100, 34));
+    QCOMPARE(form->Button1->size(), QSize(150, 34));
+    QVERIFY(form->Button3->x() < form->Button4->x());
+    QVERIFY(form->Button1->x() < form->Button2->x());
+    QVERIFY(!form->Button3->icon().isNull());
+    QCOMPARE(form->statusText(), QString());
+    QCOMPARE(form->SynEdit1->text(), QString());
+}
+
+void TestAppForm::menusHaveTheirCaptionsKeysAndMarks()
+{
+    auto form = makeForm();
+    // Each menu's items in order: name, caption, key, check state ("" not checkable, "x" marked, "-" unmarked)
+    // and visibility.
+    struct Item
+    {
+        QString name;
+        QString caption;
+        QString key;
+        QString check;
+        bool visible;
+    };
+    const QList<QPair<QString, QList<Item>>> expected = {
+        {"File",
+         {{"Clear1", "Clear", "", "", true},
+          {"LoadPDF1", "Load PDF Files...", "", "", true},
+          {"SaveasTXT1", "Save as TXT...", "", "", true},
+          {"N1", "", "", "", true},
+          {"Exit1", "Exit", "", "", true}}},
+        {"Edit",
+         {{"EditUndo1", "&Undo", "Ctrl+Z", "", true},
+          {"N2", "", "", "", true},
+          {"EditCut1", "Cu&t", "Ctrl+X", "", true},
+          {"EditCopy1", "&Copy", "Ctrl+C", "", true},
+          {"EditPaste1", "&Paste", "Ctrl+V", "", true},
+          {"EditDelete1", "&Delete", "Del", "", true},
+          {"N4", "", "", "", true},
+          {"EditSelectAll1", "Select &All", "Ctrl+A", "", true}}},
+        {"Settings",
+         {{"Engine1", "Engine", "", "", true},
+          {"WordWrap1", "Word Wrap", "", "x", true},
+          {"N7", "", "", "", true},
+          {"ResettoDefaults1", "Reset to Defaults...", "", "", true}}},
+        {"Engine", {{"PDFium1", "PDFium", "", "-", true}, {"Xpdf1", "Xpdf", "", "x", true}}},
+        {"Help",
+         {{"Help2", "Online Help", "F1", "", true},
+          {"N3", "", "", "", true},
+          {"UpdateNotifications1", "Update Notifications", "", "x", true},
+          {"UpdateNotificationsBar", "", "", "", true},
+          {"Language1", "Language...", "", "", false},
+          {"SendFeedback1", "Send &Feedback...", "", "", true},
+          {"About1", "&About...", "", "", true}}},
+    };
+    QStringList titles;
+    for (QAction* menuAction : form->menuBar()->actions())
+        titles.append(menuAction->text());
+    QCOMPARE(titles, QStringList({"File", "Edit", "Settings", "Help"}));
+
+    for (const auto& [title, items] : expected) {
+        QMenu* menu = nullptr;
+        for (QMenu* candidate : form->findChildren<QMenu*>())
+            if (candidate->title() == title)
+                menu = candidate;
+        QVERIFY2(menu, qPrintable(title));
+        const QList<QAction*> actions = menu->actions();
+        QCOMPARE(actions.size(), items.size());
+        for (int i = 0; i < items.size(); ++i) {
+            const Item& item = items[i];
+            QAction* action = actions[i];
+            QCOMPARE(action->objectName(), item.name);
+            QCOMPARE(action->isSeparator(), item.caption.isEmpty());
+            if (action->isSeparator())
+                continue;
+            QCOMPARE(action->text(), item.caption);
+            QCOMPARE(action->shortcut().toString(), item.key);
+            QCOMPARE(action->isCheckable(), !item.check.isEmpty());
+            QCOMPARE(action->isChecked(), item.check == "x");
+            QCOMPARE(action->isVisible(), item.visible);
+        }
+    }
+    QVERIFY(!form->UpdateNotifications1->isEnabled());
+
+    // The context menu holds the same commands with its own separators.
+    QStringList popup;
+    for (QAction* action : form->PopupMenu1->actions())
+        popup.append(action->isSeparator() ? action->objectName() : action->text());
+    QCOMPARE(popup, QStringList({"&Undo", "N5", "Cu&t", "&Copy", "&Paste", "&Delete", "N6", "Select &All"}));
+}
+
+void TestAppForm::editCommandsActOnlyWhileTheEditorHasFocus()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TextEditor* editor = form->SynEdit1;
+    editor->setText(QStringLiteral("hello world"));
+    editor->selectAll();
+
+    form->Button3->setFocus();
+    QTRY_VERIFY(form->Button3->hasFocus());
+    for (QAction* action : {form->ActionList1->EditCut1, form->ActionList1->EditDelete1}) {
+        action->trigger();
+        QCOMPARE(editor->text(), QStringLiteral("hello world"));
+    }
+    QTest::keyClick(form->Button3, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("hello world"));
+
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    editor->setSelection(0, 0, 0, 6);
+    form->ActionList1->EditCut1->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("world"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello "));
+    form->ActionList1->EditUndo1->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("hello world"));
+    editor->setCursorPosition(0, 0);
+    form->ActionList1->EditDelete1->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("ello world"));
+    form->ActionList1->EditSelectAll1->trigger();
+    QCOMPARE(editor->selectedText(), QStringLiteral("ello world"));
+    form->ActionList1->EditPaste1->trigger();
+    QCOMPARE(editor->text(), QStringLiteral("hello "));
+}
+
+void TestAppForm::editCommandsFollowTheEditorsState()
+{
+    auto form = makeForm();
+    EditActions* actions = form->ActionList1;
+    TextEditor* editor = form->SynEdit1;
+    QVERIFY(!actions->EditUndo1->isEnabled());
+    QVERIFY(!actions->EditCopy1->isEnabled());
+    QVERIFY(!actions->EditCut1->isEnabled());
+    QVERIFY(actions->EditDelete1->isEnabled());
+    QVERIFY(actions->EditSelectAll1->isEnabled());
+
+    editor->insert(QStringLiteral("text"));
+    editor->selectAll();
+    QVERIFY(actions->EditUndo1->isEnabled());
+    QVERIFY(actions->EditCopy1->isEnabled());
+    QVERIFY(actions->EditCut1->isEnabled());
+
+    editor->setReadOnly(true);
+    actions->updateStates();
+    QVERIFY(actions->EditCopy1->isEnabled());
+    QVERIFY(!actions->EditCut1->isEnabled());
+    QVERIFY(!actions->EditDelete1->isEnabled());
+
+    QGuiApplication::clipboard()->clear();
+    QTRY_VERIFY(!actions->EditPaste1->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    QTRY_VERIFY(actions->EditPaste1->isEnabled());
+}
+
+void TestAppForm::tabLeavesTheEditor()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TextEditor* editor = form->SynEdit1;
+    editor->setText(QStringLiteral("abc"));
+    editor->setFocus();
+    QTRY_VERIFY(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(editor->text(), QStringLiteral("abc"));
+    QVERIFY(!editor->hasFocus());
+}
+
+void TestAppForm::editorIsConfigured()
+{
+    auto form = makeForm();
+    TextEditor* editor = form->SynEdit1;
+    const auto sci = [&](unsigned int message, unsigned long w = 0) { return editor->SendScintilla(message, w); };
+
+    const QFont text = editor->linkLexer()->font(LinkLexer::Default);
+    QCOMPARE(text.family(), QStringLiteral("Courier New"));
+    QCOMPARE(text.pointSize(), 10);
+    QVERIFY(editor->linkLexer()->font(LinkLexer::Link).underline());
+    QCOMPARE(sci(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_LINENUMBER), 8L);
+    QByteArray gutterFont(64, '\0');
+    editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_LINENUMBER, gutterFont.data());
+    QCOMPARE(QByteArray(gutterFont.constData()), QByteArray("Courier New"));
+
+    QVERIFY(editor->marginLineNumbers(0));
+    QVERIFY(editor->marginWidth(0) > 0);
+    QCOMPARE(editor->marginWidth(1), 0);
+    QCOMPARE(editor->edgeMode(), QsciScintilla::EdgeNone);
+    QCOMPARE(editor->wrapMode(), QsciScintilla::WrapWord);
+    QCOMPARE(sci(QsciScintillaBase::SCI_GETWRAPVISUALFLAGS), 0L);
+    QCOMPARE(editor->folding(), QsciScintilla::NoFoldStyle);
+    QVERIFY(editor->autoIndent());
+    QVERIFY(editor->backspaceUnindents());
+    QVERIFY(editor->tabIndents());
+    QVERIFY(editor->indentationsUseTabs());
+    QCOMPARE(sci(QsciScintillaBase::SCI_GETENDATLASTLINE), 1L);
+    QCOMPARE(sci(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS), 0L);
+    QCOMPARE(editor->whitespaceVisibility(), QsciScintilla::WsInvisible);
+
+    // The gutter grows with the number of lines.
+    const int narrow = editor->marginWidth(0);
+    editor->setText(QString(12000, QLatin1Char('\n')));
+    QVERIFY(editor->marginWidth(0) > narrow);
+}
+
+void TestAppForm::altDragSelectsAColumn_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("selections");
+    QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier) << int(QsciScintillaBase::SC_SEL_RECTANGLE) << 3;
+    // Ctrl is the key for links, not for columns.
+    QTest::newRow("ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier) << int(QsciScintillaBase::SC_SEL_STREAM) << 1;
+}
+
+void TestAppForm::altDragSelectsAColumn()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, mode);
+    QFETCH(int, selections);
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    TextEditor* editor = form->SynEdit1;
+    editor->setText(QStringLiteral("abcd\nefgh\nijkl"));
+    QTest::mousePress(editor->viewport(), Qt::LeftButton, modifiers, pointOf(editor, 1));
+    QTest::mouseMove(editor->viewport(), pointOf(editor, 13));
+    QTest::mouseRelease(editor->viewport(), Qt::LeftButton, modifiers, pointOf(editor, 13));
+    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONMODE), long(mode));
+    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS), long(selections));
+}
+
+void TestAppForm::endKeyStopsAtTheLastNonBlankFirst()
+{
+    auto form = makeForm();
+    TextEditor* editor = form->SynEdit1;
+    editor->setText(QStringLiteral("abc   \nnext"));
+    editor->setCursorPosition(0, 0);
+    int line = 0;
+    int index = 0;
+    const QList<int> stops = {3, 6, 3};
+    for (int stop : stops) {
+        QTest::keyClick(editor, Qt::Key_End);
+        editor->getCursorPosition(&line, &index);
+        QCOMPARE(line, 0);
+        QCOMPARE(index, stop);
+    }
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(editor->selectedText(), QStringLiteral("abc"));
+}
+
+void TestAppForm::ctrlClickOpensLinks_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("moveBy");
+    QTest::addColumn<bool>("inSelection");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("ctrl click") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 0) << false << true;
+    QTest::newRow("moved 4 px") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(4, 4) << false << true;
+    QTest::newRow("moved 5 px") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(5, 0) << false << false;
+    QTest::newRow("plain click") << Qt::KeyboardModifiers(Qt::NoModifier) << QPoint(0, 0) << false << false;
+    QTest::newRow("inside a selection") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 0) << true << false;
+}
+
+void TestAppForm::ctrlClickOpensLinks()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, moveBy);
+    QFETCH(bool, inSelection);
+    QFETCH(bool, opens);
+
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    TextEditor* editor = form->SynEdit1;
+    editor->setText(QStringLiteral("Visit www.example.com now"));
+    if (inSelection)
+        editor->setSelection(0, 0, 0, 20);
+    const QPoint point = pointOf(editor, 8);
+    QCOMPARE(editor->linkAt(point), QStringLiteral("www.example.com"));
+    QCOMPARE(editor->linkAt(pointOf(editor, 2)), QString());
+
+    QTest::mousePress(editor->viewport(), Qt::LeftButton, modifiers, point);
+    QTest::mouseRelease(editor->viewport(), Qt::LeftButton, modifiers, point + moveBy);
+    QCOMPARE(m_opener.opened, opens ? QList<QUrl>{QUrl("http://www.example.com")} : QList<QUrl>{});
+    if (opens) {
+        QVERIFY(editor->linkLexer()->isVisited(QUrl("http://www.example.com")));
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 8UL), long(LinkLexer::VisitedLink));
+    }
+}
+
+void TestAppForm::linksAreStyledLazily()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    TextEditor* editor = form->SynEdit1;
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("line %1 with mail@example.com in it\n").arg(i);
+    editor->setText(text);
+    QCoreApplication::processEvents();
+    editor->viewport()->repaint();
+    const long styled = editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+    QVERIFY(styled > 0);
+    QVERIFY2(styled < editor->length() / 10, "only what is shown gets styled");
+    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 12UL), long(LinkLexer::Link));
+    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 2UL), long(LinkLexer::Default));
+}
+
+void TestAppForm::scrollHintNamesTheVisibleLines()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    TextEditor* editor = form->SynEdit1;
+    QStringList lines;
+    for (int i = 1; i <= 300; ++i)
+        lines.append(QString::number(i));
+    editor->setText(lines.join(QLatin1Char('\n')));
+    const long onScreen = editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    QVERIFY(onScreen > 1);
+
+    QScrollBar* bar = editor->verticalScrollBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(10);
+    const QString expected = QStringLiteral("11 - %1").arg(10 + onScreen);
+    QCOMPARE(editor->scrollHintText(10), expected);
+    QTRY_COMPARE(QToolTip::text(), expected);
+    bar->setSliderDown(false);
+    QCOMPARE(editor->scrollHintText(299), QStringLiteral("300 - 300"));
+}
+
+void TestAppForm::wordWrapFollowsItsMenuItem()
+{
+    auto form = makeForm();
+    form->WordWrap1->trigger();
+    QVERIFY(!form->WordWrap1->isChecked());
+    QCOMPARE(form->SynEdit1->wrapMode(), QsciScintilla::WrapNone);
+    form->WordWrap1->trigger();
+    QVERIFY(form->WordWrap1->isChecked());
+    QCOMPARE(form->SynEdit1->wrapMode(), QsciScintilla::WrapWord);
+}
+
+void TestAppForm::onlineHelpOpensTheProductsPage()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QCOMPARE(m_opener.opened, QList<QUrl>{QUrl("http://127.0.0.1:9/help/quillory/")});
+}
+
+void TestAppForm::withoutIdentityTheErrorIsShownAndStartFails()
+{
+    QTemporaryDir dir;
+    const QString executable = dir.filePath(QStringLiteral("quillory"));
+    QFile file(executable);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+    file.close();
+
+    auto form = makeForm(executable);
+    QVERIFY(!form->isStarted());
+    QCOMPARE(m_errors, QStringList{osErrorMessage(ENODATA) + QLatin1Char('.')});
+    QCOMPARE(form->windowTitle(), QString());
+}
+
+void TestAppForm::applicationCatchesErrorsOfEventHandlers()
+{
+    FailingObject object;
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&object);
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Handler failed.")});
+}
+
+int main(int argc, char** argv)
+{
+    QuilloryApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    TestAppForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_appform.moc"
