@@ -19,5 +19,9 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+bench: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/run.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD)

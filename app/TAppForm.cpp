@@ -2,13 +2,16 @@
 
 #include "app/EditActions.h"
 #include "app/ErrorBox.h"
+#include "app/FileDialogs.h"
 #include "app/TextEditor.h"
 #include "app/VendorSite.h"
 #include "app/VersionInfo.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -45,6 +48,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 TAppForm::TAppForm(const AppContext& context, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
+    , m_pdfiumEngine(context.programFolder.pdfiumLibrary())
 {
     initResources();
     setObjectName(QStringLiteral("AppForm"));
@@ -214,9 +218,14 @@ void TAppForm::buildMenus()
     SendFeedback1 = addItem(help, "SendFeedback1", QStringLiteral("Send &Feedback..."), QStringLiteral("feedback"));
     About1 = addItem(help, "About1", QStringLiteral("&About..."), QStringLiteral("about"));
 
-    connect(WordWrap1, &QAction::triggered, this, [this] { runGuarded(this, [this] { WordWrap1Click(); }); });
-    connect(Help2, &QAction::triggered, this, [this] { runGuarded(this, [this] { Help2Click(); }); });
-    connect(Exit1, &QAction::triggered, this, [this] { runGuarded(this, [this] { Exit1Click(); }); });
+    const std::pair<QAction*, void (TAppForm::*)()> commands[] = {
+        {Clear1, &TAppForm::Clear1Click},       {LoadPDF1, &TAppForm::LoadPDF1Click},
+        {SaveasTXT1, &TAppForm::SaveasTXT1Click}, {Exit1, &TAppForm::Exit1Click},
+        {PDFium1, &TAppForm::PDFium1Click},     {Xpdf1, &TAppForm::Xpdf1Click},
+        {WordWrap1, &TAppForm::WordWrap1Click}, {Help2, &TAppForm::Help2Click},
+    };
+    for (const auto& [action, command] : commands)
+        connect(action, &QAction::triggered, this, [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
 }
 
 void TAppForm::FormCreate()
@@ -235,6 +244,9 @@ void TAppForm::FormCreate()
         setAcceptDrops(true);
 
         SynEdit1->configure();
+
+        // The PDF library is loaded once, with the holder of the converted document.
+        m_pdfiumEngine.createControl();
     });
 }
 
@@ -248,10 +260,93 @@ void TAppForm::setStatusText(const QString& text)
     m_statusPanel->setText(text);
 }
 
+void TAppForm::deliverPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void TAppForm::batchFinished()
+{
+    SynEdit1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+}
+
+void TAppForm::MultiPDFYukle(const QStringList& PDFler)
+{
+    // The engine is chosen once for the whole batch. Between two files the window keeps handling events, so
+    // another batch may run inside this one; a request to close waits for the outermost batch to end.
+    TextEngine& engine = m_pdfiumEngine;
+    ++m_batchDepth;
+    runGuarded(this, [&] { ::MultiPDFYukle(PDFler, engine, *SynEdit1, *this); });
+    --m_batchDepth;
+    if (m_batchDepth == 0 && m_closeRequested)
+        close();
+}
+
+void TAppForm::closeEvent(QCloseEvent* event)
+{
+    if (m_batchDepth > 0) {
+        m_closeRequested = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TAppForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TAppForm::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+    // The drop is finished before the conversion starts, so the program the files came from is not kept
+    // waiting for the whole batch.
+    if (!files.isEmpty())
+        QMetaObject::invokeMethod(this, [this, files] { MultiPDFYukle(files); }, Qt::QueuedConnection);
+}
+
+void TAppForm::Clear1Click()
+{
+    SynEdit1->clearAll();
+}
+
+void TAppForm::LoadPDF1Click()
+{
+    const QStringList files = FileDialogs::getPdfFileNames(this);
+    if (!files.isEmpty())
+        MultiPDFYukle(files);
+}
+
+void TAppForm::SaveasTXT1Click()
+{
+    const QString fileName = FileDialogs::getTextFileName(this);
+    if (!fileName.isEmpty())
+        SynEdit1->saveTo(fileName);
+}
+
+void TAppForm::PDFium1Click()
+{
+    PDFium1->setChecked(true);
+    Xpdf1->setChecked(false);
+}
+
+void TAppForm::Xpdf1Click()
+{
+    Xpdf1->setChecked(true);
+    PDFium1->setChecked(false);
+}
+
 void TAppForm::WordWrap1Click()
 {
     // The check mark has already flipped when the item is clicked; the editor follows it.
-    SynEdit1->setWrapMode(WordWrap1->isChecked() ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    SynEdit1->setWordWrap(WordWrap1->isChecked());
 }
 
 void TAppForm::Help2Click()

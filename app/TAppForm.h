@@ -2,6 +2,8 @@
 
 #include "app/AppContext.h"
 #include "app/AppIdentity.h"
+#include "app/ConversionDriver.h"
+#include "extract/PdfiumEngine.h"
 
 #include <QMainWindow>
 
@@ -15,7 +17,7 @@ class QStatusBar;
 class TextEditor;
 
 // The main window: menus, buttons, the editor that receives the extracted text, and the status bar.
-class TAppForm : public QMainWindow
+class TAppForm : public QMainWindow, private BatchView
 {
     Q_OBJECT
 public:
@@ -27,7 +29,6 @@ public:
     const AppIdentity& identity() const { return m_identity; }
 
     QString statusText() const;
-    void setStatusText(const QString& text);
 
     // Controls and menu items, by the names the rest of the program and its tests know them by.
     TextEditor* SynEdit1;
@@ -56,12 +57,29 @@ public:
     QAction* SendFeedback1;
     QAction* About1;
 
+    // Converts the files in order with the engine chosen now and appends their text to the editor.
+    void MultiPDFYukle(const QStringList& PDFler);
+
 public slots:
+    void Clear1Click();
+    void LoadPDF1Click();
+    void SaveasTXT1Click();
+    void PDFium1Click();
+    void Xpdf1Click();
     void WordWrap1Click();
     void Help2Click();
     void Exit1Click();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    void setStatusText(const QString& text) override;
+    void deliverPendingEvents() override;
+    void batchFinished() override;
+
     void FormCreate();
     void buildLayout();
     void buildMenus();
@@ -71,5 +89,8 @@ private:
     AppContext m_context;
     AppIdentity m_identity;
     bool m_started = false;
+    PdfiumEngine m_pdfiumEngine;
+    int m_batchDepth = 0;
+    bool m_closeRequested = false;
     QLabel* m_statusPanel = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/LinkLexer.h"
 #include "app/LinkScanner.h"
+#include "app/FileWriter.h"
 #include "platform/UrlOpener.h"
 
 #include <QContextMenuEvent>
@@ -43,15 +44,25 @@ TextEditor::TextEditor(QWidget* parent)
     , m_lexer(new LinkLexer(this))
 {
     setUtf8(true);
+    // Lines end in LF inside the editor; the line-break style decides what a saved file gets.
+    setEolMode(EolUnix);
     m_lexer->setTextFont(courierNew(10));
     setLexer(m_lexer);
     setMarginsFont(courierNew(8));
-    setWrapMode(WrapWord);
+    setWordWrap(true);
     setFolding(NoFoldStyle);
 
     connect(this, &QsciScintilla::linesChanged, this, &TextEditor::updateGutterWidth);
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TextEditor::showScrollHint);
     connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+}
+
+void TextEditor::setWordWrap(bool on)
+{
+    setWrapMode(on ? WrapWord : WrapNone);
+    // Layouts are kept for the lines on screen only: keeping one for every line of a large text, as
+    // QScintilla chooses for wrapped text, costs many times the text's own size.
+    sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
 }
 
 void TextEditor::configure()
@@ -64,6 +75,8 @@ void TextEditor::configure()
     m_gutterDigits = 0;
     updateGutterWidth();
 
+    // A little room between the gutter and the text.
+    sci(SCI_SETMARGINLEFT, 0, 3);
     setEdgeMode(EdgeNone);
     setEdgeColumn(0);
     setWrapVisualFlags(WrapFlagNone);
@@ -79,6 +92,46 @@ void TextEditor::configure()
     setIndentationsUseTabs(true);
     setWhitespaceVisibility(WsInvisible);
     setEolVisibility(false);
+}
+
+void TextEditor::appendText(const QString& fileText)
+{
+    const TextRules::Addition addition = TextRules::append(length() == 0, lines() > 1, fileText);
+    const QByteArray bytes = addition.lines.toUtf8();
+    // Inserting into wrapped text makes Scintilla wrap every line at once; with wrapping off during the
+    // insertion, it wraps the lines on screen first and the rest while the program is idle. And for every
+    // change it reports, QScintilla counts the characters in front of the change for accessibility clients,
+    // which would cost the length of the whole text for every file; so the change goes in unreported and the
+    // editor announces it itself.
+    const long wrapMode = sci(SCI_GETWRAPMODE);
+    const long eventMask = sci(SCI_GETMODEVENTMASK);
+    sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    sci(SCI_SETMODEVENTMASK, 0);
+    if (addition.replaces)
+        sci(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    // Like any whole-text assignment, a conversion starts a new undo history.
+    sci(SCI_EMPTYUNDOBUFFER);
+    sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    sci(SCI_SETWRAPMODE, static_cast<unsigned long>(wrapMode));
+    m_lineBreak = addition.style;
+    emit linesChanged();
+    emit textChanged();
+}
+
+void TextEditor::clearAll()
+{
+    clear();
+    markerDeleteAll();
+    sci(SCI_EMPTYUNDOBUFFER);
+    setModified(false);
+}
+
+void TextEditor::saveTo(const QString& path) const
+{
+    // Scintilla hands out its buffer in one piece without a copy.
+    const char* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    saveTextFile(path, QByteArrayView(bytes, sci(SCI_GETLENGTH)), m_lineBreak);
 }
 
 int TextEditor::marginsWidth() const

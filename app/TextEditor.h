@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/TextRules.h"
+#include "app/TextSink.h"
+
 #include <QPoint>
 #include <Qsci/qsciscintilla.h>
 
@@ -9,12 +12,21 @@ class UrlOpener;
 
 // The main window's text editor: a code editor that leaves the Tab key to focus navigation, shows web and
 // mail addresses as links that open on Ctrl+click, and passes dropped files on to its window.
-class TextEditor : public QsciScintilla
+class TextEditor : public QsciScintilla, public TextSink
 {
     Q_OBJECT
 public:
     explicit TextEditor(QWidget* parent = nullptr);
 
+    // Adds a file's text by the append rule, without copying the text already there.
+    void appendText(const QString& fileText) override;
+    // Empties the editor with its undo history and marks; the line-break style stays.
+    void clearAll();
+    // The line-break style of the last whole-text assignment; the lines are saved with it.
+    LineBreak lineBreak() const { return m_lineBreak; }
+    void saveTo(const QString& path) const;
+
+    void setWordWrap(bool on);
     // The configuration of the window's creation: gutter, right edge, behaviours, scroll hint, Tab key.
     void configure();
 
@@ -56,6 +68,7 @@ private:
     void restyleVisibleText();
 
     LinkLexer* m_lexer;
+    LineBreak m_lineBreak = LineBreak::CRLF;
     UrlOpener* m_urlOpener = nullptr;
     QMenu* m_contextMenu = nullptr;
     int m_gutterDigits = 0;

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Installs the Debian packages listed in packages.txt that are not installed yet.
+# Installs the Debian packages of a list (packages.txt by default) that are not installed yet.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+list=${1:-$here/packages.txt}
 missing=""
-for pkg in $(grep -v '^#' "$here/packages.txt" | grep -v '^$'); do
+for pkg in $(grep -v '^#' "$list" | grep -v '^$'); do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
     case "$status" in
         *"install ok installed"*) ;;

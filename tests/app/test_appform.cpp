@@ -1,5 +1,6 @@
 #include "app/EditActions.h"
 #include "app/ErrorBox.h"
+#include "app/FileDialogs.h"
 #include "app/LinkLexer.h"
 #include "app/QuilloryApplication.h"
 #include "app/TAppForm.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -55,6 +57,7 @@ class TestAppForm : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -74,15 +77,31 @@ private slots:
     void wordWrapFollowsItsMenuItem();
     void onlineHelpOpensTheProductsPage();
     void withoutIdentityTheErrorIsShownAndStartFails();
+    void loadedFilesAreAppendedAndSaved();
+    void cancelledDialogsChangeNothing();
+    void droppedFilesAreConvertedInTheirOrder();
+    void anErrorEndsTheBatchAndIsShown();
+    void closingDuringABatchWaitsForItsEnd();
+    void clearEmptiesTheEditorAndItsHistory();
+    void engineItemsExcludeEachOther();
+    void savingWhereNoFileCanBeCreatedIsReported();
     void applicationCatchesErrorsOfEventHandlers();
 
 private:
-    std::unique_ptr<TAppForm> makeForm(const QString& executable = QCoreApplication::applicationFilePath());
+    std::unique_ptr<TAppForm> makeForm(const QString& executable = {});
     QPoint pointOf(TextEditor* editor, int position);
 
+    // A program folder of its own: the program's executable (for its version table) and the PDF library.
+    QTemporaryDir m_programFolder;
     RecordingUrlOpener m_opener;
     QStringList m_errors;
 };
+
+void TestAppForm::initTestCase()
+{
+    QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), m_programFolder.filePath(QStringLiteral("quillory"))));
+    QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), m_programFolder.filePath(QStringLiteral("libpdfium.so"))));
+}
 
 void TestAppForm::init()
 {
@@ -98,7 +117,8 @@ void TestAppForm::cleanup()
 
 std::unique_ptr<TAppForm> TestAppForm::makeForm(const QString& executable)
 {
-    return std::make_unique<TAppForm>(AppContext{ProgramFolder(executable), QStringLiteral("127.0.0.1:9"), &m_opener});
+    const QString program = executable.isEmpty() ? m_programFolder.filePath(QStringLiteral("quillory")) : executable;
+    return std::make_unique<TAppForm>(AppContext{ProgramFolder(program), QStringLiteral("127.0.0.1:9"), &m_opener});
 }
 
 QPoint TestAppForm::pointOf(TextEditor* editor, int position)
@@ -502,6 +522,138 @@ void TestAppForm::applicationCatchesErrorsOfEventHandlers()
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
     QCoreApplication::sendPostedEvents(&object);
     QCOMPARE(m_errors, QStringList{QStringLiteral("Handler failed.")});
+}
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
+}
+
+const QString kHello = QStringLiteral("Hello, world!\nGoodbye, world!");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+} // namespace
+
+void TestAppForm::loadedFilesAreAppendedAndSaved()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    FileDialogs::setNextOpenAnswer({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
+    QTest::mouseClick(form->Button3, Qt::LeftButton);
+    QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QCOMPARE(form->statusText(), QString());
+    int line = -1;
+    int index = -1;
+    form->SynEdit1->getCursorPosition(&line, &index);
+    QCOMPARE(line, 0);
+    QCOMPARE(index, 0);
+    QVERIFY(m_errors.isEmpty());
+
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("text.txt"));
+    FileDialogs::setNextSaveAnswer(saved);
+    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    QCOMPARE(readAll(saved), QByteArray("\xEF\xBB\xBFHello, world!\r\nGoodbye, world!\r\n\r\nText after a scan"));
+    QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
+}
+
+void TestAppForm::cancelledDialogsChangeNothing()
+{
+    auto form = makeForm();
+    form->SynEdit1->appendText(QStringLiteral("kept"));
+    FileDialogs::setNextOpenAnswer({});
+    form->LoadPDF1->trigger();
+    QCOMPARE(form->SynEdit1->text(), QStringLiteral("kept"));
+    QTemporaryDir dir;
+    FileDialogs::setNextSaveAnswer(QString());
+    form->SaveasTXT1->trigger();
+    QVERIFY(QDir(dir.path()).isEmpty());
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestAppForm::droppedFilesAreConvertedInTheirOrder()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(fixture("made/scan-then-text.pdf")),
+                  QUrl::fromLocalFile(fixture("corpus/pdfium/hello_world.pdf")),
+                  QUrl::fromLocalFile(fixture("corpus/qpdf/page-no-content.pdf"))});
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->SynEdit1->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &drop);
+    QTRY_COMPARE(form->SynEdit1->text(),
+                 QStringLiteral("Text after a scan\n\n") + kHello + QStringLiteral("\n\nPotato\n\n\n\nPotato"));
+    QCOMPARE(form->statusText(), QString());
+}
+
+void TestAppForm::anErrorEndsTheBatchAndIsShown()
+{
+    auto form = makeForm();
+    const QString encrypted = fixture("corpus/pdfium/encrypted.pdf");
+    FileDialogs::setNextOpenAnswer({fixture("corpus/pdfium/hello_world.pdf"), encrypted, fixture("made/scan-then-text.pdf")});
+    form->LoadPDF1->trigger();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
+    QCOMPARE(form->SynEdit1->text(), kHello);
+    QCOMPARE(form->statusText(), QStringLiteral("Loading ") + encrypted + QStringLiteral("..."));
+}
+
+void TestAppForm::closingDuringABatchWaitsForItsEnd()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    // The close request arrives while the first file's pending events are delivered.
+    QTimer::singleShot(0, form.get(), &QWidget::close);
+    form->MultiPDFYukle({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
+    QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QVERIFY(!form->isVisible());
+}
+
+void TestAppForm::clearEmptiesTheEditorAndItsHistory()
+{
+    auto form = makeForm();
+    form->SynEdit1->appendText(QStringLiteral("a\rb"));
+    form->SynEdit1->insert(QStringLiteral("typed"));
+    form->Clear1->trigger();
+    QCOMPARE(form->SynEdit1->text(), QString());
+    QVERIFY(!form->SynEdit1->isUndoAvailable());
+    QVERIFY(!form->SynEdit1->isModified());
+    QCOMPARE(form->SynEdit1->lineBreak(), LineBreak::CR);
+}
+
+void TestAppForm::engineItemsExcludeEachOther()
+{
+    auto form = makeForm();
+    form->PDFium1->trigger();
+    QVERIFY(form->PDFium1->isChecked());
+    QVERIFY(!form->Xpdf1->isChecked());
+    form->PDFium1->trigger();
+    QVERIFY(form->PDFium1->isChecked());
+    form->Xpdf1->trigger();
+    QVERIFY(form->Xpdf1->isChecked());
+    QVERIFY(!form->PDFium1->isChecked());
+}
+
+void TestAppForm::savingWhereNoFileCanBeCreatedIsReported()
+{
+    auto form = makeForm();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/out.txt"));
+    FileDialogs::setNextSaveAnswer(path);
+    form->SaveasTXT1->trigger();
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path)});
 }
 
 int main(int argc, char** argv)

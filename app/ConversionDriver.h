@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+class TextEngine;
+class TextSink;
+
+// What a batch of conversions shows while it runs: the window, or the command line.
+class BatchView
+{
+public:
+    virtual ~BatchView() = default;
+    virtual void setStatusText(const QString& text) = 0;
+    // Lets the window repaint and handle input between two files.
+    virtual void deliverPendingEvents() = 0;
+    // After the last file: the caret goes to the start of the text.
+    virtual void batchFinished() = 0;
+};
+
+// Converts the files in order with one engine and appends each file's text to the sink. An engine's error
+// ends the batch at that file: it propagates, the text of earlier files stays, and the status text keeps
+// naming the failed file.
+void MultiPDFYukle(const QStringList& PDFler, TextEngine& engine, TextSink& sink, BatchView& view);

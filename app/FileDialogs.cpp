@@ -1,0 +1,60 @@
+#include "app/FileDialogs.h"
+
+#include <QFileDialog>
+
+#include <optional>
+
+namespace FileDialogs {
+
+namespace {
+std::optional<QStringList> nextOpenAnswer;
+std::optional<QString> nextSaveAnswer;
+} // namespace
+
+QStringList getPdfFileNames(QWidget* parent)
+{
+    if (nextOpenAnswer) {
+        const QStringList answer = *nextOpenAnswer;
+        nextOpenAnswer.reset();
+        return answer;
+    }
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("PDF File (*.pdf)"), QStringLiteral("Any File (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QString getTextFileName(QWidget* parent)
+{
+    if (nextSaveAnswer) {
+        const QString answer = *nextSaveAnswer;
+        nextSaveAnswer.reset();
+        return answer;
+    }
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("TXT File (*.txt)"), QStringLiteral("Any File (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void setNextOpenAnswer(const QStringList& fileNames)
+{
+    nextOpenAnswer = fileNames;
+}
+
+void setNextSaveAnswer(const QString& fileName)
+{
+    nextSaveAnswer = fileName;
+}
+
+} // namespace FileDialogs

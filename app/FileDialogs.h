@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The program's two file dialogs. Tests queue the next answer instead of showing a dialog; an empty answer
+// is a cancel.
+namespace FileDialogs {
+
+// Open dialog for PDF files: several files, "PDF File (*.pdf)" first, "Any File (*.*)" second.
+QStringList getPdfFileNames(QWidget* parent);
+// Save dialog for text files: asks before replacing a file, adds ".txt" to a name without an extension.
+QString getTextFileName(QWidget* parent);
+
+void setNextOpenAnswer(const QStringList& fileNames);
+void setNextSaveAnswer(const QString& fileName);
+
+} // namespace FileDialogs

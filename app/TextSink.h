@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Where converted text goes: the window's editor or an in-memory document. Each appends by the append rule.
+class TextSink
+{
+public:
+    virtual ~TextSink() = default;
+    virtual void appendText(const QString& fileText) = 0;
+};

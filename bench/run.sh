@@ -1,0 +1,49 @@
+#!/bin/sh
+# Runs the benchmarks and reports the medians as ratios.
+#   bench/run.sh BUILD_DIR [PDF]
+# PDF defaults to R's reference manual (Debian r-doc-pdf, 2,415 pages).
+set -eu
+build=${1:-build}
+pdf=${2:-/usr/share/R/doc/manual/refman.pdf}
+runs=${RUNS:-5}
+lib="$build/bin/libpdfium.so"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+if [ ! -f "$pdf" ]; then
+    echo "skipped: $pdf is missing (Debian package r-doc-pdf)"
+    exit 0
+fi
+
+echo "== Extraction of $pdf, $runs runs each, medians"
+hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$tmp/extract.json" \
+    -n engine "$build/bench/bench_extract_file $lib $pdf -q" \
+    -n mutool "mutool draw -q -F txt -o $tmp/mutool.txt $pdf" \
+    -n pdftotext "pdftotext -enc UTF-8 $pdf $tmp/pdftotext.txt" >/dev/null
+python3 - "$tmp/extract.json" <<'PY'
+import json, sys
+results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
+engine = results["engine"]["median"]
+for name in ("engine", "mutool", "pdftotext"):
+    median = results[name]["median"]
+    print(f"{name:10s} {median:7.3f} s   engine / {name}: {engine / median:5.2f}")
+PY
+
+echo "== Peak memory (max resident set)"
+for cmd in "$build/bench/bench_extract_file $lib $pdf -q" "mutool draw -q -F txt -o $tmp/m.txt $pdf" \
+           "pdftotext -enc UTF-8 $pdf $tmp/p.txt"; do
+    /usr/bin/time -f "%M KiB  $cmd" sh -c "$cmd" 2>&1 >/dev/null | tail -1
+done
+
+echo "== Appending 1,000 file texts against one assignment of the joined text"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_append" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json > "$tmp/append.json"
+python3 - "$tmp/append.json" <<'PY'
+import json, sys
+medians = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+           if b.get("aggregate_name") == "median"}
+for sink in ("TextEditor", "TextDocument"):
+    each = medians[f"appendEachFile<{sink}>"]
+    once = medians[f"assignOnce<{sink}>"]
+    print(f"{sink:12s} 1,000 appends {each:8.1f} ms, one assignment {once:8.1f} ms, ratio {each / once:5.2f}")
+PY

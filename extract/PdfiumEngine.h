@@ -1,0 +1,24 @@
+#pragma once
+
+#include "extract/TPdfControl.h"
+#include "extract/TextEngine.h"
+
+#include <memory>
+
+// Converts a file with the PDFium library: the text of every page, pages separated by two carriage returns.
+class PdfiumEngine : public TextEngine
+{
+public:
+    explicit PdfiumEngine(QString libraryPath);
+
+    // Creates the document holder, loading the library. Throws when the library cannot be loaded; a later
+    // conversion tries again and reports the failure once more.
+    void createControl();
+    TPdfControl* control() const { return FCtrl.get(); }
+
+    QString convert(const QString& fileName) override;
+
+private:
+    QString m_libraryPath;
+    std::unique_ptr<TPdfControl> FCtrl;
+};

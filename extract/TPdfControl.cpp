@@ -1,0 +1,126 @@
+#include "extract/TPdfControl.h"
+
+#include "extract/EPdfException.h"
+#include "platform/OsError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kTooLarge = qint64(1) << 31;
+
+} // namespace
+
+void restoreHyphenatedLineEnds(QString& text)
+{
+    if (text.contains(QChar(0xFFFE)))
+        text.replace(QChar(0xFFFE), QStringLiteral("-\r\n"));
+}
+
+TPdfControl::TPdfControl(const QString& libraryPath)
+    : m_pdf(PdfiumLibrary::load(libraryPath))
+{
+}
+
+TPdfControl::~TPdfControl()
+{
+    closeDocument();
+}
+
+void TPdfControl::closePage()
+{
+    if (m_textPage)
+        m_pdf.FPDFText_ClosePage(m_textPage);
+    if (m_page)
+        m_pdf.FPDF_ClosePage(m_page);
+    m_textPage = nullptr;
+    m_page = nullptr;
+}
+
+void TPdfControl::closeDocument()
+{
+    closePage();
+    if (m_document)
+        m_pdf.FPDF_CloseDocument(m_document);
+    if (m_mapping)
+        munmap(m_mapping, m_size);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_document = nullptr;
+    m_mapping = nullptr;
+    m_size = 0;
+    m_fd = -1;
+    m_pageCount = 0;
+}
+
+void TPdfControl::LoadFromFile(const QString& fileName)
+{
+    closeDocument();
+    m_pageIndex = 0;
+
+    m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        throw EOSError(errno);
+    try {
+        struct stat info;
+        if (fstat(m_fd, &info) != 0)
+            throw EOSError(errno);
+        // A folder opens for reading here, but it is no file to convert.
+        if (S_ISDIR(info.st_mode))
+            throw EOSError(EISDIR);
+        if (info.st_size >= kTooLarge)
+            throw EPdfException(QStringLiteral("PDF file \"%1\" is too large").arg(QFileInfo(fileName).fileName()));
+        m_size = static_cast<size_t>(info.st_size);
+        void* mapping = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, m_fd, 0);
+        if (mapping == MAP_FAILED)
+            throw EOSError(errno);
+        m_mapping = mapping;
+
+        m_document = m_pdf.FPDF_LoadMemDocument64(m_mapping, m_size, nullptr);
+        if (!m_document)
+            throw EPdfException::fromErrorCode(m_pdf.FPDF_GetLastError());
+        m_pageCount = m_pdf.FPDF_GetPageCount(m_document);
+    } catch (...) {
+        closeDocument();
+        throw;
+    }
+}
+
+QString TPdfControl::currentPageText()
+{
+    if (!m_page) {
+        m_page = m_pdf.FPDF_LoadPage(m_document, m_pageIndex);
+        if (!m_page)
+            throw EPdfException::fromErrorCode(m_pdf.FPDF_GetLastError());
+        m_textPage = m_pdf.FPDFText_LoadPage(m_page);
+    }
+    if (!m_textPage)
+        return {};
+    const int count = m_pdf.FPDFText_CountChars(m_textPage);
+    if (count < 1)
+        return {};
+    std::vector<unsigned short> buffer(static_cast<size_t>(count) + 1);
+    const int written = m_pdf.FPDFText_GetText(m_textPage, 0, count, buffer.data());
+    if (written < 2)
+        return {};
+    const int units = written - 1 < count ? written - 1 : count;
+    QString text(reinterpret_cast<const QChar*>(buffer.data()), units);
+    restoreHyphenatedLineEnds(text);
+    return text;
+}
+
+void TPdfControl::GotoNextPage()
+{
+    if (m_pageIndex + 1 >= m_pageCount)
+        return;
+    closePage();
+    ++m_pageIndex;
+}

@@ -1,0 +1,213 @@
+/* Library, document and page functions of PDFium's C API, implemented on MuPDF. */
+
+#include "stand_in.h"
+
+#include <mupdf/pdf.h>
+#include <string.h>
+
+/* FPDF_GetLastError codes. */
+enum {
+    kErrSuccess = 0,
+    kErrUnknown = 1,
+    kErrFile = 2,
+    kErrFormat = 3,
+    kErrPassword = 4,
+    kErrSecurity = 5,
+    kErrPage = 6
+};
+
+static fz_context *g_context;
+static _Thread_local unsigned long g_lastError;
+
+/* MuPDF reports repairs and broken objects on stderr by default; the program's console output must
+   not carry them, and the caller learns about failures from return values anyway. */
+static void swallowMessage(void *user, const char *message)
+{
+    (void)user;
+    (void)message;
+}
+
+fz_context *standInContext(void)
+{
+    if (!g_context) {
+        g_context = fz_new_context(NULL, NULL, FZ_STORE_DEFAULT);
+        if (g_context) {
+            fz_set_error_callback(g_context, swallowMessage, NULL);
+            fz_set_warning_callback(g_context, swallowMessage, NULL);
+        }
+    }
+    return g_context;
+}
+
+FPDF_EXPORT void FPDF_InitLibrary(void)
+{
+    standInContext();
+}
+
+FPDF_EXPORT void FPDF_InitLibraryWithConfig(const void *config)
+{
+    (void)config;
+    standInContext();
+}
+
+FPDF_EXPORT void FPDF_DestroyLibrary(void)
+{
+    if (g_context) {
+        fz_drop_context(g_context);
+        g_context = NULL;
+    }
+}
+
+FPDF_EXPORT int FSDK_SetUnSpObjProcessHandler(void *handler)
+{
+    (void)handler;
+    return 1;
+}
+
+FPDF_EXPORT unsigned long FPDF_GetLastError(void)
+{
+    return g_lastError;
+}
+
+/* MuPDF tells why a document failed to open only in the message of its exception. An encryption
+   scheme it does not implement is PDFium's unsupported security handler; a broken encryption
+   dictionary means no password can open the file, which PDFium reports as a password error. */
+static unsigned long errorFromOpenFailure(const char *message)
+{
+    if (!message)
+        return kErrFormat;
+    if (strstr(message, "unknown encryption") || strstr(message, "unspecified encryption"))
+        return kErrSecurity;
+    if (strstr(message, "encryption"))
+        return kErrPassword;
+    return kErrFormat;
+}
+
+static int authenticate(fz_context *ctx, pdf_document *doc, const char *password)
+{
+    int ok = 0;
+    fz_var(ok);
+    fz_try(ctx)
+        ok = pdf_authenticate_password(ctx, doc, password);
+    fz_catch(ctx)
+        ok = 0;
+    return ok;
+}
+
+FPDF_EXPORT void *FPDF_LoadMemDocument64(const void *data, size_t size, const char *password)
+{
+    fz_context *ctx = standInContext();
+    if (!ctx) {
+        g_lastError = kErrUnknown;
+        return NULL;
+    }
+    if (!data || size == 0) {
+        g_lastError = kErrFormat;
+        return NULL;
+    }
+
+    fz_stream *stream = NULL;
+    pdf_document *doc = NULL;
+    unsigned long error = kErrSuccess;
+    fz_var(stream);
+    fz_var(doc);
+    fz_try(ctx) {
+        /* The stream reads the caller's buffer in place; the caller keeps it alive until
+           FPDF_CloseDocument, so nothing is copied. */
+        stream = fz_open_memory(ctx, data, size);
+        doc = pdf_open_document_with_stream(ctx, stream);
+    }
+    fz_always(ctx)
+        fz_drop_stream(ctx, stream);
+    fz_catch(ctx)
+        error = errorFromOpenFailure(fz_caught_message(ctx));
+    if (!doc) {
+        g_lastError = error ? error : kErrFormat;
+        return NULL;
+    }
+
+    /* An empty user password opens many encrypted files, so it comes before the caller's one. */
+    if (pdf_needs_password(ctx, doc) && !authenticate(ctx, doc, "")
+        && !(password && *password && authenticate(ctx, doc, password))) {
+        pdf_drop_document(ctx, doc);
+        g_lastError = kErrPassword;
+        return NULL;
+    }
+
+    int pageCount = 0;
+    fz_var(pageCount);
+    fz_try(ctx)
+        pageCount = pdf_count_pages(ctx, doc);
+    fz_catch(ctx)
+        pageCount = -1;
+    /* MuPDF rebuilds any file it can scan for objects; one that yields no page at all was no PDF
+       worth the name, and PDFium rejects it. */
+    if (pageCount == 0 && pdf_was_repaired(ctx, doc))
+        pageCount = -1;
+    if (pageCount < 0) {
+        pdf_drop_document(ctx, doc);
+        g_lastError = kErrFormat;
+        return NULL;
+    }
+
+    StandInDocument *result = malloc(sizeof *result);
+    if (!result) {
+        pdf_drop_document(ctx, doc);
+        g_lastError = kErrUnknown;
+        return NULL;
+    }
+    result->doc = &doc->super;
+    result->pageCount = pageCount;
+    g_lastError = kErrSuccess;
+    return result;
+}
+
+FPDF_EXPORT void FPDF_CloseDocument(void *document)
+{
+    StandInDocument *doc = document;
+    if (!doc)
+        return;
+    fz_drop_document(standInContext(), doc->doc);
+    free(doc);
+}
+
+FPDF_EXPORT int FPDF_GetPageCount(void *document)
+{
+    const StandInDocument *doc = document;
+    return doc ? doc->pageCount : 0;
+}
+
+FPDF_EXPORT void *FPDF_LoadPage(void *document, int pageIndex)
+{
+    StandInDocument *doc = document;
+    fz_context *ctx = standInContext();
+    if (!doc || !ctx || pageIndex < 0 || pageIndex >= doc->pageCount) {
+        g_lastError = kErrPage;
+        return NULL;
+    }
+
+    fz_page *page = NULL;
+    fz_var(page);
+    fz_try(ctx)
+        page = fz_load_page(ctx, doc->doc, pageIndex);
+    fz_catch(ctx)
+        page = NULL;
+    StandInPage *result = page ? malloc(sizeof *result) : NULL;
+    if (!result) {
+        fz_drop_page(ctx, page);
+        g_lastError = kErrPage;
+        return NULL;
+    }
+    result->document = doc;
+    result->page = page;
+    return result;
+}
+
+FPDF_EXPORT void FPDF_ClosePage(void *page)
+{
+    StandInPage *p = page;
+    if (!p)
+        return;
+    fz_drop_page(standInContext(), p->page);
+    free(p);
+}

@@ -1,0 +1,494 @@
+/* Builds PDFium's page text from MuPDF's structured text: the lines in content order joined by
+   CR LF, right-to-left runs in logical order, Arabic presentation forms folded to their letters,
+   UTF-16 with one index per code unit. */
+
+#include "stand_in.h"
+
+#include "arabic_forms.h"
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+/* A visible unit of a right-to-left line: a base character with the combining marks that follow it
+   in the content stream. Lines are reordered by cluster so that marks stay with their letter. */
+typedef struct Cluster {
+    float start; /* extent along the line's reading axis, in page units */
+    float end;
+    float size;
+    int first; /* range in Builder.codes */
+    int count;
+    int level; /* bidi embedding level of the base character */
+} Cluster;
+
+/* A character of the page with the line MuPDF put it in, which gives its reading direction. */
+typedef struct PlacedChar {
+    const fz_stext_line *line;
+    const fz_stext_char *ch;
+} PlacedChar;
+
+typedef struct Builder {
+    fz_context *ctx;
+    uint16_t *text;
+    size_t length;
+    size_t capacity;
+    /* The characters of the row being gathered, and scratch space for right-to-left rows; all of
+       it is reused from row to row. */
+    struct PlacedChar *row;
+    size_t rowLength;
+    size_t rowCapacity;
+    uint32_t *codes;
+    size_t codeCapacity;
+    Cluster *clusters;
+    size_t clusterCapacity;
+    uint32_t *bases;
+    size_t baseCapacity;
+    int failed;
+} Builder;
+
+static int grow(Builder *b, void **buffer, size_t *capacity, size_t needed, size_t elementSize)
+{
+    if (needed <= *capacity)
+        return 1;
+    size_t newCapacity = *capacity ? *capacity : 256;
+    while (newCapacity < needed)
+        newCapacity *= 2;
+    void *grown = realloc(*buffer, newCapacity * elementSize);
+    if (!grown) {
+        b->failed = 1;
+        return 0;
+    }
+    *buffer = grown;
+    *capacity = newCapacity;
+    return 1;
+}
+
+static void appendUnit(Builder *b, uint16_t unit)
+{
+    if (b->length == b->capacity
+        && !grow(b, (void **)&b->text, &b->capacity, b->length + 1, sizeof *b->text))
+        return;
+    b->text[b->length++] = unit;
+}
+
+static void appendCodePoint(Builder *b, uint32_t c)
+{
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        appendUnit(b, (uint16_t)(0xD800 + (c >> 10)));
+        appendUnit(b, (uint16_t)(0xDC00 + (c & 0x3FF)));
+    } else {
+        appendUnit(b, (uint16_t)c);
+    }
+}
+
+/* Appends a character, spelling Arabic presentation forms with the letters they show; readers,
+   search and spell checking know the letters, not the contextual glyph forms. */
+static void appendFolded(Builder *b, uint32_t c)
+{
+    const struct ArabicForm *form = NULL;
+    if (c >= 0xFB50 && c <= 0xFDFF)
+        form = &kArabicFormsFB50[c - 0xFB50];
+    else if (c >= 0xFE70 && c <= 0xFEFF)
+        form = &kArabicFormsFE70[c - 0xFE70];
+    if (!form || form->length == 0xFF) {
+        appendCodePoint(b, c);
+        return;
+    }
+    for (int i = 0; i < form->length; ++i)
+        appendUnit(b, kArabicFormPool[form->offset + i]);
+}
+
+/* Characters that carry no text: C0 and C1 controls, the byte order mark and noncharacters. */
+static int isDropped(uint32_t c)
+{
+    /* MuPDF gives U+FFFD for a code its font cannot map, which mostly are control codes in the
+       content; PDFium drops those. */
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFEFF || c == 0xFFFD || c == 0xFFFE || c == 0xFFFF;
+}
+
+static int isRightToLeft(uint32_t c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC)
+        || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
+}
+
+/* A rough test for strong left-to-right letters, enough to pick a line's base direction. */
+static int isLeftToRightLetter(uint32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7)
+        || (c >= 0x370 && c <= 0x58F) || (c >= 0x900 && c <= 0x1FFF) || (c >= 0x3040 && c <= 0xD7FF);
+}
+
+static int isCombiningMark(uint32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1
+        || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || (c >= 0x0610 && c <= 0x061A)
+        || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC)
+        || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED)
+        || (c >= 0xFE20 && c <= 0xFE2F);
+}
+
+/* Paired punctuation changes its glyph with the direction it is read in. */
+static uint32_t mirrored(uint32_t c)
+{
+    switch (c) {
+    case '(': return ')';
+    case ')': return '(';
+    case '[': return ']';
+    case ']': return '[';
+    case '{': return '}';
+    case '}': return '{';
+    case '<': return '>';
+    case '>': return '<';
+    case 0xAB: return 0xBB;
+    case 0xBB: return 0xAB;
+    default: return c;
+    }
+}
+
+static void charExtent(const fz_stext_line *line, const fz_stext_char *ch, float *start, float *end)
+{
+    /* Mirrored text runs leftwards although it is read like any other; the page's x axis is the
+       order the reader sees. Otherwise the line's own direction is the reading axis. */
+    float dx = line->dir.x, dy = line->dir.y;
+    if (dx < -0.5f) {
+        dx = 1;
+        dy = 0;
+    }
+    const fz_quad *q = &ch->quad;
+    float a = q->ll.x * dx + q->ll.y * dy;
+    float b = q->lr.x * dx + q->lr.y * dy;
+    *start = a < b ? a : b;
+    *end = a < b ? b : a;
+}
+
+static int compareClusters(const void *a, const void *b)
+{
+    const Cluster *x = a, *y = b;
+    float cx = x->start + x->end, cy = y->start + y->end;
+    if (cx != cy)
+        return cx < cy ? -1 : 1;
+    return x->first - y->first;
+}
+
+typedef struct LevelSink {
+    Cluster *clusters;
+    const uint32_t *bases;
+} LevelSink;
+
+static void storeLevels(const uint32_t *fragment, size_t length, int level, int script, void *arg)
+{
+    (void)script;
+    LevelSink *sink = arg;
+    size_t first = (size_t)(fragment - sink->bases);
+    for (size_t i = 0; i < length; ++i)
+        sink->clusters[first + i].level = level;
+}
+
+static int computeLevels(Builder *b, int clusterCount, fz_bidi_direction direction)
+{
+    LevelSink sink = { b->clusters, b->bases };
+    int ok = 1;
+    fz_var(ok);
+    fz_try(b->ctx)
+        fz_bidi_fragment_text(b->ctx, b->bases, (size_t)clusterCount, &direction, storeLevels, &sink, 0);
+    fz_catch(b->ctx) {
+        ok = 0;
+        b->failed = 1;
+    }
+    return ok;
+}
+
+static void reverseClusters(Cluster *clusters, int from, int to)
+{
+    for (--to; from < to; ++from, --to) {
+        Cluster t = clusters[from];
+        clusters[from] = clusters[to];
+        clusters[to] = t;
+    }
+}
+
+/* Word gaps narrower than this share of the font size are letter spacing. */
+static const float kWordGap = 0.15f;
+
+/* Arabic fonts set narrow spaces; a tenth of the font size still lies well above the gaps that
+   hinting and kerning leave between joined letters. */
+static const float kRightToLeftWordGap = 0.1f;
+
+static int isSpaceCluster(const Builder *b, const Cluster *cluster)
+{
+    uint32_t c = b->codes[cluster->first];
+    return cluster->count == 1 && (c == ' ' || c == 0xA0);
+}
+
+/* MuPDF measures word gaps in drawing order, which misses the gaps of text drawn from right to
+   left; in visual order a gap is where two glyphs stand apart with no space between them. */
+static int isWordGap(const Builder *b, const Cluster *left, const Cluster *right)
+{
+    if (isSpaceCluster(b, left) || isSpaceCluster(b, right))
+        return 0;
+    return right->start - left->end > kRightToLeftWordGap * fminf(left->size, right->size);
+}
+
+/* A row with right-to-left letters: MuPDF hands it out in the order it was drawn, which for such
+   text is usually the visual order and sometimes the reverse. The clusters are put in visual order
+   by position, spaces are set where the glyphs leave a word gap, and the Unicode bidi algorithm
+   turns the visual order back into reading order (it is its own inverse on ordinary text). */
+static void appendRightToLeftRow(Builder *b)
+{
+    const size_t charCount = b->rowLength;
+    if (!grow(b, (void **)&b->codes, &b->codeCapacity, charCount + 1, sizeof *b->codes)
+        || !grow(b, (void **)&b->clusters, &b->clusterCapacity, 2 * charCount, sizeof *b->clusters)
+        || !grow(b, (void **)&b->bases, &b->baseCapacity, 2 * charCount, sizeof *b->bases))
+        return;
+
+    Cluster *clusters = b->clusters;
+    int codeCount = 0, clusterCount = 0;
+    int previousZeroWidth = 0;
+    for (size_t i = 0; i < charCount; ++i) {
+        const fz_stext_char *ch = b->row[i].ch;
+        uint32_t c = (uint32_t)ch->c;
+        float start, end;
+        charExtent(b->row[i].line, ch, &start, &end);
+        int zeroWidth = end - start < 0.01f;
+        /* A space inside the characters of one glyph belongs to the text that glyph stands for.
+           Other spaces are set again from the gaps in visual order: MuPDF adds its own at gaps in
+           drawing order, which inside right-to-left words are no gaps at all. */
+        int isSpace = c == ' ' || c == 0xA0;
+        int dropped = isSpace && !(zeroWidth && previousZeroWidth);
+        previousZeroWidth = zeroWidth;
+        if (dropped)
+            continue;
+        b->codes[codeCount] = c;
+        /* A glyph that stands for several characters (a ligature, or a whole word shaped as one)
+           gives MuPDF's later characters no width; they stay with the glyph in content order,
+           which is their reading order, like marks stay with their letter. */
+        if (clusterCount > 0 && (isCombiningMark(c) || zeroWidth)) {
+            ++clusters[clusterCount - 1].count;
+        } else {
+            Cluster *cl = &clusters[clusterCount++];
+            cl->start = start;
+            cl->end = end;
+            cl->size = ch->size;
+            cl->first = codeCount;
+            cl->count = 1;
+            cl->level = 0;
+        }
+        ++codeCount;
+    }
+    if (clusterCount == 0)
+        return;
+    qsort(clusters, (size_t)clusterCount, sizeof *clusters, compareClusters);
+
+    int rtl = 0, ltr = 0;
+    for (int i = 0; i < clusterCount; ++i) {
+        uint32_t c = b->codes[clusters[i].first];
+        rtl += isRightToLeft(c);
+        ltr += isLeftToRightLetter(c);
+    }
+
+    /* Spaces become clusters of their own so that they take part in the reordering. The cluster
+       array was sized for twice the characters, so spreading the clusters out from the back leaves
+       room for a space in front of each gap. */
+    int gapCount = 0;
+    for (int i = 1; i < clusterCount; ++i)
+        gapCount += isWordGap(b, &clusters[i - 1], &clusters[i]);
+    const int spaceCode = codeCount;
+    b->codes[spaceCode] = ' ';
+    int out = clusterCount + gapCount;
+    for (int i = clusterCount - 1; i >= 0; --i) {
+        Cluster current = clusters[i];
+        clusters[--out] = current;
+        if (i > 0 && isWordGap(b, &clusters[i - 1], &current)) {
+            Cluster space = { clusters[i - 1].end, current.start, current.size, spaceCode, 1, 0 };
+            clusters[--out] = space;
+        }
+    }
+    clusterCount += gapCount;
+    for (int i = 0; i < clusterCount; ++i)
+        b->bases[i] = b->codes[clusters[i].first];
+
+    /* The line's base direction is that of most of its letters. */
+    if (!computeLevels(b, clusterCount, rtl > ltr ? FZ_BIDI_RTL : FZ_BIDI_LTR))
+        return;
+
+    /* Rule L2: from the highest level down to the lowest odd one, reverse every run at or above it. */
+    int highest = 0, lowestOdd = 255;
+    for (int i = 0; i < clusterCount; ++i) {
+        int level = clusters[i].level;
+        if (level > highest)
+            highest = level;
+        if ((level & 1) && level < lowestOdd)
+            lowestOdd = level;
+    }
+    for (int level = highest; level >= lowestOdd; --level) {
+        for (int i = 0; i < clusterCount;) {
+            if (clusters[i].level < level) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < clusterCount && clusters[j].level >= level)
+                ++j;
+            reverseClusters(clusters, i, j);
+            i = j;
+        }
+    }
+
+    for (int i = 0; i < clusterCount; ++i) {
+        const Cluster *cl = &clusters[i];
+        if (isSpaceCluster(b, cl) && (b->length == 0 || b->text[b->length - 1] == ' '))
+            continue;
+        for (int k = 0; k < cl->count; ++k) {
+            uint32_t c = b->codes[cl->first + k];
+            appendFolded(b, (cl->level & 1) ? mirrored(c) : c);
+        }
+    }
+}
+
+/* Distance from a to b along a line's reading axis and across it (upwards on the page). */
+static void offsetBetween(const PlacedChar *a, const PlacedChar *b, float *along, float *up)
+{
+    float dx = a->line->dir.x, dy = a->line->dir.y;
+    float ox = b->ch->origin.x - a->ch->origin.x, oy = b->ch->origin.y - a->ch->origin.y;
+    *along = ox * dx + oy * dy;
+    *up = ox * dy - oy * dx;
+}
+
+static float advanceOf(const PlacedChar *p)
+{
+    float start, end;
+    charExtent(p->line, p->ch, &start, &end);
+    return end - start;
+}
+
+/* PDFium ends a line when the text turns, or when it moves off the baseline by more than half a
+   character width upwards or three quarters downwards: a superscript starts a line of its own,
+   while a subscript or a small shift does not. Text moving backwards on one baseline stays on
+   the line. */
+static int startsNewRow(const PlacedChar *previous, const PlacedChar *next)
+{
+    const fz_point a = previous->line->dir, b = next->line->dir;
+    if (a.x * b.x + a.y * b.y < 0.999f)
+        return 1;
+    float along, up;
+    offsetBetween(previous, next, &along, &up);
+    float threshold = fmaxf(advanceOf(previous), advanceOf(next)) / 4;
+    if (threshold <= 0)
+        threshold = 0.25f * fmaxf(previous->ch->size, next->ch->size);
+    return fabsf(up) >= 1 && (up > 2 * threshold || up < -3 * threshold);
+}
+
+/* MuPDF sets spaces at word gaps inside its lines. Where it split a row into several lines (at a
+   table column, a wide gap, a change of font matrix) the gap between them gets one here. */
+static int needsSpaceBetween(const PlacedChar *previous, const PlacedChar *next)
+{
+    if (previous->line == next->line || previous->ch->c == ' ' || next->ch->c == ' ')
+        return 0;
+    float previousStart, previousEnd, nextStart, nextEnd;
+    charExtent(previous->line, previous->ch, &previousStart, &previousEnd);
+    charExtent(next->line, next->ch, &nextStart, &nextEnd);
+    float size = fminf(previous->ch->size, next->ch->size);
+    float gap = nextStart - previousEnd;
+    return gap > kWordGap * size || nextEnd < previousStart;
+}
+
+static void appendLeftToRightRow(Builder *b)
+{
+    for (size_t i = 0; i < b->rowLength; ++i) {
+        if (i > 0 && needsSpaceBetween(&b->row[i - 1], &b->row[i]))
+            appendUnit(b, ' ');
+        appendFolded(b, (uint32_t)b->row[i].ch->c);
+    }
+}
+
+static void flushRow(Builder *b)
+{
+    if (b->rowLength == 0)
+        return;
+    int rightToLeft = 0;
+    for (size_t i = 0; i < b->rowLength && !rightToLeft; ++i)
+        rightToLeft = isRightToLeft((uint32_t)b->row[i].ch->c);
+
+    size_t before = b->length;
+    if (before > 0) {
+        appendUnit(b, '\r');
+        appendUnit(b, '\n');
+    }
+    size_t rowStart = b->length;
+    if (rightToLeft)
+        appendRightToLeftRow(b);
+    else
+        appendLeftToRightRow(b);
+    /* Spaces around a row carry nothing, and a row without characters adds no line break. */
+    while (b->length > rowStart && b->text[b->length - 1] == ' ')
+        --b->length;
+    if (b->length == rowStart)
+        b->length = before;
+    b->rowLength = 0;
+}
+
+/* Fake bold draws the same text twice, a hair apart; PDFium keeps one copy. */
+static int isRepeatedGlyph(const Builder *b, const fz_stext_char *ch)
+{
+    size_t stop = b->rowLength > 7 ? b->rowLength - 7 : 0;
+    float limit = 0.07f * ch->size;
+    float width = ch->quad.lr.x - ch->quad.ll.x;
+    for (size_t i = b->rowLength; i > stop; --i) {
+        const fz_stext_char *other = b->row[i - 1].ch;
+        /* The width matters too: MuPDF gives the later characters of a ligature no width, at the
+           origin where the next glyph starts. */
+        if (other->c == ch->c && other->font == ch->font && fabsf(other->origin.x - ch->origin.x) < limit
+            && fabsf(other->origin.y - ch->origin.y) < limit && width > limit
+            && fabsf((other->quad.lr.x - other->quad.ll.x) - width) < limit)
+            return 1;
+    }
+    return 0;
+}
+
+static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *ch)
+{
+    if (isDropped((uint32_t)ch->c))
+        return;
+    PlacedChar placed = { line, ch };
+    if (b->rowLength > 0) {
+        if (startsNewRow(&b->row[b->rowLength - 1], &placed))
+            flushRow(b);
+        else if (ch->c != ' ' && isRepeatedGlyph(b, ch))
+            return;
+    }
+    if (!grow(b, (void **)&b->row, &b->rowCapacity, b->rowLength + 1, sizeof *b->row))
+        return;
+    b->row[b->rowLength++] = placed;
+}
+
+int buildPageText(const fz_stext_page *page, StandInTextPage *out)
+{
+    Builder b;
+    memset(&b, 0, sizeof b);
+    b.ctx = standInContext();
+
+    /* The characters are gathered into rows, the lines PDFium would see. Each row but the page's
+       last ends with one line break; PDFium puts no blank line between paragraphs. */
+    for (const fz_stext_block *block = page->first_block; block && !b.failed; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (const fz_stext_line *line = block->u.t.first_line; line; line = line->next)
+            for (const fz_stext_char *ch = line->first_char; ch; ch = ch->next)
+                addChar(&b, line, ch);
+    }
+    flushRow(&b);
+
+    free(b.row);
+    free(b.codes);
+    free(b.clusters);
+    free(b.bases);
+    if (b.failed || b.length > 0x7FFFFFFF) {
+        free(b.text);
+        return 0;
+    }
+    out->text = b.text;
+    out->count = (int)b.length;
+    return 1;
+}

@@ -1,0 +1,76 @@
+#include "app/ConversionDriver.h"
+#include "app/TextDocument.h"
+#include "extract/PdfiumEngine.h"
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingView : public BatchView
+{
+public:
+    void setStatusText(const QString& text) override { statuses.append(text); }
+    void deliverPendingEvents() override { ++eventRounds; }
+    void batchFinished() override { finished = true; }
+
+    QStringList statuses;
+    int eventRounds = 0;
+    bool finished = false;
+};
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
+}
+
+const QString kHello = QStringLiteral("Hello, world!\r\nGoodbye, world!");
+
+TEST(ConversionDriverTest, AppendsEachFileInOrder)
+{
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    TextDocument document;
+    RecordingView view;
+    const QString hello = fixture("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixture("made/scan-then-text.pdf");
+    MultiPDFYukle({hello, scan, hello}, engine, document, view);
+
+    EXPECT_EQ(document.text(), kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello);
+    EXPECT_EQ(view.statuses, QStringList({"Loading " + hello + "...", "Loading " + scan + "...",
+                                          "Loading " + hello + "...", ""}));
+    EXPECT_EQ(view.eventRounds, 3);
+    EXPECT_TRUE(view.finished);
+}
+
+TEST(ConversionDriverTest, AnErrorEndsTheBatchAndKeepsEarlierText)
+{
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    TextDocument document;
+    RecordingView view;
+    const QString encrypted = fixture("corpus/pdfium/encrypted.pdf");
+    try {
+        MultiPDFYukle({fixture("corpus/pdfium/hello_world.pdf"), encrypted, fixture("made/scan-then-text.pdf")}, engine,
+                      document, view);
+        FAIL() << "no error";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.message(), "Password required oder invalid password");
+    }
+    EXPECT_EQ(document.text(), kHello);
+    EXPECT_EQ(view.statuses.last(), "Loading " + encrypted + "...");
+    EXPECT_FALSE(view.finished);
+}
+
+TEST(ConversionDriverTest, AnEmptyListOnlyClearsTheStatus)
+{
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    TextDocument document;
+    document.appendText(QStringLiteral("kept"));
+    RecordingView view;
+    MultiPDFYukle({}, engine, document, view);
+    EXPECT_EQ(document.text(), "kept");
+    EXPECT_EQ(view.statuses, QStringList{""});
+    EXPECT_TRUE(view.finished);
+}
+
+} // namespace

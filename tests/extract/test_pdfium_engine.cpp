@@ -1,0 +1,134 @@
+#include "extract/EPdfException.h"
+#include "extract/PdfiumEngine.h"
+#include "platform/OsError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+// Each test runs in a process of its own: the library is loaded once per process, so the tests of failed
+// loads do not see a library that another test loaded.
+
+namespace {
+
+const QString kLibrary = QStringLiteral(PDFIUM_LIBRARY);
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
+}
+
+QString messageOf(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const Exception& error) {
+        return error.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+TEST(PdfiumEngineTest, JoinsPagesWithTwoCarriageReturns)
+{
+    PdfiumEngine engine(kLibrary);
+    const struct
+    {
+        const char* file;
+        const char* text;
+    } cases[] = {
+        {"corpus/pdfium/hello_world.pdf", "Hello, world!\r\nGoodbye, world!"},
+        // An image-only first page adds nothing before the first page with text.
+        {"made/scan-then-text.pdf", "Text after a scan"},
+        // An empty page in the middle leaves its separator next to the next page's.
+        {"corpus/qpdf/page-no-content.pdf", "Potato\r\r\r\rPotato"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine.convert(fixture(c.file)), QString::fromUtf8(c.text)) << c.file;
+
+    const QString threePages = engine.convert(fixture("corpus/pdfminer/font-size-test.pdf"));
+    const QStringList pages = threePages.split(QStringLiteral("\r\r"));
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].startsWith(QStringLiteral("OSX Styles\r\n12\r\n")));
+    EXPECT_TRUE(pages[1].startsWith(QStringLiteral("Arial font\r\n5\r\n")));
+    EXPECT_TRUE(pages[2].endsWith(QStringLiteral("\r\n48\r\n72")));
+    EXPECT_EQ(engine.control()->pageCount(), 3);
+    EXPECT_EQ(engine.control()->currentPage(), 2) << "the last page stays loaded with the document";
+}
+
+TEST(PdfiumEngineTest, ReportsFilesItCannotConvert)
+{
+    QTemporaryDir dir;
+    const QString notPdf = dir.filePath(QStringLiteral("notes.pdf"));
+    const QString empty = dir.filePath(QStringLiteral("empty.pdf"));
+    const QString huge = dir.filePath(QStringLiteral("huge.pdf"));
+    {
+        QFile file(notPdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("These are notes, not a PDF document.\n");
+        QFile emptyFile(empty);
+        ASSERT_TRUE(emptyFile.open(QIODevice::WriteOnly));
+        // A sparse file: 2 GiB on paper, nothing on disk.
+        QFile hugeFile(huge);
+        ASSERT_TRUE(hugeFile.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(hugeFile.resize(qint64(1) << 31));
+    }
+    const struct
+    {
+        QString file;
+        QString message;
+    } cases[] = {
+        {fixture("corpus/pdfium/encrypted.pdf"), "Password required oder invalid password"},
+        {notPdf, "File is not a PDF document or is corrupted"},
+        {empty, osErrorMessage(EINVAL)},
+        {dir.filePath(QStringLiteral("missing.pdf")), osErrorMessage(ENOENT)},
+        {dir.path(), osErrorMessage(EISDIR)},
+        {huge, "PDF file \"huge.pdf\" is too large"},
+    };
+    PdfiumEngine engine(kLibrary);
+    for (const auto& c : cases) {
+        EXPECT_EQ(messageOf([&] { engine.convert(c.file); }), c.message) << qPrintable(c.file);
+        EXPECT_EQ(engine.control()->pageCount(), 0) << "nothing stays open after a failure";
+    }
+    EXPECT_EQ(engine.convert(fixture("corpus/pdfium/hello_world.pdf")), "Hello, world!\r\nGoodbye, world!");
+}
+
+TEST(PdfiumEngineTest, ReportsALibraryThatDoesNotLoadAgainAtTheNextConversion)
+{
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("libpdfium.so"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+    file.close();
+
+    PdfiumEngine engine(damaged);
+    const QString expected = osErrorMessage(ELIBBAD, QStringLiteral(".\n\nlibpdfium.so"));
+    EXPECT_EQ(messageOf([&] { engine.createControl(); }), expected);
+    EXPECT_EQ(engine.control(), nullptr);
+    EXPECT_EQ(messageOf([&] { engine.convert(fixture("corpus/pdfium/hello_world.pdf")); }), expected);
+
+    PdfiumEngine nowhere(dir.filePath(QStringLiteral("libpdfium-nowhere.so")));
+    EXPECT_EQ(messageOf([&] { nowhere.createControl(); }),
+              osErrorMessage(ENOENT, QStringLiteral(".\n\nlibpdfium-nowhere.so")));
+}
+
+TEST(PdfiumEngineTest, RefusesALibraryWithoutAFunctionItNeeds)
+{
+    PdfiumEngine engine(QStringLiteral(MISSING_SYMBOLS_LIBRARY));
+    EXPECT_EQ(messageOf([&] { engine.createControl(); }),
+              QStringLiteral("Symbol \"FPDF_DestroyLibrary\" was not found in %1")
+                  .arg(QFileInfo(QStringLiteral(MISSING_SYMBOLS_LIBRARY)).fileName()));
+}
+
+TEST(PdfiumEngineTest, HyphenatedLineEndsComeBackAsPrinted)
+{
+    QString text = QStringLiteral("exam\uFFFEple and hy\uFFFEphen");
+    restoreHyphenatedLineEnds(text);
+    EXPECT_EQ(text, QStringLiteral("exam-\r\nple and hy-\r\nphen"));
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+// Tests of the stand-in libpdfium.so through PDFium's C API, loaded with dlopen the way the program
+// loads it. The expectations are those of the real PDFium, so that either library serves the program.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Api {
+    void (*initLibrary)();
+    void *(*loadMemDocument64)(const void *, size_t, const char *);
+    void (*closeDocument)(void *);
+    unsigned long (*getLastError)();
+    int (*getPageCount)(void *);
+    void *(*loadPage)(void *, int);
+    void (*closePage)(void *);
+    void *(*textLoadPage)(void *);
+    void (*textClosePage)(void *);
+    int (*countChars)(void *);
+    int (*getText)(void *, int, int, unsigned short *);
+};
+
+template <typename F>
+void resolve(void *library, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(dlsym(library, name));
+    ASSERT_NE(function, nullptr) << name;
+}
+
+const Api &api()
+{
+    static Api instance = [] {
+        Api a {};
+        void *library = dlopen(PDFIUM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        EXPECT_NE(library, nullptr) << dlerror();
+        if (!library)
+            return a;
+        resolve(library, "FPDF_InitLibrary", a.initLibrary);
+        resolve(library, "FPDF_LoadMemDocument64", a.loadMemDocument64);
+        resolve(library, "FPDF_CloseDocument", a.closeDocument);
+        resolve(library, "FPDF_GetLastError", a.getLastError);
+        resolve(library, "FPDF_GetPageCount", a.getPageCount);
+        resolve(library, "FPDF_LoadPage", a.loadPage);
+        resolve(library, "FPDF_ClosePage", a.closePage);
+        resolve(library, "FPDFText_LoadPage", a.textLoadPage);
+        resolve(library, "FPDFText_ClosePage", a.textClosePage);
+        resolve(library, "FPDFText_CountChars", a.countChars);
+        resolve(library, "FPDFText_GetText", a.getText);
+        if (a.initLibrary)
+            a.initLibrary();
+        return a;
+    }();
+    return instance;
+}
+
+std::string readFile(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string fixture(const std::string &name)
+{
+    std::string data = readFile(fs::path(QUILLORY_FIXTURE_DIR) / name);
+    EXPECT_FALSE(data.empty()) << name;
+    return data;
+}
+
+std::u16string utf16(const std::string &utf8)
+{
+    std::u16string out;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<size_t>(extra) + 1;
+        if (cp >= 0x10000) {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+// An open document over a buffer that outlives it, as the program's mmap does.
+class Document {
+public:
+    explicit Document(std::string data, const char *password = nullptr)
+        : m_data(std::move(data))
+        , m_handle(api().loadMemDocument64(m_data.data(), m_data.size(), password))
+        , m_error(api().getLastError())
+    {
+    }
+    ~Document()
+    {
+        if (m_handle)
+            api().closeDocument(m_handle);
+    }
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+
+    void *handle() const { return m_handle; }
+    unsigned long error() const { return m_error; }
+
+    // The whole text of a page, read with a buffer of CountChars() + 1 units.
+    std::u16string pageText(int index) const
+    {
+        void *page = api().loadPage(m_handle, index);
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return {};
+        void *textPage = api().textLoadPage(page);
+        EXPECT_NE(textPage, nullptr);
+        std::u16string text;
+        if (textPage) {
+            const int count = api().countChars(textPage);
+            if (count > 0) {
+                std::vector<unsigned short> buffer(static_cast<size_t>(count) + 1, 0xBDBD);
+                EXPECT_EQ(api().getText(textPage, 0, count, buffer.data()), count + 1);
+                EXPECT_EQ(buffer[static_cast<size_t>(count)], 0);
+                text.assign(buffer.begin(), buffer.begin() + count);
+            }
+            api().textClosePage(textPage);
+        }
+        api().closePage(page);
+        return text;
+    }
+
+private:
+    std::string m_data;
+    void *m_handle;
+    unsigned long m_error;
+};
+
+constexpr unsigned long kErrSuccess = 0;
+constexpr unsigned long kErrFormat = 3;
+constexpr unsigned long kErrPassword = 4;
+constexpr unsigned long kErrPage = 6;
+
+TEST(PdfiumLoad, ReportsPdfiumErrorCodes)
+{
+    const std::string hello = fixture("pdfium/hello_world.pdf");
+    const std::string encrypted = fixture("pdfium/encrypted.pdf");
+    struct Case {
+        const char *what;
+        std::string data;
+        const char *password;
+        unsigned long error;
+    } cases[] = {
+        { "not a PDF", "This is a text file, not a PDF.\n", nullptr, kErrFormat },
+        { "empty file", "", nullptr, kErrFormat },
+        { "truncated beyond repair", hello.substr(0, 60), nullptr, kErrFormat },
+        { "password missing", encrypted, nullptr, kErrPassword },
+        { "password wrong", encrypted, "5679", kErrPassword },
+        { "user password", encrypted, "1234", kErrSuccess },
+        { "owner password", encrypted, "5678", kErrSuccess },
+        { "empty user password, none given", fixture("pdfjs/empty_protected.pdf"), nullptr, kErrSuccess },
+        { "stream length past the end, repaired", fixture("pdfium/bug_57.pdf"), nullptr, kErrSuccess },
+    };
+    for (const Case &c : cases) {
+        Document doc(c.data, c.password);
+        EXPECT_EQ(doc.handle() != nullptr, c.error == kErrSuccess) << c.what;
+        EXPECT_EQ(doc.error(), c.error) << c.what;
+    }
+    EXPECT_EQ(Document(fixture("pdfium/bug_57.pdf")).pageText(0), u"Hello, world!");
+}
+
+TEST(PdfiumLoad, RejectsPageIndexOutsideDocument)
+{
+    Document doc(fixture("pdfium/hello_world.pdf"));
+    ASSERT_EQ(api().getPageCount(doc.handle()), 1);
+    for (int index : { -1, 1, 1000 }) {
+        EXPECT_EQ(api().loadPage(doc.handle(), index), nullptr) << index;
+        EXPECT_EQ(api().getLastError(), kErrPage) << index;
+    }
+}
+
+// MuPDF reports repairs on stderr by default; the program's console must stay clean.
+TEST(PdfiumLoad, PrintsNothingForDamagedFiles)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    char path[] = "/tmp/pdfium_api_test_XXXXXX";
+    const int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    const int savedOut = dup(1), savedErr = dup(2);
+    dup2(capture, 1);
+    dup2(capture, 2);
+    {
+        Document repaired(fixture("pdfium/bug_57.pdf"));
+        repaired.pageText(0);
+        Document broken(fixture("pdfium/hello_world.pdf").substr(0, 400));
+        Document garbage("%PDF-1.7\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\ntrailer <<");
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    close(capture);
+    EXPECT_EQ(readFile(path), "");
+    unlink(path);
+}
+
+TEST(PdfiumText, GetTextCountsUnitsWithTheTerminatingNul)
+{
+    Document doc(fixture("pdfium/hello_world.pdf"));
+    void *page = api().loadPage(doc.handle(), 0);
+    ASSERT_NE(page, nullptr);
+    void *textPage = api().textLoadPage(page);
+    ASSERT_NE(textPage, nullptr);
+    const std::u16string expected = utf16(fixture("pdfium/hello_world.expected.txt"));
+    const int count = api().countChars(textPage);
+    ASSERT_EQ(count, static_cast<int>(expected.size()));
+
+    unsigned short buffer[128];
+    struct Case {
+        int start;
+        int count;
+        int written; // units including the NUL, 0 when the arguments are refused
+    } cases[] = {
+        { 0, -1, 0 },
+        { -1, 5, 0 },
+        { count, 1, 0 },
+        { 0, 0, 1 },
+        { 0, 1, 2 },
+        { 7, 5, 6 },
+        { 0, count, count + 1 },
+        { 0, 1000, count + 1 },
+        { count - 3, 1000, 4 },
+    };
+    for (const Case &c : cases) {
+        std::memset(buffer, 0xBD, sizeof buffer);
+        const int written = api().getText(textPage, c.start, c.count, buffer);
+        ASSERT_EQ(written, c.written) << c.start << "," << c.count;
+        if (written == 0)
+            continue;
+        EXPECT_EQ(std::u16string(buffer, buffer + written - 1), expected.substr(static_cast<size_t>(c.start), written - 1));
+        EXPECT_EQ(buffer[written - 1], 0);
+        EXPECT_EQ(buffer[written], 0xBDBD) << "wrote past the terminating NUL";
+    }
+    EXPECT_EQ(api().getText(textPage, 0, 5, nullptr), 0);
+    api().textClosePage(textPage);
+    api().closePage(page);
+}
+
+TEST(PdfiumText, MatchesPdfiumOnSmallFiles)
+{
+    struct Case {
+        const char *file;
+        std::u16string text;
+    } cases[] = {
+        { "pdfium/hello_world.pdf", utf16(fixture("pdfium/hello_world.expected.txt")) },
+        // Control codes in the content stream carry no text.
+        { "pdfium/control_characters.pdf", utf16(fixture("pdfium/control_characters.expected.txt")) },
+        // Right-to-left text comes in reading order, also where the PDF mirrors its glyphs.
+        { "pdfium/hebrew_mirrored.pdf", utf16(fixture("pdfium/hebrew_mirrored.expected.txt")) },
+        // One line break between paragraphs, none at the end of the page.
+        { "pdfjs/two_paragraphs.pdf", u"The first paragraph.\r\nThe second paragraph." },
+        // A hyphen at the end of a line stays a hyphen with its line break (PDFium would say U+FFFE).
+        { "pdfium/bug_781804.pdf", u"Verita-\r\nserum\r\nUser\u2010\r\ngenerated" },
+    };
+    for (const Case &c : cases) {
+        Document doc(fixture(c.file));
+        ASSERT_NE(doc.handle(), nullptr) << c.file;
+        EXPECT_EQ(doc.pageText(0), c.text) << c.file;
+    }
+}
+
+TEST(PdfiumText, KeepsTextOutsideTheCropBox)
+{
+    Document doc(fixture("pdfium/cropped_text.pdf"));
+    ASSERT_EQ(api().getPageCount(doc.handle()), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(doc.pageText(i), u"Hello, world!\r\nGoodbye, world!") << "page " << i;
+}
+
+TEST(PdfiumText, JoinsTextOnOneBaselineAcrossWideGaps)
+{
+    Document doc(fixture("pdfminer/simple1.pdf"));
+    const std::u16string text = doc.pageText(0);
+    EXPECT_EQ(text.substr(0, text.find(u'\r')), u"Hello World");
+}
+
+TEST(PdfiumText, CountsCharactersOutsideTheBmpAsSurrogatePairs)
+{
+    Document doc(fixture("sample-files/google-doc-document.pdf"));
+    const std::u16string text = doc.pageText(0);
+    size_t pairs = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            ASSERT_TRUE(i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) << "lone high surrogate";
+            ++pairs;
+            ++i;
+        } else {
+            ASSERT_FALSE(unit >= 0xDC00 && unit < 0xE000) << "lone low surrogate";
+        }
+    }
+    EXPECT_GT(pairs, 0u);
+}
+
+TEST(PdfiumText, GivesArabicInReadingOrderWithBaseLetters)
+{
+    Document doc(fixture("pdfjs/ArabicCIDTrueType.pdf"));
+    const std::u16string text = doc.pageText(0);
+    // MuPDF alone gives this line backwards, in presentation forms and without its spaces.
+    EXPECT_EQ(text.substr(0, text.find(u'\r')), utf16("انواع الخطوط العربية"));
+    for (char16_t unit : text)
+        EXPECT_FALSE((unit >= 0xFB50 && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF))
+            << "presentation form U+" << std::hex << static_cast<int>(unit);
+}
+
+// Every file of the shared corpus loads or fails with a PDFium error code, and its text keeps the
+// conventions above. Skipped where the corpus is not present.
+TEST(PdfiumCorpus, EveryFileKeepsTheTextConventions)
+{
+    const fs::path corpus = QUILLORY_SHARED_CORPUS_DIR;
+    if (!fs::is_directory(corpus))
+        GTEST_SKIP() << corpus << " is absent";
+    int files = 0;
+    for (const auto &entry : fs::recursive_directory_iterator(corpus)) {
+        if (entry.path().extension() != ".pdf")
+            continue;
+        ++files;
+        const std::string name = entry.path().string();
+        Document doc(readFile(entry.path()));
+        if (!doc.handle()) {
+            EXPECT_GE(doc.error(), 1u) << name;
+            EXPECT_LE(doc.error(), 6u) << name;
+            continue;
+        }
+        const int pages = api().getPageCount(doc.handle());
+        for (int i = 0; i < pages; ++i) {
+            const std::u16string text = doc.pageText(i);
+            EXPECT_EQ(text.find(u"\r\n\r\n"), std::u16string::npos) << name << " page " << i;
+            EXPECT_FALSE(text.size() >= 2 && text.compare(text.size() - 2, 2, u"\r\n") == 0) << name << " page " << i;
+            for (char16_t unit : text)
+                ASSERT_TRUE(unit >= 0x20 || unit == u'\r' || unit == u'\n') << name << " page " << i;
+            EXPECT_EQ(text.find_first_of(u"\uFFFE\uFFFF"), std::u16string::npos) << name << " page " << i;
+        }
+    }
+    EXPECT_GT(files, 100);
+}
+
+} // namespace
