@@ -3,13 +3,17 @@
 #include "app/EditActions.h"
 #include "app/ErrorBox.h"
 #include "app/FileDialogs.h"
+#include "app/MessageDialogs.h"
 #include "app/TextEditor.h"
 #include "app/VendorSite.h"
 #include "app/VersionInfo.h"
+#include "i18n/Translate.h"
+#include "platform/DataFolder.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QHBoxLayout>
@@ -223,6 +227,7 @@ void TAppForm::buildMenus()
         {SaveasTXT1, &TAppForm::SaveasTXT1Click}, {Exit1, &TAppForm::Exit1Click},
         {PDFium1, &TAppForm::PDFium1Click},     {Xpdf1, &TAppForm::Xpdf1Click},
         {WordWrap1, &TAppForm::WordWrap1Click}, {Help2, &TAppForm::Help2Click},
+        {ResettoDefaults1, &TAppForm::ResettoDefaults1Click},
     };
     for (const auto& [action, command] : commands)
         connect(action, &QAction::triggered, this, [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
@@ -243,11 +248,107 @@ void TAppForm::FormCreate()
         // Files dropped on the window are converted.
         setAcceptDrops(true);
 
+        openSettings();
         SynEdit1->configure();
+        restoreGeometry();
+        SaveGeometry = true;
+        restoreChoices();
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.createControl();
     });
+}
+
+void TAppForm::openSettings()
+{
+    m_dataFolder = settleDataFolder(m_context.programFolder.path(), m_context.userDataRoot, m_identity.CompanyName,
+                                    m_identity.ProductName);
+    SettingsFile = std::make_unique<Settings>(m_dataFolder);
+    // A settings file that can be neither read nor deleted: the program goes on with defaults in memory.
+    runGuarded(this, [&] { SettingsFile->open(); });
+}
+
+void TAppForm::restoreGeometry()
+{
+    // Sizes are the window's own, without the frame that the window manager adds.
+    const Settings::Geometry saved = SettingsFile->geometry();
+    if (saved.position)
+        move(*saved.position);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize();
+    QSize size = this->size();
+    if (saved.size.width() != 0 && saved.size.width() <= screenSize.width())
+        size.setWidth(saved.size.width());
+    if (saved.size.height() != 0 && saved.size.height() <= screenSize.height())
+        size.setHeight(saved.size.height());
+    resize(size);
+    // Without a saved position the window opens centred, at its final size.
+    if (!saved.position && screen)
+        move(screen->availableGeometry().center() - rect().center());
+    if (saved.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TAppForm::restoreChoices()
+{
+    if (SettingsFile->enginePDFium()) {
+        PDFium1->setChecked(true);
+        Xpdf1->setChecked(false);
+    }
+    if (SettingsFile->wordWrapOff()) {
+        WordWrap1->setChecked(false);
+        SynEdit1->setWordWrap(false);
+    }
+}
+
+void TAppForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    runGuarded(this, [this] { FormResize(); });
+}
+
+void TAppForm::moveEvent(QMoveEvent* event)
+{
+    runGuarded(this, [this] { OnMove(); });
+    QMainWindow::moveEvent(event);
+}
+
+void TAppForm::FormResize()
+{
+    // Geometry that Qt hands over while the window is being shown was set by the program, not the user.
+    if (!SaveGeometry || !isVisible())
+        return;
+    if (isMinimized()) {
+        SettingsFile->update();
+        return;
+    }
+    if (isMaximized()) {
+        // The entries of the normal state keep the last normal geometry.
+        SettingsFile->saveMaximized();
+        return;
+    }
+    SettingsFile->saveNormalGeometry(pos(), size());
+}
+
+void TAppForm::OnMove()
+{
+    if (SaveGeometry && isVisible())
+        SettingsFile->savePosition(pos());
+}
+
+void TAppForm::ResettoDefaults1Click()
+{
+    const int answer = MessageDlgCaptions(this, Translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+                                          QMessageBox::Yes | QMessageBox::No, Translate(QStringLiteral("Confirmation")),
+                                          {Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No"))});
+    if (answer != QMessageBox::Yes)
+        return;
+    SaveGeometry = false;
+    QFile::remove(SettingsFile->fileName());
+    QCoreApplication::processEvents();
+    if (m_context.startProgram)
+        m_context.startProgram(m_context.programFolder.executable());
+    close();
 }
 
 QString TAppForm::statusText() const
@@ -335,18 +436,21 @@ void TAppForm::PDFium1Click()
 {
     PDFium1->setChecked(true);
     Xpdf1->setChecked(false);
+    SettingsFile->saveEngine(true);
 }
 
 void TAppForm::Xpdf1Click()
 {
     Xpdf1->setChecked(true);
     PDFium1->setChecked(false);
+    SettingsFile->saveEngine(false);
 }
 
 void TAppForm::WordWrap1Click()
 {
-    // The check mark has already flipped when the item is clicked; the editor follows it.
+    // The check mark has already flipped when the item is clicked; the editor and the setting follow it.
     SynEdit1->setWordWrap(WordWrap1->isChecked());
+    SettingsFile->saveWordWrap(WordWrap1->isChecked());
 }
 
 void TAppForm::Help2Click()

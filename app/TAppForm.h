@@ -3,9 +3,12 @@
 #include "app/AppContext.h"
 #include "app/AppIdentity.h"
 #include "app/ConversionDriver.h"
+#include "app/Settings.h"
 #include "extract/PdfiumEngine.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class EditActions;
 class QAction;
@@ -27,6 +30,8 @@ public:
     // False when the program's identity could not be read at creation; the program then ends.
     bool isStarted() const { return m_started; }
     const AppIdentity& identity() const { return m_identity; }
+    // The folder the program writes to, ending in a separator.
+    const QString& dataFolder() const { return m_dataFolder; }
 
     QString statusText() const;
 
@@ -67,11 +72,14 @@ public slots:
     void PDFium1Click();
     void Xpdf1Click();
     void WordWrap1Click();
+    void ResettoDefaults1Click();
     void Help2Click();
     void Exit1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -81,6 +89,11 @@ private:
     void batchFinished() override;
 
     void FormCreate();
+    void openSettings();
+    void restoreGeometry();
+    void restoreChoices();
+    void FormResize();
+    void OnMove();
     void buildLayout();
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon = {});
@@ -89,6 +102,10 @@ private:
     AppContext m_context;
     AppIdentity m_identity;
     bool m_started = false;
+    QString m_dataFolder;
+    std::unique_ptr<Settings> SettingsFile;
+    // While on, moves and resizes of the window are saved.
+    bool SaveGeometry = false;
     PdfiumEngine m_pdfiumEngine;
     int m_batchDepth = 0;
     bool m_closeRequested = false;

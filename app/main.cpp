@@ -4,6 +4,9 @@
 #include "app/TAppForm.h"
 #include "app/VendorSite.h"
 #include "platform/InstanceLock.h"
+#include "platform/ProgramStarter.h"
+
+#include <QStandardPaths>
 
 int main(int argc, char** argv)
 {
@@ -12,7 +15,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
 
     DesktopUrlOpener urlOpener;
-    TAppForm form(AppContext{ProgramFolder::ofRunningProgram(), VendorSite::host(), &urlOpener});
+    TAppForm form(AppContext{ProgramFolder::ofRunningProgram(),
+                             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), VendorSite::host(),
+                             &urlOpener, &startProgramDetached});
     // Without its identity the program cannot name its data folder or its window: the error has been shown.
     if (!form.isStarted())
         return 1;

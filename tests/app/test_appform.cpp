@@ -1,6 +1,7 @@
 #include "app/EditActions.h"
 #include "app/ErrorBox.h"
 #include "app/FileDialogs.h"
+#include "app/MessageDialogs.h"
 #include "app/LinkLexer.h"
 #include "app/QuilloryApplication.h"
 #include "app/TAppForm.h"
@@ -16,6 +17,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -85,15 +87,26 @@ private slots:
     void clearEmptiesTheEditorAndItsHistory();
     void engineItemsExcludeEachOther();
     void savingWhereNoFileCanBeCreatedIsReported();
+    void firstStartWritesNothingUntilTheWindowMoves();
+    void settingsAreRestored_data();
+    void settingsAreRestored();
+    void maximisingKeepsTheNormalSize();
+    void choicesAreWritten();
+    void aSettingsFileThatCannotBeWrittenIsReported();
+    void resetToDefaultsAsksThenRestarts();
     void applicationCatchesErrorsOfEventHandlers();
 
 private:
     std::unique_ptr<TAppForm> makeForm(const QString& executable = {});
+    QString settingsPath() const { return m_programFolder.filePath(QStringLiteral("settings.ini")); }
+    void writeSettings(const QByteArray& content);
     QPoint pointOf(TextEditor* editor, int position);
 
     // A program folder of its own: the program's executable (for its version table) and the PDF library.
     QTemporaryDir m_programFolder;
+    QTemporaryDir m_userData;
     RecordingUrlOpener m_opener;
+    QStringList m_started;
     QStringList m_errors;
 };
 
@@ -107,6 +120,9 @@ void TestAppForm::init()
 {
     m_opener.opened.clear();
     m_errors.clear();
+    m_started.clear();
+    // Every test starts without settings.
+    QFile::remove(m_programFolder.filePath(QStringLiteral("settings.ini")));
     ErrorBox::setRecorder([this](const QString& text) { m_errors.append(text); });
 }
 
@@ -118,7 +134,8 @@ void TestAppForm::cleanup()
 std::unique_ptr<TAppForm> TestAppForm::makeForm(const QString& executable)
 {
     const QString program = executable.isEmpty() ? m_programFolder.filePath(QStringLiteral("quillory")) : executable;
-    return std::make_unique<TAppForm>(AppContext{ProgramFolder(program), QStringLiteral("127.0.0.1:9"), &m_opener});
+    return std::make_unique<TAppForm>(AppContext{ProgramFolder(program), m_userData.path(), QStringLiteral("127.0.0.1:9"),
+                                                 &m_opener, [this](const QString& exe) { m_started.append(exe); }});
 }
 
 QPoint TestAppForm::pointOf(TextEditor* editor, int position)
@@ -654,6 +671,139 @@ void TestAppForm::savingWhereNoFileCanBeCreatedIsReported()
     FileDialogs::setNextSaveAnswer(path);
     form->SaveasTXT1->trigger();
     QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path)});
+}
+
+void TestAppForm::writeSettings(const QByteArray& content)
+{
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+void TestAppForm::firstStartWritesNothingUntilTheWindowMoves()
+{
+    auto form = makeForm();
+    QCOMPARE(form->dataFolder(), m_programFolder.path() + QLatin1Char('/'));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    QVERIFY(!QFile::exists(settingsPath()));
+
+    form->move(100, 120);
+    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\n\r\n"));
+    form->resize(700, 450);
+    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
+                                                 "Width=700\r\nWindowState=Normal\r\n\r\n"));
+}
+
+void TestAppForm::settingsAreRestored_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("centred");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("pdfium");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::newRow("all saved") << QByteArray("[Settings]\nLeft=10\nTop=20\nWidth=0x2A0\nHeight=500\n") << false
+                               << QRect(10, 20, 672, 500) << false << false << true;
+    QTest::newRow("left without top, width too large")
+        << QByteArray("[Settings]\nLeft=10\nWidth=99999\nHeight=400\n") << true << QRect(0, 0, 684, 400) << false
+        << false << true;
+    QTest::newRow("other letter case") << QByteArray("[Settings]\nWindowState=maximized\nEngine=pdfium\nWordWrap=off\n")
+                                       << true << QRect(0, 0, 684, 441) << false << false << true;
+    QTest::newRow("exact words") << QByteArray("[Settings]\nWindowState=Maximized\nEngine=PDFium\nWordWrap=OFF\n") << true
+                                 << QRect(0, 0, 684, 441) << true << true << false;
+    QTest::newRow("not UTF-8") << QByteArray("[Settings]\nEngine=PDFium\nName=caf\xE9\n") << true << QRect(0, 0, 684, 441)
+                               << false << false << true;
+}
+
+void TestAppForm::settingsAreRestored()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, centred);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, maximized);
+    QFETCH(bool, pdfium);
+    QFETCH(bool, wordWrap);
+    writeSettings(settings);
+    auto form = makeForm();
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(form->size(), geometry.size());
+    if (centred) {
+        const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+        QVERIFY((form->geometry().center() - centre).manhattanLength() <= 2);
+    } else {
+        QCOMPARE(form->pos(), geometry.topLeft());
+    }
+    QCOMPARE(form->PDFium1->isChecked(), pdfium);
+    QCOMPARE(form->Xpdf1->isChecked(), !pdfium);
+    QCOMPARE(form->WordWrap1->isChecked(), wordWrap);
+    QCOMPARE(form->SynEdit1->wrapMode(), wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->isMaximized(), maximized);
+}
+
+void TestAppForm::maximisingKeepsTheNormalSize()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->resize(700, 450);
+    form->showMaximized();
+    QTRY_VERIFY(readAll(settingsPath()).contains("WindowState=Maximized"));
+    const QByteArray saved = readAll(settingsPath());
+    QVERIFY(saved.contains("Width=700\r\n"));
+    QVERIFY(saved.contains("Height=450\r\n"));
+    QVERIFY(saved.contains("Left="));
+}
+
+void TestAppForm::choicesAreWritten()
+{
+    auto form = makeForm();
+    form->PDFium1->trigger();
+    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=PDFium\r\n\r\n"));
+    form->WordWrap1->trigger();
+    form->Xpdf1->trigger();
+    QCOMPARE(readAll(settingsPath()),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\n\r\n"));
+}
+
+void TestAppForm::aSettingsFileThatCannotBeWrittenIsReported()
+{
+    // A folder in the settings file's place can be neither read, deleted nor replaced, whoever runs the test.
+    QVERIFY(QDir().mkdir(settingsPath()));
+    auto form = makeForm();
+    QVERIFY(form->isStarted());
+    QCOMPARE(m_errors.size(), 1);
+    m_errors.clear();
+    form->PDFium1->trigger();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY2(m_errors[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(settingsPath())), qPrintable(m_errors[0]));
+    QVERIFY(form->PDFium1->isChecked());
+    QVERIFY(QDir().rmdir(settingsPath()));
+}
+
+void TestAppForm::resetToDefaultsAsksThenRestarts()
+{
+    writeSettings("[Settings]\nEngine=PDFium\n");
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    MessageDialogs::setNextAnswer(QMessageBox::No);
+    form->ResettoDefaults1->trigger();
+    QVERIFY(QFile::exists(settingsPath()));
+    QVERIFY(m_started.isEmpty());
+    QVERIFY(form->isVisible());
+
+    MessageDialogs::setNextAnswer(QMessageBox::Yes);
+    form->ResettoDefaults1->trigger();
+    QVERIFY(!QFile::exists(settingsPath()));
+    QCOMPARE(m_started, QStringList{m_programFolder.filePath(QStringLiteral("quillory"))});
+    QVERIFY(!form->isVisible());
+    form->move(50, 60);
+    QVERIFY(!QFile::exists(settingsPath()));
 }
 
 int main(int argc, char** argv)

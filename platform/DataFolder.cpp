@@ -1,0 +1,39 @@
+#include "platform/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+bool IsFolderWritable(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(withSeparator(folder) + QStringLiteral("chk.tmp"));
+    const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(path.constData());
+    return true;
+}
+
+QString settleDataFolder(const QString& programFolder, const QString& userDataRoot, const QString& companyName,
+                         const QString& productName)
+{
+    if (IsFolderWritable(programFolder))
+        return withSeparator(programFolder);
+    const QString company = withSeparator(userDataRoot) + companyName;
+    const QString product = company + QLatin1Char('/') + productName;
+    QDir().mkdir(company);
+    QDir().mkdir(product);
+    return product + QLatin1Char('/');
+}

@@ -1,0 +1,8 @@
+#include "platform/ProgramStarter.h"
+
+#include <QProcess>
+
+void startProgramDetached(const QString& executable)
+{
+    QProcess::startDetached(executable, {});
+}

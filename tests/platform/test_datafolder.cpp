@@ -1,0 +1,38 @@
+#include "platform/DataFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DataFolderTest, TheProgramFolderWhenItIsWritable)
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    EXPECT_TRUE(IsFolderWritable(program.path()));
+    EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("chk.tmp"))));
+    EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), program.path() + "/");
+    EXPECT_TRUE(QDir(user.path()).isEmpty());
+}
+
+TEST(DataFolderTest, TheUsersFolderOtherwise)
+{
+    QTemporaryDir program;
+    QTemporaryDir user;
+    // A "chk.tmp" left behind makes the folder count as not writable, whoever runs the test.
+    QFile marker(program.filePath(QStringLiteral("chk.tmp")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_FALSE(IsFolderWritable(program.path()));
+    EXPECT_FALSE(IsFolderWritable(program.filePath(QStringLiteral("missing"))));
+
+    const QString expected = user.path() + "/KALVARO/Quillory/";
+    EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
+    EXPECT_TRUE(QDir(expected).exists());
+    // Existing folders are fine.
+    EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
+}
+
+} // namespace
