@@ -3,6 +3,7 @@
 #include "app/EditActions.h"
 #include "app/ErrorBox.h"
 #include "app/FileDialogs.h"
+#include "app/MemoLog.h"
 #include "app/MessageDialogs.h"
 #include "app/TextEditor.h"
 #include "app/VendorSite.h"
@@ -105,6 +106,7 @@ void TAppForm::buildLayout()
     MemoCMD->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoCMD->setVisible(false);
     column->addWidget(MemoCMD);
+    m_memoLog = std::make_unique<MemoLog>(MemoCMD);
 
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -375,12 +377,23 @@ void TAppForm::MultiPDFYukle(const QStringList& PDFler)
 {
     // The engine is chosen once for the whole batch. Between two files the window keeps handling events, so
     // another batch may run inside this one; a request to close waits for the outermost batch to end.
-    TextEngine& engine = m_pdfiumEngine;
+    TextEngine& engine = engineForBatch();
     ++m_batchDepth;
     runGuarded(this, [&] { ::MultiPDFYukle(PDFler, engine, *SynEdit1, *this); });
     --m_batchDepth;
     if (m_batchDepth == 0 && m_closeRequested)
         close();
+}
+
+TextEngine& TAppForm::engineForBatch()
+{
+    if (PDFium1->isChecked())
+        return m_pdfiumEngine;
+    if (!m_xpdfEngine)
+        m_xpdfEngine = std::make_unique<XpdfEngine>(m_context.programFolder.xpdfFolder(), m_dataFolder, *m_memoLog,
+                                                    m_pdfiumEngine);
+    m_memoLog->clear();
+    return *m_xpdfEngine;
 }
 
 void TAppForm::closeEvent(QCloseEvent* event)

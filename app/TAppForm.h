@@ -5,12 +5,14 @@
 #include "app/ConversionDriver.h"
 #include "app/Settings.h"
 #include "extract/PdfiumEngine.h"
+#include "extract/XpdfEngine.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
 class EditActions;
+class MemoLog;
 class QAction;
 class QLabel;
 class QMenu;
@@ -92,6 +94,7 @@ private:
     void openSettings();
     void restoreGeometry();
     void restoreChoices();
+    TextEngine& engineForBatch();
     void FormResize();
     void OnMove();
     void buildLayout();
@@ -107,6 +110,8 @@ private:
     // While on, moves and resizes of the window are saved.
     bool SaveGeometry = false;
     PdfiumEngine m_pdfiumEngine;
+    std::unique_ptr<MemoLog> m_memoLog;
+    std::unique_ptr<XpdfEngine> m_xpdfEngine;
     int m_batchDepth = 0;
     bool m_closeRequested = false;
     QLabel* m_statusPanel = nullptr;

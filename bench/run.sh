@@ -29,6 +29,31 @@ for name in ("engine", "mutool", "pdftotext"):
     print(f"{name:10s} {median:7.3f} s   engine / {name}: {engine / median:5.2f}")
 PY
 
+echo "== Xpdf engine against pdftotext alone, $runs runs each, medians (goal: at most 1.05)"
+# The engine's tool folder is empty, so it finds pdftotext on PATH, as the plain command does. The two
+# commands alternate run by run, so that a change in the machine's load falls on both alike.
+mkdir -p "$tmp/xpdf" "$tmp/data"
+pdftotext -enc UTF-8 "$pdf" "$tmp/data/alone.txt" # warm-up
+for round in $(seq "$runs"); do
+    hyperfine -N --style none --runs 1 --export-json "$tmp/xpdf-$round.json" \
+        -n engine "$build/bench/bench_xpdf_file $tmp/xpdf $tmp/data/ $pdf -q" \
+        -n pdftotext "pdftotext -enc UTF-8 $pdf $tmp/data/alone.txt" >/dev/null
+done
+python3 - "$tmp"/xpdf-*.json <<'PY'
+import json, statistics, sys
+times = {"engine": ([], []), "pdftotext": ([], [])}
+for path in sys.argv[1:]:
+    for r in json.load(open(path))["results"]:
+        times[r["command"]][0].append(r["times"][0])
+        times[r["command"]][1].append(r["user"] + r["system"])
+wall = {name: statistics.median(t[0]) for name, t in times.items()}
+cpu = {name: statistics.median(t[1]) for name, t in times.items()}
+for name in ("engine", "pdftotext"):
+    print(f"{name:10s} {wall[name]:7.3f} s wall  {cpu[name]:7.3f} s CPU")
+print(f"engine / pdftotext: {wall['engine'] / wall['pdftotext']:5.3f} wall, "
+      f"{cpu['engine'] / cpu['pdftotext']:5.3f} CPU")
+PY
+
 echo "== Peak memory (max resident set)"
 for cmd in "$build/bench/bench_extract_file $lib $pdf -q" "mutool draw -q -F txt -o $tmp/m.txt $pdf" \
            "pdftotext -enc UTF-8 $pdf $tmp/p.txt"; do

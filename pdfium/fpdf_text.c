@@ -18,6 +18,7 @@ FPDF_EXPORT void *FPDFText_LoadPage(void *page)
 
     fz_stext_page *stext = NULL;
     fz_device *device = NULL;
+    StandInFontHold *fonts = standInPrepareFonts(ctx, p->page);
     fz_var(stext);
     fz_var(device);
     fz_try(ctx) {
@@ -32,8 +33,10 @@ FPDF_EXPORT void *FPDFText_LoadPage(void *page)
         }
         fz_close_device(ctx, device);
     }
-    fz_always(ctx)
+    fz_always(ctx) {
         fz_drop_device(ctx, device);
+        standInReleaseFonts(ctx, fonts);
+    }
     fz_catch(ctx) {
         fz_drop_stext_page(ctx, stext);
         return NULL;

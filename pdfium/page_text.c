@@ -27,6 +27,8 @@ typedef struct PlacedChar {
     const fz_stext_char *ch;
 } PlacedChar;
 
+static const size_t kNoMatch = (size_t)-1;
+
 typedef struct Builder {
     fz_context *ctx;
     uint16_t *text;
@@ -43,6 +45,8 @@ typedef struct Builder {
     size_t clusterCapacity;
     uint32_t *bases;
     size_t baseCapacity;
+    /* The glyph of the row the next one repeats, while a string is drawn a second time. */
+    size_t repeatNext;
     int failed;
 } Builder;
 
@@ -427,22 +431,57 @@ static void flushRow(Builder *b)
     if (b->length == rowStart)
         b->length = before;
     b->rowLength = 0;
+    b->repeatNext = kNoMatch;
 }
 
-/* Fake bold draws the same text twice, a hair apart; PDFium keeps one copy. */
-static int isRepeatedGlyph(const Builder *b, const fz_stext_char *ch)
+static int isSameGlyph(const fz_stext_char *other, const fz_stext_char *ch)
 {
-    size_t stop = b->rowLength > 7 ? b->rowLength - 7 : 0;
     float limit = 0.07f * ch->size;
     float width = ch->quad.lr.x - ch->quad.ll.x;
-    for (size_t i = b->rowLength; i > stop; --i) {
-        const fz_stext_char *other = b->row[i - 1].ch;
-        /* The width matters too: MuPDF gives the later characters of a ligature no width, at the
-           origin where the next glyph starts. */
-        if (other->c == ch->c && other->font == ch->font && fabsf(other->origin.x - ch->origin.x) < limit
-            && fabsf(other->origin.y - ch->origin.y) < limit && width > limit
-            && fabsf((other->quad.lr.x - other->quad.ll.x) - width) < limit)
+    /* The width matters too: MuPDF gives the later characters of a ligature no width, at the
+       origin where the next glyph starts. */
+    return other->c == ch->c && other->font == ch->font && fabsf(other->origin.x - ch->origin.x) < limit
+        && fabsf(other->origin.y - ch->origin.y) < limit && width > limit
+        && fabsf((other->quad.lr.x - other->quad.ll.x) - width) < limit;
+}
+
+/* Fake bold draws the same text twice, a hair apart, glyph by glyph or a whole string after the
+   other; PDFium keeps one copy. A string drawn again starts with a step back onto a glyph of the
+   row, and its later glyphs are then checked against the ones after that. */
+static int isRepeatedGlyph(Builder *b, const fz_stext_char *ch)
+{
+    int isSpace = ch->c == ' ';
+    if (b->repeatNext != kNoMatch) {
+        /* MuPDF's own spaces at word gaps need not fall alike in both copies. */
+        int expectsSpace = b->repeatNext < b->rowLength && b->row[b->repeatNext].ch->c == ' ';
+        if (isSpace && expectsSpace) {
+            ++b->repeatNext;
             return 1;
+        }
+        if (expectsSpace)
+            ++b->repeatNext;
+        if (!isSpace && b->repeatNext < b->rowLength && isSameGlyph(b->row[b->repeatNext].ch, ch)) {
+            ++b->repeatNext;
+            return 1;
+        }
+        b->repeatNext = kNoMatch;
+    }
+    if (isSpace)
+        return 0;
+    size_t stop = b->rowLength > 7 ? b->rowLength - 7 : 0;
+    for (size_t i = b->rowLength; i > stop; --i)
+        if (isSameGlyph(b->row[i - 1].ch, ch))
+            return 1;
+    const PlacedChar *last = &b->row[b->rowLength - 1];
+    float along = (ch->origin.x - last->ch->origin.x) * last->line->dir.x
+        + (ch->origin.y - last->ch->origin.y) * last->line->dir.y;
+    if (along >= 0 || stop == 0)
+        return 0;
+    for (size_t i = 0; i < stop; ++i) {
+        if (isSameGlyph(b->row[i].ch, ch)) {
+            b->repeatNext = i + 1;
+            return 1;
+        }
     }
     return 0;
 }
@@ -451,11 +490,15 @@ static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *
 {
     if (isDropped((uint32_t)ch->c))
         return;
+    /* A text matrix that squeezes the glyph to nothing gives the line no direction; the character
+       cannot be seen and would otherwise break its row. */
+    if (fabsf(line->dir.x) + fabsf(line->dir.y) < 0.5f)
+        return;
     PlacedChar placed = { line, ch };
     if (b->rowLength > 0) {
         if (startsNewRow(&b->row[b->rowLength - 1], &placed))
             flushRow(b);
-        else if (ch->c != ' ' && isRepeatedGlyph(b, ch))
+        else if (isRepeatedGlyph(b, ch))
             return;
     }
     if (!grow(b, (void **)&b->row, &b->rowCapacity, b->rowLength + 1, sizeof *b->row))
@@ -468,6 +511,7 @@ int buildPageText(const fz_stext_page *page, StandInTextPage *out)
     Builder b;
     memset(&b, 0, sizeof b);
     b.ctx = standInContext();
+    b.repeatNext = kNoMatch;
 
     /* The characters are gathered into rows, the lines PDFium would see. Each row but the page's
        last ends with one line break; PDFium puts no blank line between paragraphs. */

@@ -26,6 +26,12 @@ typedef struct StandInTextPage {
 /* The one MuPDF context of the library, created by FPDF_InitLibrary (or on first use). */
 fz_context *standInContext(void);
 
+/* Fonts given Unicode values before a page runs (font_unicode.c), held until the page text is
+   built. Either call accepts NULL. */
+typedef struct StandInFontHold StandInFontHold;
+StandInFontHold *standInPrepareFonts(fz_context *ctx, fz_page *page);
+void standInReleaseFonts(fz_context *ctx, StandInFontHold *fonts);
+
 /* Turns a structured text page into PDFium's UTF-16 page text. Returns 0 when memory runs out. */
 int buildPageText(const fz_stext_page *page, StandInTextPage *out);
 

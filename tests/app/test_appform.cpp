@@ -94,6 +94,7 @@ private slots:
     void choicesAreWritten();
     void aSettingsFileThatCannotBeWrittenIsReported();
     void resetToDefaultsAsksThenRestarts();
+    void xpdfIsTheDefaultEngine();
     void applicationCatchesErrorsOfEventHandlers();
 
 private:
@@ -804,6 +805,28 @@ void TestAppForm::resetToDefaultsAsksThenRestarts()
     QVERIFY(!form->isVisible());
     form->move(50, 60);
     QVERIFY(!QFile::exists(settingsPath()));
+}
+
+void TestAppForm::xpdfIsTheDefaultEngine()
+{
+    // With the tool folder in place, pdftotext (found on PATH) converts; without it, the PDF library does.
+    QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
+    auto form = makeForm();
+    QVERIFY(form->Xpdf1->isChecked());
+    const QString hello = fixture("corpus/pdfium/hello_world.pdf");
+    form->MultiPDFYukle({hello});
+    QCOMPARE(form->SynEdit1->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
+    const QString log = form->MemoCMD->toPlainText();
+    QVERIFY2(log.startsWith(QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2temp.txt\"\nCommencing processing...\n")
+                                .arg(hello, form->dataFolder())),
+             qPrintable(log));
+    QVERIFY(log.endsWith(QStringLiteral("Processing completed successfully.\n**********************************\n\n")));
+    QVERIFY(!QFile::exists(form->dataFolder() + QStringLiteral("temp.txt")));
+
+    QVERIFY(QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively());
+    form->Clear1->trigger();
+    form->MultiPDFYukle({hello});
+    QCOMPARE(form->SynEdit1->text(), kHello);
 }
 
 int main(int argc, char** argv)

@@ -328,6 +328,58 @@ TEST(PdfiumText, GivesArabicInReadingOrderWithBaseLetters)
             << "presentation form U+" << std::hex << static_cast<int>(unit);
 }
 
+TEST(PdfiumText, ReadsCidsAsUnicodeForAnIdentityFontWithoutDescriptor)
+{
+    // Type0 font, Identity-H, no ToUnicode, no font descriptor: the CIDs are Cyrillic code points.
+    Document doc(fixture("pdfium/bug_921.pdf"));
+    const std::u16string text = doc.pageText(0);
+    EXPECT_EQ(text.substr(0, text.find(u'\r')), utf16("И разве не выражает глубокого челове"));
+    std::string expected = fixture("pdfium/bug_921.expected-contains.txt");
+    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
+        expected.pop_back();
+    EXPECT_NE(text.find(utf16(expected)), std::u16string::npos);
+}
+
+TEST(PdfiumText, TakesUnicodeFromTheEmbeddedCmapOfAnIdentityFont)
+{
+    // The CJK words and the full-width colons come from an embedded Identity-H font without
+    // ToUnicode; its glyphs are found in the font's own Unicode cmap.
+    Document doc(fixture("pdfminer/issue_566_test_1.pdf"));
+    std::string expected = fixture("pdfminer/issue_566_test_1.expected.txt");
+    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
+        expected.pop_back();
+    EXPECT_EQ(doc.pageText(0), utf16(expected));
+}
+
+TEST(PdfiumText, GivesZapfDingbatsTheirSymbols)
+{
+    // Page 14 sets codes 0x21 to 0x2F in the non-embedded ZapfDingbats font.
+    Document doc(fixture("pdfjs/standard_fonts.pdf"));
+    const std::u16string text = doc.pageText(13);
+    EXPECT_NE(text.find(utf16("✁ ✂ ✃ ✄ ☎ ✆ ✇ ✈ ✉ ☛ ☞ ✌ ✍ ✎ ✏")), std::u16string::npos);
+    EXPECT_NE(text.find(utf16("➠ ➡ ➢ ➣ ➤ ➥ ➦ ➧ ➨ ➩ ➪ ➫ ➬ ➭ ➮ ➯")), std::u16string::npos);
+}
+
+TEST(PdfiumText, IgnoresGlyphsSqueezedToNothing)
+{
+    // A space drawn with the text matrix [0 0 0 1] sits between "BUTTO" and "N".
+    Document doc(fixture("pdfminer/AcroForm_TEST.pdf"));
+    const std::u16string text = doc.pageText(0);
+    EXPECT_EQ(text.substr(0, text.find(u'\r')), u"BUTTON");
+}
+
+TEST(PdfiumText, KeepsOneCopyOfAStringDrawnTwice)
+{
+    // Fake bold: whole strings are drawn a second time over the first.
+    Document doc(fixture("pdfplumber/issue-71-duplicate-chars.pdf"));
+    const std::u16string text = doc.pageText(0);
+    const std::u16string word = utf16("北京师范大学珠海分校");
+    const size_t first = text.find(word);
+    ASSERT_NE(first, std::u16string::npos);
+    EXPECT_EQ(text.find(word, first + 1), std::u16string::npos);
+    EXPECT_NE(doc.pageText(1).find(utf16("微软公司的 2019年11月\r\n")), std::u16string::npos);
+}
+
 // Every file of the shared corpus loads or fails with a PDFium error code, and its text keeps the
 // conventions above. Skipped where the corpus is not present.
 TEST(PdfiumCorpus, EveryFileKeepsTheTextConventions)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ConsoleLog;
+
+// Runs a console tool in `workingFolder` and copies what it prints to the log, standard output and standard
+// error together, with the standard input at the null device. The tool is looked up in the working folder
+// first and then on PATH, as a command interpreter would; it is started directly with its arguments,
+// never through a shell. The call waits for the tool to end, however long that takes.
+//
+// The log receives "Commencing processing...", the output as raw text, and then, however the run ended
+// (the tool missing, the working folder missing, a crash or a failure), "Processing completed
+// successfully.", a line of asterisks and an empty line. The output is read in chunks of at most 255 bytes,
+// each converted from the local 8-bit encoding by itself up to its first NUL byte.
+void RunConsoleToLog(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                     ConsoleLog& log);

@@ -1,0 +1,53 @@
+#include "extract/XpdfEngine.h"
+
+#include "extract/ConsoleLog.h"
+#include "extract/RunConsole.h"
+#include "extract/TextFileReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, TextEngine& fallback)
+    : m_toolFolder(std::move(toolFolder))
+    , m_dataFolder(std::move(dataFolder))
+    , m_log(log)
+    , m_fallback(fallback)
+{
+}
+
+QString XpdfEngine::convert(const QString& fileName)
+{
+    const QString output = m_dataFolder + QStringLiteral("temp.txt");
+    // A text left by an earlier run must never pass for this file's; a file that cannot be removed shows
+    // up as a failure to read below.
+    QFile::remove(output);
+
+    // The log shows the command line the program has always shown; the tool itself gets the arguments one
+    // by one, so that no character of a file name means anything to a shell.
+    m_log.appendLine(QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2\"").arg(fileName, output));
+    RunConsoleToLog(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fileName, output},
+                    m_toolFolder, m_log);
+
+    // Anything at that path counts, a folder too: it then fails to read instead of going unnoticed.
+    if (!QFileInfo::exists(output))
+        return m_fallback.convert(fileName);
+
+    QStringList lines;
+    try {
+        lines = ReadTextLines(output, TextEncoding::Utf8);
+    } catch (...) {
+        lines = ReadTextLines(output, TextEncoding::Windows1252);
+    }
+
+    qsizetype length = 0;
+    for (const QString& line : lines)
+        length += line.size() + 2;
+    QString text;
+    text.reserve(length);
+    for (const QString& line : lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    QFile::remove(output);
+    return text;
+}

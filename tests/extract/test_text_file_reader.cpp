@@ -1,0 +1,89 @@
+#include "extract/TextFileReader.h"
+#include "platform/OsError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+// Failures show texts as UTF-8 rather than as arrays of characters.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toUtf8().toStdString() << '"';
+}
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("text.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << qPrintable(path);
+    return path;
+}
+
+TEST(ReadTextLinesTest, SplitsAndDecodesLikeALineReader)
+{
+    // A CR LF across the reader's 1 MiB block boundary is still one line break.
+    const QByteArray blockEdge = QByteArray((1 << 20) - 1, 'a') + "\r\n\xC3\xA9\n";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        QStringList lines;
+    } cases[] = {
+        {"empty file", "", TextEncoding::Utf8, {}},
+        {"no final break", "a", TextEncoding::Utf8, {"a"}},
+        {"final break adds no line", "a\n", TextEncoding::Utf8, {"a"}},
+        {"one break", "\n", TextEncoding::Utf8, {""}},
+        {"all three breaks", "a\r\n\r\nb\rc\n\nd\r", TextEncoding::Utf8, {"a", "", "b", "c", "", "d"}},
+        {"CR then CR LF", "a\r\r\nb", TextEncoding::Utf8, {"a", "", "b"}},
+        {"strict UTF-8 that is valid", "Z\xC3\xBCrich", TextEncoding::Utf8, {QString::fromUtf8("Zürich")}},
+        {"Windows-1252", "\x93q\x94 \x80 \xE9", TextEncoding::Windows1252, {QString::fromUtf8("“q” € é")}},
+        {"undefined Windows-1252 bytes", "\x81\x8D\x8F\x90\x9D", TextEncoding::Windows1252,
+         {QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D")}},
+        {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8, {}},
+        {"UTF-8 mark overrides Windows-1252", "\xEF\xBB\xBF\xC3\xA9\r\n", TextEncoding::Windows1252, {"é"}},
+        {"a second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", TextEncoding::Utf8,
+         {QChar(0xFEFF) + QStringLiteral("x")}},
+        {"UTF-16 LE mark", QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10), TextEncoding::Windows1252,
+         {QString::fromUtf16(u"\u03A9"), "x"}},
+        {"UTF-16 BE mark", QByteArray("\xFE\xFF\x03\xA9\x00\r\x00x", 8), TextEncoding::Utf8,
+         {QString::fromUtf16(u"\u03A9"), "x"}},
+        {"block edge", blockEdge, TextEncoding::Utf8, {QString((1 << 20) - 1, QLatin1Char('a')), "é"}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadTextLines(writeFile(dir, c.bytes), c.encoding), c.lines) << c.name;
+}
+
+TEST(ReadTextLinesTest, ReportsWhatCannotBeRead)
+{
+    QTemporaryDir dir;
+    const QString invalid = writeFile(dir, "caf\xE9\n");
+    EXPECT_THROW(ReadTextLines(invalid, TextEncoding::Utf8), Exception);
+    EXPECT_EQ(ReadTextLines(invalid, TextEncoding::Windows1252), QStringList{"café"});
+
+    const struct
+    {
+        QString path;
+        int code;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing.txt")), ENOENT},
+        {dir.path(), EISDIR},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadTextLines(c.path, TextEncoding::Utf8);
+            ADD_FAILURE() << "no error for " << qPrintable(c.path);
+        } catch (const EOSError& error) {
+            EXPECT_EQ(error.code(), c.code) << qPrintable(c.path);
+            EXPECT_EQ(error.message(), osErrorMessage(c.code));
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+#include "extract/ConsoleLog.h"
+#include "extract/XpdfEngine.h"
+#include "platform/OsError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+// Every test runs in a program folder of its own, in a temporary directory, with an "xpdf" tool folder and a
+// data folder. The tool is the real pdftotext or a shell script written into the tool folder.
+
+// Failures show texts as UTF-8 rather than as arrays of characters.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toUtf8().toStdString() << '"';
+}
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
+}
+
+const QString kClosing = QStringLiteral("Processing completed successfully.\n**********************************\n\n");
+
+// The fallback engine, recording which files reach it.
+class RecordingEngine : public TextEngine
+{
+public:
+    QString convert(const QString& fileName) override
+    {
+        files.append(fileName);
+        return QStringLiteral("fallback text");
+    }
+    QStringList files;
+};
+
+class XpdfEngineTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("xpdf")));
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("data folder")));
+    }
+
+    QString toolFolder() const { return root.filePath(QStringLiteral("xpdf")); }
+    QString dataFolder() const { return root.filePath(QStringLiteral("data folder")) + QLatin1Char('/'); }
+    QString output() const { return dataFolder() + QStringLiteral("temp.txt"); }
+
+    // The first lines of the log for a conversion of `pdf`.
+    QString logStart(const QString& pdf) const
+    {
+        return QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2\"\nCommencing processing...\n").arg(pdf, output());
+    }
+
+    void writeTool(const QByteArray& body)
+    {
+        QFile tool(toolFolder() + QStringLiteral("/pdftotext"));
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tool.write("#!/bin/sh\n" + body + "\n");
+        tool.close();
+        ASSERT_TRUE(tool.setPermissions(tool.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    }
+
+    void linkRealTool()
+    {
+        const QString real = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        ASSERT_FALSE(real.isEmpty()) << "pdftotext (poppler-utils) is not installed";
+        ASSERT_TRUE(QFile::link(real, toolFolder() + QStringLiteral("/pdftotext")));
+    }
+
+    QString convert(const QString& pdf)
+    {
+        XpdfEngine engine(toolFolder(), dataFolder(), log, fallback);
+        return engine.convert(pdf);
+    }
+
+    QTemporaryDir root;
+    TextConsoleLog log;
+    RecordingEngine fallback;
+};
+
+TEST_F(XpdfEngineTest, RealToolGivesEveryLineWithCarriageReturnLineFeed)
+{
+    // The tool folder is empty, so the tool comes from PATH.
+    const struct
+    {
+        const char* file;
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        // The tool's complaints about the file reach the log.
+        {"corpus/pdfium/hello_world.pdf", "Goodbye, world!\r\nHello, world!\r\n\r\n\f\r\n",
+         "Syntax Error (533): Bad 'Length' attribute in stream\n"
+         "Syntax Error (626): Missing 'endstream' or incorrect stream length\n"
+         "Syntax Error: Unknown operator 'endstream'\n"},
+        {"made/scan-then-text.pdf", "\fText after a scan\r\n\r\n\f\r\n", ""},
+        {"corpus/qpdf/page-no-content.pdf", "Potato\r\n\r\n\f\fPotato\r\n\r\n\f\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        const QString pdf = fixture(c.file);
+        log.clear();
+        EXPECT_EQ(convert(pdf), c.text) << c.file;
+        EXPECT_EQ(log.text(), logStart(pdf) + c.printed + kClosing);
+        EXPECT_FALSE(QFileInfo::exists(output()));
+    }
+    EXPECT_TRUE(fallback.files.isEmpty());
+}
+
+TEST_F(XpdfEngineTest, RealToolWithoutTextLeavesTheFileToTheFallback)
+{
+    linkRealTool();
+    const QString pdf = fixture("corpus/pdfium/encrypted.pdf");
+    EXPECT_EQ(convert(pdf), "fallback text");
+    EXPECT_EQ(fallback.files, QStringList{pdf});
+    EXPECT_TRUE(log.text().startsWith(logStart(pdf)));
+    EXPECT_TRUE(log.text().endsWith(QStringLiteral("Incorrect password\n") + kClosing)) << qPrintable(log.text());
+}
+
+TEST_F(XpdfEngineTest, ReadsWhateverTextTheToolLeaves)
+{
+    const struct
+    {
+        const char* name;
+        const char* tool;
+        const char* text;
+        const char* printed; // what the log shows between its opening and closing lines
+    } cases[] = {
+        {"empty text", R"(: > "$4")", "", ""},
+        {"every line break", R"(printf 'one\r\ntwo\rthree\n\nfour' > "$4")", "one\r\ntwo\r\nthree\r\n\r\nfour\r\n",
+         ""},
+        {"UTF-8 mark", R"(printf '\357\273\277Z\303\274rich\n' > "$4")", "Zürich\r\n", ""},
+        {"UTF-16 LE mark", R"(printf '\377\376\251\003\n\000x\000' > "$4")", "Ω\r\nx\r\n", ""},
+        {"not UTF-8, so Windows-1252", R"(printf '\223quoted\224 caf\351\n' > "$4")", "“quoted” café\r\n", ""},
+        {"failing exit code", R"(printf 'partial\n' > "$4"; echo 'Error: damaged'; exit 3)", "partial\r\n",
+         "Error: damaged\n"},
+        {"crash", R"(echo 'before the crash'; printf kept > "$4"; kill -SEGV $$)", "kept\r\n", "before the crash\n"},
+        {"standard error too", R"(echo out; echo err >&2; echo out again; printf x > "$4")", "x\r\n",
+         "out\nerr\nout again\n"},
+        // The closing lines start on a line of their own.
+        {"output without a final break", R"(printf 'no break'; printf x > "$4")", "x\r\n", "no break\n"},
+        // One write of 260 bytes is read as a chunk of 255 and one of 5; the NUL hides the rest of the first.
+        {"NUL in a chunk",
+         R"(p=$(mktemp); { printf 'A\000'; printf '%253s' '' | tr ' ' x; printf 'tail\n'; } > "$p")"
+         "\n"
+         R"(cat "$p"; rm "$p"; printf x > "$4")",
+         "x\r\n", "Atail\n"},
+    };
+    const QString pdf = fixture("corpus/pdfium/hello_world.pdf");
+    for (const auto& c : cases) {
+        writeTool(c.tool);
+        log.clear();
+        EXPECT_EQ(convert(pdf), QString::fromUtf8(c.text)) << c.name;
+        EXPECT_EQ(log.text(), logStart(pdf) + c.printed + kClosing) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(output())) << c.name;
+    }
+    EXPECT_TRUE(fallback.files.isEmpty());
+}
+
+TEST_F(XpdfEngineTest, FileWithoutTextGoesToTheFallback)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(XpdfEngineTest&)> setUp;
+    } cases[] = {
+        {"tool writes nothing", [](XpdfEngineTest& t) { t.writeTool("exit 0"); }},
+        {"tool found nowhere", [](XpdfEngineTest& t) {
+             t.writeTool("printf x > \"$4\"");
+             ASSERT_TRUE(QFile::setPermissions(t.toolFolder() + QStringLiteral("/pdftotext"),
+                                               QFile::ReadOwner | QFile::WriteOwner));
+             // A file that may not be run is no tool, and PATH has none either.
+             qputenv("PATH", t.toolFolder().toLocal8Bit());
+         }},
+        // pdftotext is on PATH, but without its working folder the tool is not started.
+        {"no tool folder", [](XpdfEngineTest& t) { ASSERT_TRUE(QDir(t.toolFolder()).removeRecursively()); }},
+    };
+    const QByteArray path = qgetenv("PATH");
+    const QString pdf = fixture("corpus/pdfium/hello_world.pdf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp(*this);
+        // A text left from before is never taken for this file's text.
+        {
+            QFile stale(output());
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+            stale.write("stale text\n");
+        }
+        fallback.files.clear();
+        log.clear();
+        EXPECT_EQ(convert(pdf), "fallback text");
+        qputenv("PATH", path);
+        EXPECT_EQ(fallback.files, QStringList{pdf});
+        EXPECT_EQ(log.text(), logStart(pdf) + kClosing);
+        EXPECT_FALSE(QFileInfo::exists(output()));
+    }
+}
+
+TEST_F(XpdfEngineTest, FileNamesReachTheToolAsTheyAre)
+{
+    linkRealTool();
+    const QStringList names = {
+        "with blanks.pdf",  "double \"quotes\".pdf", "single 'quotes'.pdf",       "$(touch x).pdf",
+        "`touch y`.pdf",    "a; touch z.pdf",        "line\nbreak.pdf",           "Ünïcödé ğüşıöç 日本.pdf",
+        "-enc Latin1.pdf",
+    };
+    const QString pdfFolder = root.filePath(QStringLiteral("pdfs"));
+    ASSERT_TRUE(QDir().mkpath(pdfFolder));
+    for (const QString& name : names) {
+        const QString pdf = pdfFolder + QLatin1Char('/') + name;
+        ASSERT_TRUE(QFile::copy(fixture("made/scan-then-text.pdf"), pdf)) << qPrintable(name);
+        log.clear();
+        EXPECT_EQ(convert(pdf), "\fText after a scan\r\n\r\n\f\r\n") << qPrintable(name);
+        EXPECT_EQ(log.text(), logStart(pdf) + kClosing);
+    }
+    // Nothing but the files the test made: no shell ran any part of a name.
+    const auto listing = [](const QString& folder) {
+        QStringList entries = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        entries.sort();
+        return entries;
+    };
+    QStringList sortedNames = names;
+    sortedNames.sort();
+    EXPECT_EQ(listing(pdfFolder), sortedNames);
+    EXPECT_EQ(listing(toolFolder()), QStringList{"pdftotext"});
+    EXPECT_EQ(listing(dataFolder()), QStringList{});
+    EXPECT_EQ(listing(root.path()), (QStringList{"data folder", "pdfs", "xpdf"}));
+    EXPECT_TRUE(fallback.files.isEmpty());
+}
+
+TEST_F(XpdfEngineTest, TextThatCannotBeReadIsAnError)
+{
+    // Tests run as root, where permission bits do not stop reading; a folder in the text file's place does.
+    writeTool(R"(mkdir "$4")");
+    try {
+        convert(fixture("corpus/pdfium/hello_world.pdf"));
+        ADD_FAILURE() << "no error";
+    } catch (const EOSError& error) {
+        EXPECT_EQ(error.code(), EISDIR);
+        EXPECT_EQ(error.message(), osErrorMessage(EISDIR));
+    }
+    EXPECT_TRUE(QFileInfo(output()).isDir()) << "the text file stays after a failure";
+    EXPECT_TRUE(fallback.files.isEmpty());
+}
+
+} // namespace
