@@ -1,5 +1,8 @@
 #include "app/TAppForm.h"
 
+#include "about/RandomSource.h"
+#include "about/TAboutBox.h"
+#include "about/TickSource.h"
 #include "app/EditActions.h"
 #include "app/ErrorBox.h"
 #include "app/FileDialogs.h"
@@ -229,7 +232,7 @@ void TAppForm::buildMenus()
         {SaveasTXT1, &TAppForm::SaveasTXT1Click}, {Exit1, &TAppForm::Exit1Click},
         {PDFium1, &TAppForm::PDFium1Click},     {Xpdf1, &TAppForm::Xpdf1Click},
         {WordWrap1, &TAppForm::WordWrap1Click}, {Help2, &TAppForm::Help2Click},
-        {ResettoDefaults1, &TAppForm::ResettoDefaults1Click},
+        {ResettoDefaults1, &TAppForm::ResettoDefaults1Click}, {About1, &TAppForm::About1Click},
     };
     for (const auto& [action, command] : commands)
         connect(action, &QAction::triggered, this, [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
@@ -351,6 +354,14 @@ void TAppForm::ResettoDefaults1Click()
     if (m_context.startProgram)
         m_context.startProgram(m_context.programFolder.executable());
     close();
+}
+
+void TAppForm::About1Click()
+{
+    // A new box each time; it deletes itself when it closes.
+    auto* box = new TAboutBox(m_identity, m_context.programFolder, *m_context.urlOpener, m_context.vendorHost,
+                              systemRandomSource(), systemTickSource(), this);
+    box->exec();
 }
 
 QString TAppForm::statusText() const

@@ -75,6 +75,7 @@ public slots:
     void Xpdf1Click();
     void WordWrap1Click();
     void ResettoDefaults1Click();
+    void About1Click();
     void Help2Click();
     void Exit1Click();
 

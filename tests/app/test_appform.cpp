@@ -1,3 +1,4 @@
+#include "about/TAboutBox.h"
 #include "app/EditActions.h"
 #include "app/ErrorBox.h"
 #include "app/FileDialogs.h"
@@ -95,6 +96,7 @@ private slots:
     void aSettingsFileThatCannotBeWrittenIsReported();
     void resetToDefaultsAsksThenRestarts();
     void xpdfIsTheDefaultEngine();
+    void aboutOpensTheAboutBox();
     void applicationCatchesErrorsOfEventHandlers();
 
 private:
@@ -827,6 +829,22 @@ void TestAppForm::xpdfIsTheDefaultEngine()
     form->Clear1->trigger();
     form->MultiPDFYukle({hello});
     QCOMPARE(form->SynEdit1->text(), kHello);
+}
+
+void TestAppForm::aboutOpensTheAboutBox()
+{
+    auto form = makeForm();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget())) {
+            shown = box->windowTitle();
+            box->close();
+        }
+    });
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    QCOMPARE(shown, QStringLiteral("About Quillory"));
 }
 
 int main(int argc, char** argv)
