@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "i18n/LanguageChoice.h"
+
 #include <QFile>
 
 namespace {
@@ -76,6 +78,17 @@ void Settings::saveEngine(bool pdfium)
 void Settings::saveWordWrap(bool on)
 {
     m_file.writeString(kSection, QStringLiteral("WordWrap"), on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    m_file.updateFile();
+}
+
+QString Settings::languageFile() const
+{
+    return readLanguageChoice(m_file);
+}
+
+void Settings::saveLanguageFile(const QString& fileName)
+{
+    writeLanguageChoice(m_file, fileName);
     m_file.updateFile();
 }
 

@@ -38,6 +38,9 @@ public:
     void savePosition(const QPoint& position);
     void saveEngine(bool pdfium);
     void saveWordWrap(bool on);
+    // The language file the user chose in the language dialog; empty when none was chosen.
+    QString languageFile() const;
+    void saveLanguageFile(const QString& fileName);
     // Writes the file as it is, unchanged.
     void update() const;
 

@@ -11,7 +11,12 @@
 #include "app/TextEditor.h"
 #include "app/VendorSite.h"
 #include "app/VersionInfo.h"
+#include "i18n/TTranslateForm.h"
 #include "i18n/Translate.h"
+#include "online/TChecker.h"
+#include "online/TFeedbackForm.h"
+#include "online/TNewVer.h"
+#include "online/UpdateCheckUi.h"
 #include "platform/DataFolder.h"
 #include "platform/UrlOpener.h"
 
@@ -28,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 static void initResources()
@@ -193,6 +199,13 @@ void TAppForm::buildMenus()
     connect(PopupMenu1, &QMenu::aboutToShow, ActionList1, &EditActions::updateStates);
     SynEdit1->setContextMenu(PopupMenu1);
 
+    // Drives the background update check: the first tick starts it, later ticks wait for its end.
+    TimerChecker = new QTimer(this);
+    TimerChecker->setObjectName(QStringLiteral("TimerChecker"));
+    TimerChecker->setInterval(1000);
+    connect(TimerChecker, &QTimer::timeout, this, [this] { runGuarded(this, [this] { TimerCheckerTimer(); }); });
+    TimerChecker->start();
+
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
     settings->setObjectName(QStringLiteral("Settings1"));
     QMenu* engine = settings->addMenu(QStringLiteral("Engine"));
@@ -233,6 +246,8 @@ void TAppForm::buildMenus()
         {PDFium1, &TAppForm::PDFium1Click},     {Xpdf1, &TAppForm::Xpdf1Click},
         {WordWrap1, &TAppForm::WordWrap1Click}, {Help2, &TAppForm::Help2Click},
         {ResettoDefaults1, &TAppForm::ResettoDefaults1Click}, {About1, &TAppForm::About1Click},
+        {Language1, &TAppForm::Language1Click}, {SendFeedback1, &TAppForm::SendFeedback1Click},
+        {UpdateNotifications1, &TAppForm::UpdateNotifications1Click},
     };
     for (const auto& [action, command] : commands)
         connect(action, &QAction::triggered, this, [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
@@ -258,6 +273,7 @@ void TAppForm::FormCreate()
         restoreGeometry();
         SaveGeometry = true;
         restoreChoices();
+        LoadLanguage(SettingsFile->languageFile(), m_context.programFolder);
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.createControl();
@@ -362,6 +378,52 @@ void TAppForm::About1Click()
     auto* box = new TAboutBox(m_identity, m_context.programFolder, *m_context.urlOpener, m_context.vendorHost,
                               systemRandomSource(), systemTickSource(), this);
     box->exec();
+}
+
+void TAppForm::Language1Click()
+{
+    TTranslateForm form(m_context, m_dataFolder, [this](const QString& Filename) { SetLanguageFile(Filename); }, this);
+    form.exec();
+}
+
+void TAppForm::SetLanguageFile(const QString& Filename)
+{
+    SettingsFile->saveLanguageFile(Filename);
+}
+
+void TAppForm::SendFeedback1Click()
+{
+    // A new form each time; it deletes itself when it closes.
+    auto* form = new TFeedbackForm(m_identity, FeedbackServer::forHost(m_context.vendorHost), this);
+    form->exec();
+}
+
+void TAppForm::TimerCheckerTimer()
+{
+    ::TimerCheckerTimer(
+        UpdateCheck(), TimerChecker, UpdateNotifications1,
+        [this] {
+            CheckerEnvironment environment =
+                CheckerEnvironment::forProgram(m_context.vendorHost, m_identity.AppTitle, m_identity.AppVersion);
+            environment.showImportant = ShowImportantMessage;
+            TChecker::create(std::move(environment), UpdateCheck());
+        },
+        [this] {
+            TNewVer::Inputs inputs;
+            inputs.ProductName = m_identity.ProductName;
+            inputs.ServerVersion = UpdateCheck().ServerVersion;
+            inputs.DownloadURL = UpdateCheck().DownloadURL;
+            inputs.vendorHost = m_context.vendorHost;
+            inputs.urlOpener = m_context.urlOpener;
+            inputs.mainWindow = this;
+            // The popup shows itself and lives with the window.
+            new TNewVer(inputs, this);
+        });
+}
+
+void TAppForm::UpdateNotifications1Click()
+{
+    ::UpdateNotifications1Click(UpdateCheck(), UpdateNotifications1);
 }
 
 QString TAppForm::statusText() const

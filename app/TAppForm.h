@@ -12,6 +12,7 @@
 #include <memory>
 
 class EditActions;
+class QTimer;
 class MemoLog;
 class QAction;
 class QLabel;
@@ -63,6 +64,7 @@ public:
     QAction* Language1;
     QAction* SendFeedback1;
     QAction* About1;
+    QTimer* TimerChecker;
 
     // Converts the files in order with the engine chosen now and appends their text to the editor.
     void MultiPDFYukle(const QStringList& PDFler);
@@ -76,6 +78,12 @@ public slots:
     void WordWrap1Click();
     void ResettoDefaults1Click();
     void About1Click();
+    void Language1Click();
+    // Remembers the language the user chose; it applies from the next start on.
+    void SetLanguageFile(const QString& Filename);
+    void SendFeedback1Click();
+    void TimerCheckerTimer();
+    void UpdateNotifications1Click();
     void Help2Click();
     void Exit1Click();
 

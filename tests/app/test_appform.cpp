@@ -1,5 +1,7 @@
 #include "about/TAboutBox.h"
 #include "app/EditActions.h"
+#include "i18n/Translate.h"
+#include "i18n/UserLanguage.h"
 #include "app/ErrorBox.h"
 #include "app/FileDialogs.h"
 #include "app/MessageDialogs.h"
@@ -19,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -96,7 +99,9 @@ private slots:
     void aSettingsFileThatCannotBeWrittenIsReported();
     void resetToDefaultsAsksThenRestarts();
     void xpdfIsTheDefaultEngine();
-    void aboutOpensTheAboutBox();
+    void secondaryWindowsOpen_data();
+    void secondaryWindowsOpen();
+    void secondaryWindowsSpeakTheUsersLanguage();
     void applicationCatchesErrorsOfEventHandlers();
 
 private:
@@ -831,26 +836,65 @@ void TestAppForm::xpdfIsTheDefaultEngine()
     QCOMPARE(form->SynEdit1->text(), kHello);
 }
 
-void TestAppForm::aboutOpensTheAboutBox()
+void TestAppForm::secondaryWindowsOpen_data()
 {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("about") << "About1" << "About Quillory";
+    QTest::newRow("feedback") << "SendFeedback1" << "Quillory feedback";
+    QTest::newRow("language") << "Language1" << "Language";
+}
+
+void TestAppForm::secondaryWindowsOpen()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
     auto form = makeForm();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QString shown;
     QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget())) {
+        if (QWidget* window = QApplication::activeModalWidget()) {
+            shown = window->windowTitle();
+            window->close();
+        }
+    });
+    form->findChild<QAction*>(item)->trigger();
+    QCOMPARE(shown, title);
+}
+
+void TestAppForm::secondaryWindowsSpeakTheUsersLanguage()
+{
+    // A program folder with the shipped languages, and a German user.
+    QTemporaryDir program;
+    QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), program.filePath(QStringLiteral("quillory"))));
+    QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), program.filePath(QStringLiteral("libpdfium.so"))));
+    QVERIFY(QFile::link(QStringLiteral(LANGUAGES_DIR), program.filePath(QStringLiteral("Languages"))));
+    setUserInterfaceLanguageSource([] { return quint16(1031); });
+    auto form = makeForm(program.filePath(QStringLiteral("quillory")));
+    setUserInterfaceLanguageSource({});
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->windowTitle(), QStringLiteral("KALVARO - Quillory"));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
             shown = box->windowTitle();
             box->close();
         }
     });
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
-    QCOMPARE(shown, QStringLiteral("About Quillory"));
+    form->About1->trigger();
+    QCOMPARE(shown, QStringLiteral("Über Quillory"));
+    // Back to English for whatever runs next.
+    LoadLanguage(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }
 
 int main(int argc, char** argv)
 {
     QuilloryApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    // The update check keeps its per-user store under the test folders, not the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     TestAppForm test;
     return QTest::qExec(&test, argc, argv);
 }

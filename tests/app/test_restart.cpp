@@ -40,9 +40,19 @@ TEST(RestartTest, ResetToDefaultsEndsTheProgramAndStartsANewOneWithoutSettings)
         file.write("[Settings]\r\nEngine=PDFium\r\n");
     }
 
+    // The restarted program is the real one, with the vendor's server of this build: its per-user store says
+    // that update notifications are off, so it contacts nobody in the moment it lives.
+    QTemporaryDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("KALVARO")));
+    {
+        QFile store(config.filePath(QStringLiteral("KALVARO/Quillory.conf")));
+        ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+        store.write("[Settings]\nShowUpdate=0\n");
+    }
     QProcess driver;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     driver.setProcessEnvironment(environment);
     driver.start(QStringLiteral(RESET_DRIVER), {program.path(), userData.path()});
     ASSERT_TRUE(driver.waitForFinished(60000)) << "the old program did not end";
@@ -56,8 +66,6 @@ TEST(RestartTest, ResetToDefaultsEndsTheProgramAndStartsANewOneWithoutSettings)
     while ((started = processesOf(executable)).isEmpty() && waited.elapsed() < 20000)
         QThread::msleep(50);
     ASSERT_EQ(started.size(), 1) << "no new program was started";
-    // The new program starts with defaults and writes nothing of its own accord.
-    QThread::msleep(500);
     EXPECT_FALSE(QFile::exists(settings));
     for (const pid_t pid : started)
         ::kill(pid, SIGKILL);

@@ -1,0 +1,460 @@
+#include "LoopbackServer.h"
+
+#include "online/Check.h"
+#include "online/Scrambler.h"
+#include "online/TChecker.h"
+#include "platform/Exception.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString OsText = QStringLiteral("Debian GNU/Linux 12 (Version 6.1, Build 0, 64-bit Edition)");
+const QString Guid = QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
+
+QByteArray answer(const QByteArray& version, const QByteArray& urlLine = "<url>https://dl.test/q.zip</url>",
+                  const QByteArray& result = "1", const QByteArray& important = "")
+{
+    return "<version>" + version + "</version>\r\n" + urlLine + "\r\n<date>2026</date>\r\n<result>" + result
+         + "</result>\r\n<size>1</size>\r\n<important>" + important + "</important>\r\n";
+}
+
+class UpdateCheckTest : public ::testing::Test
+{
+protected:
+    UpdateCheckTest()
+    {
+        https.setReply("200 OK", answer("1.5"));
+        http.setReply("200 OK", answer("1.5"));
+    }
+
+    CheckerEnvironment environment()
+    {
+        CheckerEnvironment env;
+        env.AppTitle = QStringLiteral("KALVARO - Quillory");
+        env.AppVersion = QStringLiteral("1.4");
+        env.httpsHost = https.hostPort();
+        env.httpHost = http.hostPort();
+        env.postOptions.extraCaCertificates.append(testCertificate().certificate);
+        env.timeoutMs = 5000;
+        env.todayText = [this] { return today; };
+        env.openStore = [this] { return std::make_unique<UpdateStore>(storePath()); };
+        env.machineGuid = [] { return Guid; };
+        env.localeCode = [] { return QStringLiteral("de-AT"); };
+        env.osVersionText = [] { return OsText; };
+        env.showImportant = [this](const QString& message) {
+            shown.append(message);
+            doneWhileShown = state->CheckDone.load();
+            foundWhileShown = state->UpdateFound;
+        };
+        return env;
+    }
+
+    // One start of the program: a fresh state, the worker's steps once.
+    UpdateCheckState& start(const CheckerEnvironment& env)
+    {
+        state = std::make_unique<UpdateCheckState>();
+        RunUpdateCheck(env, *state);
+        return *state;
+    }
+    UpdateCheckState& start() { return start(environment()); }
+
+    QString storePath() const { return dir.filePath(QStringLiteral("store.ini")); }
+    QSettings stored() const { return QSettings(storePath(), QSettings::IniFormat); }
+    QStringList storedNames() const
+    {
+        QSettings settings(storePath(), QSettings::IniFormat);
+        settings.beginGroup(QStringLiteral("Settings"));
+        QStringList names = settings.childKeys();
+        names.sort();
+        return names;
+    }
+    void store(const QString& name, const QString& value)
+    {
+        QSettings settings(storePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Settings/") + name, value);
+    }
+    int requestCount() const { return https.requests().size() + http.requests().size(); }
+
+    LoopbackServer https{LoopbackServer::Scheme::Https};
+    LoopbackServer http;
+    QTemporaryDir dir;
+    QString today = QStringLiteral("12/1/26");
+    std::unique_ptr<UpdateCheckState> state;
+    QStringList shown;
+    bool doneWhileShown = false;
+    bool foundWhileShown = false;
+};
+
+TEST_F(UpdateCheckTest, PostsTheCheckFormToTheSecureAddressAndKeepsTheAnswer)
+{
+    const UpdateCheckState& s = start();
+
+    ASSERT_EQ(https.requests().size(), 1);
+    EXPECT_TRUE(http.requests().isEmpty());
+    const QByteArray request = https.requests().first();
+    EXPECT_TRUE(request.startsWith("POST /php/check2.php HTTP/1.1\r\n"));
+    EXPECT_EQ(requestBody(request),
+              "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
+              "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
+              "&local=de-AT&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
+
+    EXPECT_TRUE(s.CheckDone);
+    EXPECT_TRUE(s.CheckOk);
+    EXPECT_TRUE(s.UpdateFound);
+    EXPECT_EQ(s.ServerVersion, "1.5");
+    EXPECT_EQ(s.DownloadURL, "https://dl.test/q.zip");
+    EXPECT_EQ(CheckErrors(), "");
+    const QSettings settings = stored();
+    EXPECT_EQ(settings.value("Settings/InstalledVersion").toString(), "1.4");
+    EXPECT_EQ(settings.value("Settings/LastUpdateCheck").toString(), today);
+    EXPECT_EQ(settings.value("Settings/LastUpdateCheckCount").toString(), "1");
+    EXPECT_EQ(settings.value("Settings/CurrentVersion").toString(), "1.5");
+    EXPECT_EQ(settings.value("Settings/CurrentURL").toString(), Scramble("https://dl.test/q.zip", ScrambleInitial));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+struct EarlyFailureCase
+{
+    const char* name;
+    bool guidFails;
+    bool localeFails;
+    bool httpsWorks;
+    const char* body;   // The form as posted.
+    bool answerUsed;
+    const char* errors; // What the check recorded in the end.
+};
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const EarlyFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckEarlyFailure : public UpdateCheckTest, public ::testing::WithParamInterface<EarlyFailureCase>
+{
+};
+
+TEST_P(UpdateCheckEarlyFailure, OnlyThePlainFallbackForgivesEarlierFailures)
+{
+    const EarlyFailureCase& c = GetParam();
+    CheckerEnvironment env = environment();
+    if (c.guidFails)
+        env.machineGuid = []() -> QString { throw Exception(QStringLiteral("unreadable")); };
+    if (c.localeFails)
+        env.localeCode = []() -> QString { throw Exception(QStringLiteral("no locale")); };
+    if (!c.httpsWorks)
+        env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+
+    const UpdateCheckState& s = start(env);
+
+    const QList<QByteArray> requests = c.httpsWorks ? https.requests() : http.requests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requestBody(requests.first()), c.body);
+    EXPECT_TRUE(s.CheckDone);
+    EXPECT_EQ(s.CheckOk, c.answerUsed);
+    EXPECT_EQ(s.UpdateFound, c.answerUsed);
+    EXPECT_EQ(CheckErrors(), c.errors);
+    EXPECT_EQ(stored().contains("Settings/CurrentVersion"), c.answerUsed);
+}
+
+const char* const FullBody = "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
+                             "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
+                             "&local=de-AT&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
+const char* const NoGuidBody = "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
+                               "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
+                               "&local=de-AT&guid=";
+const char* const NoLocaleBody = "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
+                                 "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
+                                 "&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateCheckEarlyFailure,
+    ::testing::Values(
+        EarlyFailureCase{"HttpsFailsHttpAnswers", false, false, false, FullBody, true, ""},
+        EarlyFailureCase{"GuidFailsHttpsAnswers", true, false, true, NoGuidBody, false, "Error: GUID generate problem!"},
+        EarlyFailureCase{"LocaleFailsHttpsAnswers", false, true, true, NoLocaleBody, false, "Error: LocaleName2 problem!"},
+        EarlyFailureCase{"GuidFailsHttpAnswers", true, false, false, NoGuidBody, true, ""},
+        EarlyFailureCase{"LocaleFailsHttpAnswers", false, true, false, NoLocaleBody, true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateCheckTest, WhenBothRequestsFailOnlyTheInstalledVersionIsStored)
+{
+    CheckerEnvironment env = environment();
+    env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    env.httpHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+
+    const UpdateCheckState& s = start(env);
+
+    EXPECT_TRUE(s.CheckDone);
+    EXPECT_FALSE(s.CheckOk);
+    EXPECT_FALSE(s.UpdateFound);
+    EXPECT_TRUE(CheckErrors().startsWith("HTTPS Response:\r")) << CheckErrors().toStdString();
+    EXPECT_TRUE(CheckErrors().contains("\r\rHTTP Response:\r")) << CheckErrors().toStdString();
+    EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
+}
+
+TEST_F(UpdateCheckTest, ServersThatNeverAnswerFailWithinTheTimeOut)
+{
+    https.setSilent(true);
+    http.setSilent(true);
+    CheckerEnvironment env = environment();
+    env.timeoutMs = 500;
+
+    const UpdateCheckState& s = start(env);
+
+    EXPECT_TRUE(s.CheckDone);
+    EXPECT_FALSE(s.CheckOk);
+    EXPECT_EQ(https.requests().size(), 1);
+    EXPECT_EQ(http.requests().size(), 1);
+    EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
+}
+
+struct InvalidCase
+{
+    const char* name;
+    QByteArray body;
+};
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const InvalidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckInvalidAnswer : public UpdateCheckTest, public ::testing::WithParamInterface<InvalidCase>
+{
+};
+
+TEST_P(UpdateCheckInvalidAnswer, IsNotUsed)
+{
+    https.setReply("200 OK", GetParam().body);
+
+    const UpdateCheckState& s = start();
+
+    EXPECT_TRUE(s.CheckDone);
+    EXPECT_FALSE(s.CheckOk);
+    EXPECT_FALSE(s.UpdateFound);
+    EXPECT_EQ(s.ServerVersion, "");
+    EXPECT_EQ(CheckErrors(), "INVALIDSERVERRESPONSE");
+    EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
+    EXPECT_TRUE(http.requests().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UpdateCheckInvalidAnswer,
+    ::testing::Values(InvalidCase{"Error", "ERROR: unknown product\r\n" + answer("1.5")},
+                      InvalidCase{"ErrorAlone", "ERROR"},
+                      InvalidCase{"Empty", ""},
+                      InvalidCase{"ThreeLines", "<version>1.5</version>\r\n<url>https://dl.test/q.zip</url>\r\nx\r\n"},
+                      InvalidCase{"ResultTwo", answer("1.5", "<url>https://dl.test/q.zip</url>", "2")},
+                      InvalidCase{"ResultEmpty", answer("1.5", "<url>https://dl.test/q.zip</url>", "")},
+                      InvalidCase{"ResultWithSpace", answer("1.5", "<url>https://dl.test/q.zip</url>", "1 ")},
+                      InvalidCase{"ResultTagCapitalised", "<version>1.5</version>\nu\nd\n<Result>1</Result>\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateCheckTest, AcceptsResultZeroAndLoneCarriageReturns)
+{
+    https.setReply("200 OK", "<version>1.5</version>\r<url>http://dl.test/</url>\rx\r<result>0</result>");
+    const UpdateCheckState& s = start();
+    EXPECT_TRUE(s.CheckOk);
+    EXPECT_TRUE(s.UpdateFound);
+    EXPECT_EQ(s.DownloadURL, "http://dl.test/");
+}
+
+TEST_F(UpdateCheckTest, ShowsAnImportantMessageBeforeFinishing)
+{
+    https.setReply("200 OK", answer("1.5", "<url>https://dl.test/q.zip</url>", "1", " Read <b>this</b> "));
+
+    const UpdateCheckState& s = start();
+
+    EXPECT_EQ(shown, QStringList{" Read <b>this</b> "});
+    EXPECT_FALSE(doneWhileShown);
+    EXPECT_FALSE(foundWhileShown);
+    EXPECT_TRUE(s.CheckDone);
+    EXPECT_TRUE(s.UpdateFound);
+}
+
+TEST_F(UpdateCheckTest, ABlankImportantMessageIsNotShown)
+{
+    https.setReply("200 OK", answer("1.5", "<url>https://dl.test/q.zip</url>", "1", "  \t "));
+    EXPECT_TRUE(start().CheckOk);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, AnUrlLineWithoutTheTagClearsTheStoredAddress)
+{
+    store("CurrentURL", Scramble("https://old.test/", ScrambleInitial));
+    https.setReply("200 OK", answer("1.5", "https://dl.test/q.zip"));
+
+    const UpdateCheckState& s = start();
+
+    EXPECT_TRUE(s.UpdateFound);
+    EXPECT_EQ(s.DownloadURL, "");
+    EXPECT_EQ(stored().value("Settings/CurrentURL").toString(), "");
+}
+
+TEST_F(UpdateCheckTest, TheStoredAddressIsReadWithoutContact)
+{
+    store("ShowUpdate", "0");
+    store("CurrentURL", Scramble(QString::fromUtf8("https://dl.test/ü"), ScrambleInitial));
+
+    const UpdateCheckState& s = start();
+
+    EXPECT_EQ(s.DownloadURL, QString::fromUtf8("https://dl.test/ü"));
+    EXPECT_EQ(requestCount(), 0);
+}
+
+TEST_F(UpdateCheckTest, FiveContactsADayAnnouncingOnTheFirstFour)
+{
+    struct Start
+    {
+        QString day;
+        int requests;     // Contacts so far.
+        bool announced;
+        const char* count; // Stored after the start.
+    };
+    const Start starts[] = {{"12/1/26", 1, true, "1"},  {"12/1/26", 2, true, "2"},  {"12/1/26", 3, true, "3"},
+                            {"12/1/26", 4, true, "4"},  {"12/1/26", 5, false, "5"}, {"12/1/26", 5, false, "5"},
+                            {"12/2/26", 6, true, "1"},  {"12/2/26", 7, true, "2"}};
+    int number = 0;
+    for (const Start& expected : starts) {
+        SCOPED_TRACE(++number);
+        today = expected.day;
+        const UpdateCheckState& s = start();
+        EXPECT_TRUE(s.CheckDone);
+        EXPECT_TRUE(s.CheckOk);
+        EXPECT_EQ(s.UpdateFound, expected.announced);
+        EXPECT_EQ(requestCount(), expected.requests);
+        EXPECT_EQ(stored().value("Settings/LastUpdateCheckCount").toString(), expected.count);
+        EXPECT_EQ(stored().value("Settings/LastUpdateCheck").toString(), expected.day);
+    }
+}
+
+TEST_F(UpdateCheckTest, AChangedDateFormatCountsAsANewDay)
+{
+    store("LastUpdateCheck", "12/1/26");
+    store("LastUpdateCheckCount", "5");
+    today = QStringLiteral("01.12.26");
+
+    const UpdateCheckState& s = start();
+
+    EXPECT_EQ(requestCount(), 1);
+    EXPECT_TRUE(s.UpdateFound);
+    EXPECT_EQ(stored().value("Settings/LastUpdateCheckCount").toString(), "1");
+}
+
+struct ShowUpdateCase
+{
+    const char* name;
+    const char* stored; // nullptr: not stored.
+    int showUpdate;
+    int requests;
+    bool announced;
+    bool unchecked; // The menu item loses its check mark.
+};
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const ShowUpdateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckShowUpdate : public UpdateCheckTest, public ::testing::WithParamInterface<ShowUpdateCase>
+{
+};
+
+TEST_P(UpdateCheckShowUpdate, DecidesContactAnnouncementAndMenuItem)
+{
+    const ShowUpdateCase& c = GetParam();
+    if (c.stored)
+        store("ShowUpdate", c.stored);
+
+    UpdateCheckState& s = start();
+
+    EXPECT_EQ(s.ShowUpdate, c.showUpdate);
+    EXPECT_EQ(requestCount(), c.requests);
+    EXPECT_EQ(s.UpdateFound, c.announced);
+    EXPECT_TRUE(s.CheckOk);
+
+    s.CheckStarted = 1;
+    const CheckerTick tick = TimerCheckerTick(s);
+    EXPECT_FALSE(tick.startWorker);
+    EXPECT_TRUE(tick.stopTimer);
+    EXPECT_TRUE(tick.enableMenuItem);
+    EXPECT_EQ(tick.uncheckMenuItem, c.unchecked);
+    EXPECT_EQ(tick.showPopup, c.announced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UpdateCheckShowUpdate,
+                         ::testing::Values(ShowUpdateCase{"Off", "0", 0, 0, false, true},
+                                           ShowUpdateCase{"On", "1", 1, 1, true, false},
+                                           ShowUpdateCase{"Two", "2", 2, 1, false, false},
+                                           ShowUpdateCase{"NotANumber", "yes", 1, 1, true, false},
+                                           ShowUpdateCase{"Missing", nullptr, 1, 1, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct VersionCase
+{
+    const char* name;
+    QByteArray offered;
+    bool announced;
+};
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const VersionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckVersion : public UpdateCheckTest, public ::testing::WithParamInterface<VersionCase>
+{
+};
+
+TEST_P(UpdateCheckVersion, AnnouncesOnlyAnotherNumberedVersion)
+{
+    https.setReply("200 OK", answer(GetParam().offered));
+    const UpdateCheckState& s = start();
+    EXPECT_TRUE(s.CheckOk);
+    EXPECT_EQ(s.UpdateFound, GetParam().announced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, UpdateCheckVersion,
+                         ::testing::Values(VersionCase{"Same", "1.4", false}, VersionCase{"Lower", "1.3", true},
+                                           VersionCase{"Higher", "2.0.1", true}, VersionCase{"Letters", "1.5b", false},
+                                           VersionCase{"Empty", "", false},
+                                           VersionCase{"BeyondThirtyTwoBits", "99999.99999", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateCheckTest, AStoreThatCannotBeOpenedLeavesTheCheckUnfinished)
+{
+    CheckerEnvironment env = environment();
+    env.openStore = []() -> std::unique_ptr<UpdateStore> { throw Exception(QStringLiteral("no store")); };
+
+    UpdateCheckState& s = start(env);
+
+    EXPECT_FALSE(s.CheckDone);
+    EXPECT_EQ(CheckErrors(), "Error: Registry open problem!");
+    EXPECT_EQ(requestCount(), 0);
+    s.CheckStarted = 1;
+    EXPECT_FALSE(TimerCheckerTick(s).stopTimer);
+}
+
+TEST(TimerCheckerTick, StartsTheWorkerOnceAndWaitsForIt)
+{
+    UpdateCheckState s;
+    EXPECT_TRUE(TimerCheckerTick(s).startWorker);
+    const CheckerTick waiting = TimerCheckerTick(s);
+    EXPECT_FALSE(waiting.startWorker);
+    EXPECT_FALSE(waiting.stopTimer);
+    s.CheckDone = true;
+    const CheckerTick done = TimerCheckerTick(s);
+    EXPECT_TRUE(done.stopTimer);
+    EXPECT_FALSE(done.enableMenuItem); // The check failed: the item stays disabled.
+    EXPECT_FALSE(done.showPopup);
+}
+
+} // namespace
