@@ -11,6 +11,8 @@ class BatchView
 public:
     virtual ~BatchView() = default;
     virtual void setStatusText(const QString& text) = 0;
+    // A file of the batch is about to be converted (index from 0).
+    virtual void fileStarted(int index, int count) = 0;
     // Lets the window repaint and handle input between two files.
     virtual void deliverPendingEvents() = 0;
     // After the last file: the caret goes to the start of the text.

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -64,6 +65,7 @@ TAppForm::TAppForm(const AppContext& context, QWidget* parent)
     , m_context(context)
     , m_pdfiumEngine(context.programFolder.pdfiumLibrary())
 {
+    m_pdfiumEngine.setPageProgress([this](int page, int pages) { showPageProgress(page, pages); });
     initResources();
     setObjectName(QStringLiteral("AppForm"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -138,6 +140,12 @@ void TAppForm::buildLayout()
     m_statusPanel->setObjectName(QStringLiteral("StatusPanel"));
     m_statusPanel->setTextFormat(Qt::PlainText);
     StatusBar1->addWidget(m_statusPanel, 1);
+    ProgressBar1 = new QProgressBar(StatusBar1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setMaximumWidth(200);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setVisible(false);
+    StatusBar1->addPermanentWidget(ProgressBar1);
     setStatusBar(StatusBar1);
 
     // The buttons only forward to their menu items, which are created next.
@@ -436,6 +444,28 @@ void TAppForm::setStatusText(const QString& text)
     m_statusPanel->setText(text);
 }
 
+void TAppForm::fileStarted(int index, int count)
+{
+    // Each file is a hundred steps, filled by its pages.
+    m_batchFile = index;
+    ProgressBar1->setRange(0, count * 100);
+    ProgressBar1->setValue(index * 100);
+    ProgressBar1->setVisible(true);
+}
+
+void TAppForm::showPageProgress(int page, int pages)
+{
+    if (!ProgressBar1->isVisible() || pages <= 0)
+        return;
+    ProgressBar1->setValue(m_batchFile * 100 + page * 100 / pages);
+    // The engine keeps the main thread while it reads a file: the bar is painted now, a few times a second
+    // at most, so that a long file shows its pages going by without slowing down.
+    if (!m_progressPainted.isValid() || m_progressPainted.elapsed() >= 100) {
+        ProgressBar1->repaint();
+        m_progressPainted.start();
+    }
+}
+
 void TAppForm::deliverPendingEvents()
 {
     QCoreApplication::processEvents();
@@ -454,6 +484,8 @@ void TAppForm::MultiPDFYukle(const QStringList& PDFler)
     ++m_batchDepth;
     runGuarded(this, [&] { ::MultiPDFYukle(PDFler, engine, *SynEdit1, *this); });
     --m_batchDepth;
+    if (m_batchDepth == 0)
+        ProgressBar1->setVisible(false);
     if (m_batchDepth == 0 && m_closeRequested)
         close();
 }

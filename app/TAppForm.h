@@ -7,6 +7,7 @@
 #include "extract/PdfiumEngine.h"
 #include "extract/XpdfEngine.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <memory>
@@ -18,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class TextEditor;
@@ -48,6 +50,8 @@ public:
     QPushButton* Button3;
     QPushButton* Button4;
     QStatusBar* StatusBar1;
+    // Shown during a batch: the files done and the pages of the current file.
+    QProgressBar* ProgressBar1;
     QMenu* PopupMenu1;
     EditActions* ActionList1;
 
@@ -96,6 +100,8 @@ protected:
 
 private:
     void setStatusText(const QString& text) override;
+    void fileStarted(int index, int count) override;
+    void showPageProgress(int page, int pages);
     void deliverPendingEvents() override;
     void batchFinished() override;
 
@@ -122,6 +128,8 @@ private:
     std::unique_ptr<MemoLog> m_memoLog;
     std::unique_ptr<XpdfEngine> m_xpdfEngine;
     int m_batchDepth = 0;
+    int m_batchFile = 0;
+    QElapsedTimer m_progressPainted;
     bool m_closeRequested = false;
     QLabel* m_statusPanel = nullptr;
 };

@@ -65,7 +65,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_append" --benchmark_report_aggrega
     --benchmark_format=json > "$tmp/append.json"
 python3 - "$tmp/append.json" <<'PY'
 import json, sys
-medians = {b["run_name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
+medians = {b["run_name"].split("/")[0]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
            if b.get("aggregate_name") == "median"}
 for sink in ("TextEditor", "TextDocument"):
     each = medians[f"appendEachFile<{sink}>"]

@@ -24,6 +24,8 @@ QString PdfiumEngine::convert(const QString& fileName)
             text = page;
         else
             text += QStringLiteral("\r\r") + page;
+        if (m_pageProgress)
+            m_pageProgress(i + 1, pages);
         if (i + 1 < pages)
             FCtrl->GotoNextPage();
     }

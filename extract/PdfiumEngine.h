@@ -3,6 +3,7 @@
 #include "extract/TPdfControl.h"
 #include "extract/TextEngine.h"
 
+#include <functional>
 #include <memory>
 
 // Converts a file with the PDFium library: the text of every page, pages separated by two carriage returns.
@@ -18,7 +19,11 @@ public:
 
     QString convert(const QString& fileName) override;
 
+    // Called after each page of a file with the page's number (from 1) and the page count.
+    void setPageProgress(std::function<void(int page, int pages)> progress) { m_pageProgress = std::move(progress); }
+
 private:
     QString m_libraryPath;
     std::unique_ptr<TPdfControl> FCtrl;
+    std::function<void(int page, int pages)> m_pageProgress;
 };

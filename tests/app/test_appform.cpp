@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -88,6 +89,7 @@ private slots:
     void droppedFilesAreConvertedInTheirOrder();
     void anErrorEndsTheBatchAndIsShown();
     void closingDuringABatchWaitsForItsEnd();
+    void progressShowsDuringABatch();
     void clearEmptiesTheEditorAndItsHistory();
     void engineItemsExcludeEachOther();
     void savingWhereNoFileCanBeCreatedIsReported();
@@ -644,6 +646,21 @@ void TestAppForm::closingDuringABatchWaitsForItsEnd()
     form->MultiPDFYukle({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
     QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
     QVERIFY(!form->isVisible());
+}
+
+void TestAppForm::progressShowsDuringABatch()
+{
+    auto form = makeForm();
+    form->PDFium1->trigger();
+    QList<int> seen;
+    // Looked at while the first file's pending events are delivered, and again at the second file's.
+    QTimer::singleShot(0, [&] {
+        seen << !form->ProgressBar1->isHidden() << form->ProgressBar1->maximum() << form->ProgressBar1->value();
+        QTimer::singleShot(0, [&] { seen << form->ProgressBar1->value(); });
+    });
+    form->MultiPDFYukle({fixture("corpus/pdfminer/font-size-test.pdf"), fixture("corpus/pdfium/hello_world.pdf")});
+    QCOMPARE(seen, QList<int>({1, 200, 0, 100}));
+    QVERIFY(form->ProgressBar1->isHidden());
 }
 
 void TestAppForm::clearEmptiesTheEditorAndItsHistory()

@@ -12,10 +12,12 @@ class RecordingView : public BatchView
 {
 public:
     void setStatusText(const QString& text) override { statuses.append(text); }
+    void fileStarted(int index, int count) override { started.append(QStringLiteral("%1/%2").arg(index).arg(count)); }
     void deliverPendingEvents() override { ++eventRounds; }
     void batchFinished() override { finished = true; }
 
     QStringList statuses;
+    QStringList started;
     int eventRounds = 0;
     bool finished = false;
 };
@@ -40,6 +42,7 @@ TEST(ConversionDriverTest, AppendsEachFileInOrder)
     EXPECT_EQ(view.statuses, QStringList({"Loading " + hello + "...", "Loading " + scan + "...",
                                           "Loading " + hello + "...", ""}));
     EXPECT_EQ(view.eventRounds, 3);
+    EXPECT_EQ(view.started, QStringList({"0/3", "1/3", "2/3"}));
     EXPECT_TRUE(view.finished);
 }
 

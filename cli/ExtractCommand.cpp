@@ -1,0 +1,184 @@
+#include "cli/ExtractCommand.h"
+
+#include "app/AppIdentity.h"
+#include "app/ConversionDriver.h"
+#include "app/ErrorText.h"
+#include "app/TextDocument.h"
+#include "extract/ConsoleLog.h"
+#include "extract/PdfiumEngine.h"
+#include "extract/XpdfEngine.h"
+#include "platform/DataFolder.h"
+#include "platform/Exception.h"
+#include "platform/ProgramFolder.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--output FILE] PDF...\n"
+                      "       quillory-extract --version | --help\n"
+                      "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
+                      "with it, the file is written as UTF-8 with a byte-order mark.\n";
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// Progress goes to a terminal only, so that scripts reading standard error see nothing but errors.
+class ProgressView : public BatchView
+{
+public:
+    ProgressView(std::FILE* err, int files)
+        : m_err(err)
+        , m_files(files)
+        , m_terminal(isatty(fileno(err)) != 0)
+    {
+    }
+
+    void setStatusText(const QString&) override {}
+    void fileStarted(int index, int) override
+    {
+        m_file = index + 1;
+        show(0, 0);
+    }
+    void deliverPendingEvents() override {}
+    void batchFinished() override
+    {
+        if (m_terminal)
+            print(m_err, QStringLiteral("\r\x1b[K"));
+    }
+    void pageDone(int page, int pages) { show(page, pages); }
+
+private:
+    void show(int page, int pages)
+    {
+        if (!m_terminal || m_file == 0)
+            return;
+        QString line = QStringLiteral("\rfile %1 of %2").arg(m_file).arg(m_files);
+        if (pages > 0)
+            line += QStringLiteral(", page %1 of %2").arg(page).arg(pages);
+        print(m_err, line + QStringLiteral("\x1b[K"));
+    }
+
+    std::FILE* m_err;
+    int m_files;
+    int m_file = 0;
+    bool m_terminal;
+};
+
+struct Options
+{
+    QString engine = QStringLiteral("pdfium");
+    QString output;
+    QStringList files;
+};
+
+// Parses the arguments after the program's name; returns an error text for a usage error.
+QString parse(const QStringList& arguments, Options& options)
+{
+    bool onlyFiles = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            options.files.append(argument);
+        } else if (argument == QLatin1String("--")) {
+            onlyFiles = true;
+        } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")) {
+            if (i + 1 >= arguments.size())
+                return QStringLiteral("%1 needs a value").arg(argument);
+            (argument == QLatin1String("--engine") ? options.engine : options.output) = arguments[++i];
+        } else {
+            return QStringLiteral("unknown option %1").arg(argument);
+        }
+    }
+    if (options.engine != QLatin1String("pdfium") && options.engine != QLatin1String("xpdf"))
+        return QStringLiteral("unknown engine %1 (pdfium or xpdf)").arg(options.engine);
+    if (options.files.isEmpty())
+        return QStringLiteral("no PDF files given");
+    return {};
+}
+
+void writeText(const TextDocument& document, const QString& output)
+{
+    if (!output.isEmpty()) {
+        document.save(output);
+        return;
+    }
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly) || !TextRules::writeLines(out, document.lines().toUtf8(), document.lineBreak()))
+        throw Exception(QStringLiteral("Cannot write the text to standard output"));
+}
+
+} // namespace
+
+int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    const ProgramFolder program = ProgramFolder::ofRunningProgram();
+    if (arguments.contains(QStringLiteral("--help"))) {
+        print(out, QString::fromLatin1(kUsage));
+        return 0;
+    }
+
+    AppIdentity identity;
+    try {
+        TEXEVersionData version;
+        ReadVersionStrings(program.executable(), version);
+        identity = AppIdentity::from(version, ReadFileVersion(program.executable()));
+    } catch (const Exception& error) {
+        print(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(error.message())));
+        return 1;
+    }
+    if (arguments.contains(QStringLiteral("--version"))) {
+        print(out, identity.ProductName + QLatin1Char(' ') + identity.AppVersion + QLatin1Char('\n'));
+        return 0;
+    }
+
+    Options options;
+    if (const QString problem = parse(arguments, options); !problem.isEmpty()) {
+        print(err, QStringLiteral("quillory-extract: %1\n%2").arg(problem, QString::fromLatin1(kUsage)));
+        return 2;
+    }
+
+    ProgressView view(err, static_cast<int>(options.files.size()));
+    PdfiumEngine pdfium(program.pdfiumLibrary());
+    pdfium.setPageProgress([&view](int page, int pages) { view.pageDone(page, pages); });
+    TextConsoleLog log;
+    std::unique_ptr<XpdfEngine> xpdf;
+    if (options.engine == QLatin1String("xpdf")) {
+        const QString dataFolder =
+            settleDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                             identity.CompanyName, identity.ProductName);
+        xpdf = std::make_unique<XpdfEngine>(program.xpdfFolder(), dataFolder, log, pdfium);
+    }
+    TextEngine& engine = xpdf ? static_cast<TextEngine&>(*xpdf) : pdfium;
+
+    TextDocument document;
+    QString failure;
+    try {
+        MultiPDFYukle(options.files, engine, document, view);
+    } catch (const Exception& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+    }
+    view.batchFinished();
+    // As in the window, the text of the files before a failed one is kept.
+    try {
+        writeText(document, options.output);
+    } catch (const Exception& error) {
+        if (failure.isEmpty())
+            failure = error.message();
+    }
+    if (!failure.isEmpty()) {
+        print(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(failure)));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome
+{
+    int status;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome extract(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUILLORY_EXTRACT), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString fixture(const char* name)
+{
+    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
+}
+
+const QByteArray kHello = "Hello, world!\r\nGoodbye, world!";
+
+TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
+{
+    const QString hello = fixture("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixture("made/scan-then-text.pdf");
+    const struct
+    {
+        const char* what;
+        QStringList arguments;
+        QByteArray out;
+    } cases[] = {
+        {"one file", {hello}, kHello},
+        {"files joined by CR CR, written with the text's line break", {hello, scan, hello},
+         kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello},
+        {"two one-line texts: only CRs were seen", {scan, scan}, "Text after a scan\r\rText after a scan"},
+        {"the engine named", {QStringLiteral("--engine"), QStringLiteral("pdfium"), scan}, "Text after a scan"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = extract(c.arguments);
+        EXPECT_EQ(run.status, 0) << c.what << run.err.constData();
+        EXPECT_EQ(run.out, c.out) << c.what;
+        EXPECT_EQ(run.err, QByteArray()) << c.what;
+    }
+}
+
+TEST(QuilloryExtractTest, OutputFileIsWrittenAsSaveAsTxtWritesIt)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("text.txt"));
+    const Outcome run = extract({QStringLiteral("--output"), output, fixture("corpus/pdfium/hello_world.pdf")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, QByteArray());
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "\xEF\xBB\xBF" + kHello);
+}
+
+TEST(QuilloryExtractTest, AnErrorEndsTheBatchAndKeepsEarlierText)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        QString failing;
+        QByteArray message;
+    } cases[] = {
+        {fixture("corpus/pdfium/encrypted.pdf"), "Password required oder invalid password."},
+        {dir.filePath(QStringLiteral("missing.pdf")), "System Error.  Code: 2.\r\nNo such file or directory."},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = extract({fixture("corpus/pdfium/hello_world.pdf"), c.failing, fixture("made/scan-then-text.pdf")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, kHello);
+        EXPECT_EQ(run.err, "quillory-extract: " + c.message + "\n");
+    }
+}
+
+TEST(QuilloryExtractTest, VersionHelpAndUsage)
+{
+    const Outcome version = extract({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "Quillory 1.4\n");
+    const Outcome help = extract({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.startsWith("usage: quillory-extract"));
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--engine"), QStringLiteral("x"), QStringLiteral("a.pdf")},
+                                         QStringList{QStringLiteral("--bogus")}, QStringList{QStringLiteral("--output")}}) {
+        const Outcome run = extract(arguments);
+        EXPECT_EQ(run.status, 2) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(run.err.startsWith("quillory-extract: ")) << run.err.constData();
+        EXPECT_EQ(run.out, QByteArray());
+    }
+}
+
+} // namespace
