@@ -54,11 +54,37 @@ print(f"engine / pdftotext: {wall['engine'] / wall['pdftotext']:5.3f} wall, "
       f"{cpu['engine'] / cpu['pdftotext']:5.3f} CPU")
 PY
 
-echo "== Peak memory (max resident set)"
-for cmd in "$build/bench/bench_extract_file $lib $pdf -q" "mutool draw -q -F txt -o $tmp/m.txt $pdf" \
-           "pdftotext -enc UTF-8 $pdf $tmp/p.txt"; do
-    /usr/bin/time -f "%M KiB  $cmd" sh -c "$cmd" 2>&1 >/dev/null | tail -1
+echo "== Peak memory (max resident set; goal for the program: at most 3 x the text + 100 MB)"
+extract="$build/bin/quillory-extract"
+"$extract" --output "$tmp/text.txt" "$pdf"
+text_kib=$(( $(stat -c %s "$tmp/text.txt") / 1024 ))
+for cmd in "$extract --engine pdfium $pdf" "$extract --engine xpdf $pdf" \
+           "mutool draw -q -F txt -o $tmp/m.txt $pdf" "pdftotext -enc UTF-8 $pdf $tmp/p.txt"; do
+    /usr/bin/time -f "%M" -o "$tmp/rss" sh -c "$cmd" >/dev/null 2>&1
+    rss=$(cat "$tmp/rss")
+    echo "$rss KiB  $cmd"
 done
+echo "text: $text_kib KiB; limit: $(( 3 * text_kib + 102400 )) KiB"
+
+corpus=$(cd "$(dirname "$0")/.." && pwd)/../shared/corpus
+if [ -d "$corpus" ]; then
+    files=$(find "$corpus" -name '*.pdf' | sort | tr '\n' ' ')
+    count=$(echo "$files" | wc -w)
+    echo "== The whole corpus ($count files, one process per file as a script would), $runs runs, medians"
+    hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$tmp/corpus.json" -i \
+        -n pdfium "for f in $files; do $extract --engine pdfium \$f >/dev/null 2>&1; done" \
+        -n mutool "for f in $files; do mutool draw -q -F txt -o $tmp/m.txt \$f >/dev/null 2>&1; done" \
+        -n xpdf "for f in $files; do $extract --engine xpdf \$f >/dev/null 2>&1; done" \
+        -n pdftotext "for f in $files; do pdftotext -enc UTF-8 \$f $tmp/p.txt >/dev/null 2>&1; done" >/dev/null
+    python3 - "$tmp/corpus.json" <<'PY'
+import json, sys
+m = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+print(f"PDFium engine {m['pdfium']:7.3f} s, mutool    {m['mutool']:7.3f} s: {m['pdfium'] / m['mutool']:5.2f} x")
+print(f"Xpdf engine   {m['xpdf']:7.3f} s, pdftotext {m['pdftotext']:7.3f} s: {m['xpdf'] / m['pdftotext']:5.2f} x")
+PY
+else
+    echo "== The whole corpus: skipped, $corpus is absent"
+fi
 
 echo "== Appending 1,000 file texts against one assignment of the joined text"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_append" --benchmark_report_aggregates_only=true \
