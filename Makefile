@@ -26,6 +26,7 @@ bench: build
 # The Debian package, built in $(BUILD) with CPack and checked.
 package: build
 	@./scripts/install-deps.sh packaging/packages.txt
+	rm -f $(BUILD)/quillory_*.deb
 	cd $(BUILD) && cpack -G DEB
 	./packaging/check-deb.sh $(BUILD)/quillory_*.deb
 
