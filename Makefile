@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench clean
+.PHONY: run test deps configure build bench package clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -22,6 +22,13 @@ test: build
 bench: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/run.sh $(BUILD)
+
+# The Debian package, built in $(BUILD) with CPack and checked.
+package: build
+	@./scripts/install-deps.sh packaging/packages.txt
+	rm -f $(BUILD)/quillory_*.deb
+	cd $(BUILD) && cpack -G DEB
+	./packaging/check-deb.sh $(BUILD)/quillory_*.deb
 
 clean:
 	rm -rf $(BUILD)

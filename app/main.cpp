@@ -6,6 +6,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/ProgramStarter.h"
 
+#include <QIcon>
 #include <QStandardPaths>
 
 int main(int argc, char** argv)
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     const InstanceLock instanceLock(QStringLiteral("KALVARO_Quillory"));
     QuilloryApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    // The installed icon theme holds the application icon; the desktop file name lets Wayland match the entry.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quillory")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
 
     DesktopUrlOpener urlOpener;
     TAppForm form(AppContext{ProgramFolder::ofRunningProgram(),

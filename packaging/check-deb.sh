@@ -1,0 +1,31 @@
+#!/bin/sh
+# Checks a built quillory .deb: its control data names the runtime packages, and its files lay out the
+# program folder with the links in /usr/bin. Usage: check-deb.sh FILE.deb
+set -eu
+deb=$1
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+dpkg-deb --info "$deb"
+depends=$(dpkg-deb --field "$deb" Depends)
+# Linked by the program (found by dpkg-shlibdeps) and needed without linking (named in packaging/CMakeLists.txt).
+for pkg in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqscintilla2-qt6-15 libstdc++6 libc6 \
+    libfreetype6 libjbig2dec0 libopenjp2-7 libjpeg62-turbo libgumbo1 libmujs2 zlib1g \
+    libqt6svg6 poppler-utils fonts-liberation; do
+    echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$pkg" || fail "Depends lacks $pkg"
+done
+
+contents=$(dpkg-deb --contents "$deb")
+for path in ./usr/lib/quillory/quillory ./usr/lib/quillory/libpdfium.so ./usr/lib/quillory/license.txt \
+    ./usr/lib/quillory/xpdf/ ./usr/lib/quillory/Languages/ ./usr/share/applications/quillory.desktop \
+    ./usr/share/metainfo/com.kalvaro.Quillory.metainfo.xml ./usr/share/icons/hicolor/scalable/apps/quillory.svg \
+    ./usr/share/icons/hicolor/256x256/apps/quillory.png; do
+    echo "$contents" | awk '{ print $6 }' | grep -qx "$path" || fail "the package lacks $path"
+done
+echo "$contents" | grep -q ' \./usr/bin/quillory -> \.\./lib/quillory/quillory$' || fail "the package lacks the link /usr/bin/quillory"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "$deb: control data and files are correct"
