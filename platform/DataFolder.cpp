@@ -31,9 +31,8 @@ QString settleDataFolder(const QString& programFolder, const QString& userDataRo
 {
     if (IsFolderWritable(programFolder))
         return withSeparator(programFolder);
-    const QString company = withSeparator(userDataRoot) + companyName;
-    const QString product = company + QLatin1Char('/') + productName;
-    QDir().mkdir(company);
-    QDir().mkdir(product);
+    const QString product = withSeparator(userDataRoot) + companyName + QLatin1Char('/') + productName;
+    // A new account may not have its data folder yet either; it is made along with ours.
+    QDir().mkpath(product);
     return product + QLatin1Char('/');
 }

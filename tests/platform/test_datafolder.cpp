@@ -31,8 +31,11 @@ TEST(DataFolderTest, TheUsersFolderOtherwise)
     const QString expected = user.path() + "/KALVARO/Quillory/";
     EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
     EXPECT_TRUE(QDir(expected).exists());
-    // Existing folders are fine.
+    // Existing folders are fine, and a data root that does not exist yet is made.
     EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
+    const QString fresh = user.filePath(QStringLiteral("new/share"));
+    EXPECT_EQ(settleDataFolder(program.path(), fresh, "KALVARO", "Quillory"), fresh + "/KALVARO/Quillory/");
+    EXPECT_TRUE(QDir(fresh + "/KALVARO/Quillory").exists());
 }
 
 } // namespace
