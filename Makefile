@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench package clean
+.PHONY: run test deps configure build bench package clean test-asan fuzz-build fuzz-smoke fuzz
 
 deps:
 	@./scripts/install-deps.sh
@@ -29,6 +29,33 @@ package: build
 	rm -f $(BUILD)/quillory_*.deb
 	cd $(BUILD) && cpack -G DEB
 	./packaging/check-deb.sh $(BUILD)/quillory_*.deb
+
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer. Any report fails the test
+# that caused it: undefined behaviour aborts like a memory error does.
+ASAN_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUILLORY_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) -- --no-print-directory
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets, built with clang; see fuzz/README.md.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_inifile fuzz_language_lines fuzz_language_codes fuzz_update_answer fuzz_unscramble \
+	fuzz_text_rules fuzz_pdfium
+
+fuzz-build: deps
+	@./scripts/install-deps.sh fuzz/packages.txt
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORY_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS) -- --no-print-directory
+
+# Every target for FUZZ_SECONDS from its seeds; new inputs go to a scratch folder, the seeds stay as they are.
+fuzz-smoke: fuzz-build
+	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

@@ -70,6 +70,12 @@ void IniFile::load()
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EOSError(EIO);
+    loadBytes(std::move(bytes));
+}
+
+void IniFile::loadBytes(QByteArray bytes)
+{
+    m_sections.clear();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -14,6 +14,8 @@ public:
     // Loads the file by the reading rules; a missing file gives an empty store. Throws when the file
     // cannot be read or is not valid UTF-8.
     void load();
+    // Replaces the store with the file's bytes read by the same rules; throws when they are not valid UTF-8.
+    void loadBytes(QByteArray bytes);
 
     const QString& fileName() const { return m_fileName; }
     bool valueExists(const QString& section, const QString& name) const;

@@ -66,7 +66,9 @@ void TPdfControl::LoadFromFile(const QString& fileName)
     closeDocument();
     m_pageIndex = 0;
 
-    m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO that nobody writes to would wait for ever; for a regular file the flag
+    // changes nothing, and the mapping below fails for anything that is not a regular file.
+    m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0)
         throw EOSError(errno);
     try {

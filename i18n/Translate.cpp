@@ -84,16 +84,9 @@ QString decodeBytes(QByteArrayView bytes, QStringConverter::Encoding encoding)
     return decoder(bytes);
 }
 
-// The table is decoded by its byte-order mark, else as Windows-1252. A file that cannot be read gives no lines.
-QStringList readLanguageCodes(const QString& path)
+// The table is decoded by its byte-order mark, else as Windows-1252.
+QStringList languageCodeLines(QByteArrayView view)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    const QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
         return splitLines(decodeBytes(view.sliced(3), QStringConverter::Utf8));
     if (view.startsWith("\xFF\xFE"))
@@ -104,33 +97,21 @@ QStringList readLanguageCodes(const QString& path)
 }
 
 // The language file that "LanguageCodes.csv" assigns to the user's interface language, spelled as the folder
-// lists it; empty when no line names the language or no listed file has the named name.
+// lists it; empty when no line names the language or no listed file has the named name. A table that cannot
+// be read names none.
 QString languageFileForUser(const QString& folder, const QStringList& fileList)
 {
     const QString table = folder + QStringLiteral("/LanguageCodes.csv");
     if (!QFileInfo::exists(table))
         return {};
-    const QString languageId = QString::number(userInterfaceLanguageId());
-    QString wanted;
-    bool found = false;
-    for (const QString& line : readLanguageCodes(table)) {
-        const qsizetype comma = line.indexOf(QLatin1Char(','));
-        if (comma < 0)
-            continue;
-        if (trimmedOfControls(QStringView(line).left(comma)) == languageId) {
-            wanted = trimmedOfControls(QStringView(line).mid(comma + 1));
-            found = true;
-            break;
-        }
-    }
-    if (!found)
+    const quint16 languageId = userInterfaceLanguageId();
+    QFile file(table);
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString foldedWanted = foldAsciiLetters(wanted);
-    for (const QString& name : fileList) {
-        if (foldAsciiLetters(name) == foldedWanted)
-            return name;
-    }
-    return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    return languageFileInTable(bytes, languageId, fileList);
 }
 
 // The line rule shared by both lookups: the first line that begins with the braced key decides, and its wording
@@ -191,6 +172,38 @@ QString languageNameOf(const QString& fileName)
     return at < 0 ? QString() : fileName.left(at);
 }
 
+QString languageFileInTable(QByteArrayView table, quint16 languageId, const QStringList& fileList)
+{
+    const QString id = QString::number(languageId);
+    QString wanted;
+    bool found = false;
+    for (const QString& line : languageCodeLines(table)) {
+        const qsizetype comma = line.indexOf(QLatin1Char(','));
+        if (comma < 0)
+            continue;
+        if (trimmedOfControls(QStringView(line).left(comma)) == id) {
+            wanted = trimmedOfControls(QStringView(line).mid(comma + 1));
+            found = true;
+            break;
+        }
+    }
+    if (!found)
+        return {};
+    const QString foldedWanted = foldAsciiLetters(wanted);
+    for (const QString& name : fileList) {
+        if (foldAsciiLetters(name) == foldedWanted)
+            return name;
+    }
+    return {};
+}
+
+QStringList languageLinesOf(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    return splitLines(decodeBytes(bytes, QStringConverter::Utf8));
+}
+
 bool readLanguageLines(const QString& path, QStringList& lines)
 {
     lines.clear();
@@ -200,10 +213,7 @@ bool readLanguageLines(const QString& path, QStringList& lines)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        view = view.sliced(3);
-    lines = splitLines(decodeBytes(view, QStringConverter::Utf8));
+    lines = languageLinesOf(bytes);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,13 @@ QString trimmedOfControls(QStringView text);
 
 // The part of a language file's name before its first ".lang.txt"; empty when there is none.
 QString languageNameOf(const QString& fileName);
+
+// The lines of a language file's bytes: UTF-8, with or without a byte-order mark.
+QStringList languageLinesOf(QByteArrayView bytes);
+
+// The language file that a "LanguageCodes.csv" table (its bytes) assigns to a language, spelled as `fileList`
+// lists it; empty when no line names the language or no listed file has the named name.
+QString languageFileInTable(QByteArrayView table, quint16 languageId, const QStringList& fileList);
 
 // Reads a language file as UTF-8 lines the way `LoadLanguage` does. False when the file cannot be read.
 bool readLanguageLines(const QString& path, QStringList& lines);

@@ -2,9 +2,10 @@
 
 namespace {
 
+// Unsigned arithmetic: the product leaves the range of int, and only its low 16 bits are wanted.
 quint16 nextState(quint16 state, quint8 scrambledByte)
 {
-    return static_cast<quint16>((state + scrambledByte) * ScrambleMultiplier + ScrambleAddend);
+    return static_cast<quint16>((quint32{state} + scrambledByte) * ScrambleMultiplier + ScrambleAddend);
 }
 
 int hexDigit(QChar c)

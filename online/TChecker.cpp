@@ -45,16 +45,6 @@ QStringList answerLines(const QString& answer)
     return lines;
 }
 
-// ServerVersion without its dots must read as a 32-bit number for an announcement.
-bool isNumberedVersion(const QString& version)
-{
-    QString digits = version;
-    digits.remove(QLatin1Char('.'));
-    bool ok = false;
-    digits.toInt(&ok);
-    return ok;
-}
-
 struct Day
 {
     QString storedDate;
@@ -93,14 +83,11 @@ void contactServer(const CheckerEnvironment& env, UpdateCheckState& state, const
         }
     }
 
-    const QStringList lines = answerLines(answer);
-    if (answer.startsWith(QLatin1String("ERROR")))
+    const ServerAnswer reply = ReadServerAnswer(answer);
+    if (reply.errorReply)
         AddCheckError(InvalidAnswer);
-    if (!CheckFailed()) {
-        const QString result = ExtractTag(lines.value(3), QStringLiteral("result"));
-        if (result != QLatin1String("0") && result != QLatin1String("1"))
-            AddCheckError(InvalidAnswer);
-    }
+    if (!CheckFailed() && !reply.resultValid)
+        AddCheckError(InvalidAnswer);
     if (CheckFailed())
         return;
 
@@ -113,21 +100,21 @@ void contactServer(const CheckerEnvironment& env, UpdateCheckState& state, const
     }
 
     // Each of the next three leaves its value as it was when its line is missing or its write fails.
-    if (lines.size() > 0) {
-        state.ServerVersion = ExtractTag(lines.at(0), QStringLiteral("version"));
+    if (reply.hasVersion) {
+        state.ServerVersion = reply.version;
         try {
             store->writeString(QStringLiteral("CurrentVersion"), state.ServerVersion);
         } catch (...) {
         }
     }
-    if (lines.size() > 1) {
-        state.DownloadURL = ExtractTag(lines.at(1), QStringLiteral("url"));
+    if (reply.hasUrl) {
+        state.DownloadURL = reply.url;
         try {
             store->writeString(QStringLiteral("CurrentURL"), Scramble(state.DownloadURL, ScrambleInitial));
         } catch (...) {
         }
     }
-    const QString message = ExtractTag(lines.value(5), QStringLiteral("important"));
+    const QString& message = reply.important;
 
     state.CheckOk = true;
 
@@ -139,6 +126,32 @@ void contactServer(const CheckerEnvironment& env, UpdateCheckState& state, const
 }
 
 } // namespace
+
+ServerAnswer ReadServerAnswer(const QString& answer)
+{
+    const QStringList lines = answerLines(answer);
+    ServerAnswer reply;
+    reply.errorReply = answer.startsWith(QLatin1String("ERROR"));
+    const QString result = ExtractTag(lines.value(3), QStringLiteral("result"));
+    reply.resultValid = result == QLatin1String("0") || result == QLatin1String("1");
+    reply.hasVersion = lines.size() > 0;
+    if (reply.hasVersion)
+        reply.version = ExtractTag(lines.at(0), QStringLiteral("version"));
+    reply.hasUrl = lines.size() > 1;
+    if (reply.hasUrl)
+        reply.url = ExtractTag(lines.at(1), QStringLiteral("url"));
+    reply.important = ExtractTag(lines.value(5), QStringLiteral("important"));
+    return reply;
+}
+
+bool isNumberedVersion(const QString& version)
+{
+    QString digits = version;
+    digits.remove(QLatin1Char('.'));
+    bool ok = false;
+    digits.toInt(&ok);
+    return ok;
+}
 
 UpdateCheckState& UpdateCheck()
 {

@@ -64,6 +64,36 @@ TEST(ConversionDriverTest, AnErrorEndsTheBatchAndKeepsEarlierText)
     EXPECT_FALSE(view.finished);
 }
 
+// A hostile file ends the batch like any other failure: its error propagates and the earlier text stays.
+TEST(ConversionDriverTest, AHostileFileEndsTheBatchAndKeepsEarlierText)
+{
+    const struct
+    {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"made/truncated-before-pages.pdf", "File is not a PDF document or is corrupted"},
+        {"made/page-tree-loop.pdf", "Page does not exist or data error"},
+        {"made/huge-page-count.pdf", "Page does not exist or data error"},
+    };
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    for (const auto& c : cases) {
+        TextDocument document;
+        RecordingView view;
+        const QString hostile = fixture(c.file);
+        try {
+            MultiPDFYukle({fixture("corpus/pdfium/hello_world.pdf"), hostile, fixture("made/scan-then-text.pdf")},
+                          engine, document, view);
+            ADD_FAILURE() << c.file << ": no error";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.message(), c.message) << c.file;
+        }
+        EXPECT_EQ(document.text(), kHello) << c.file;
+        EXPECT_EQ(view.statuses.last(), "Loading " + hostile + "...");
+        EXPECT_FALSE(view.finished);
+    }
+}
+
 TEST(ConversionDriverTest, AnEmptyListOnlyClearsTheStatus)
 {
     PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));

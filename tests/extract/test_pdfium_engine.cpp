@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Each test runs in a process of its own: the library is loaded once per process, so the tests of failed
 // loads do not see a library that another test loaded.
@@ -94,6 +96,80 @@ TEST(PdfiumEngineTest, ReportsFilesItCannotConvert)
         EXPECT_EQ(engine.control()->pageCount(), 0) << "nothing stays open after a failure";
     }
     EXPECT_EQ(engine.convert(fixture("corpus/pdfium/hello_world.pdf")), "Hello, world!\r\nGoodbye, world!");
+}
+
+// Damaged and hostile files: each gives its text or an error from the table, never a crash or a hang (ctest's
+// TIMEOUT ends a hang). made/make_hostile.py writes the made ones.
+TEST(PdfiumEngineTest, HostileFilesGiveTheirTextOrAnError)
+{
+    const QString notPdf = QStringLiteral("File is not a PDF document or is corrupted");
+    const QString noPage = QStringLiteral("Page does not exist or data error");
+    const struct
+    {
+        const char* file;
+        QString result; // the text, or the error's message
+    } cases[] = {
+        {"made/truncated-in-content.pdf", ""}, // repaired; the content breaks off before any text
+        {"made/truncated-before-pages.pdf", notPdf},
+        {"made/xref-outside.pdf", "Hello hostile"}, // the objects are found by scanning
+        {"made/deep-nesting.pdf", ""}, // the resources cannot be read, so no font draws text
+        {"made/page-tree-loop.pdf", noPage},
+        {"made/huge-page-count.pdf", noPage}, // the engine stops at the first page that is not there
+        {"corpus/pdfium/bug_1327884.pdf", notPdf},
+        {"corpus/pdfium/parser_rebuildxref_error_notrailer.pdf", "Hello, world!\r\nGoodbye, world!"},
+        {"corpus/pdfium/trailer_unterminated.pdf", ""},
+        {"corpus/pdfjs/xref_command_missing.pdf", "Reduced test-case"},
+        {"corpus/qpdf/issue-146.pdf", notPdf},
+    };
+    PdfiumEngine engine(kLibrary);
+    for (const auto& c : cases) {
+        QString result;
+        try {
+            result = engine.convert(fixture(c.file));
+        } catch (const Exception& error) {
+            result = error.message();
+        }
+        EXPECT_EQ(result.toStdString(), c.result.toStdString()) << c.file;
+    }
+}
+
+// Paths that name something other than a readable file give the system's error. Opening a FIFO without a
+// writer used to wait for ever.
+TEST(PdfiumEngineTest, PathsThatAreNoReadableFileGiveTheSystemError)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo.pdf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), plain));
+    const QString dangling = dir.filePath(QStringLiteral("dangling.pdf"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.pdf")), dangling));
+    const struct
+    {
+        QString path;
+        int error;
+    } cases[] = {
+        {fifo, EINVAL}, // nothing to map, as for an empty file
+        {dir.path(), EISDIR},
+        {plain + QStringLiteral("/inner.pdf"), ENOTDIR},
+        {dangling, ENOENT},
+        {dir.filePath(QString(300, QLatin1Char('x'))), ENAMETOOLONG},
+    };
+    PdfiumEngine engine(kLibrary);
+    for (const auto& c : cases)
+        EXPECT_EQ(messageOf([&] { engine.convert(c.path); }), osErrorMessage(c.error)) << qPrintable(c.path);
+}
+
+TEST(PdfiumEngineTest, AFileWithoutReadPermissionGivesTheSystemError)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads files whatever their permission bits say";
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    PdfiumEngine engine(kLibrary);
+    EXPECT_EQ(messageOf([&] { engine.convert(locked); }), osErrorMessage(EACCES));
 }
 
 TEST(PdfiumEngineTest, ReportsALibraryThatDoesNotLoadAgainAtTheNextConversion)
