@@ -1,3 +1,4 @@
+#include "support/RecordingUrlOpener.h"
 #include "ScriptedRandom.h"
 #include "about/AboutMessageBox.h"
 #include "about/TAboutBox.h"
@@ -17,17 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingUrlOpener : public UrlOpener
-{
-public:
-    bool open(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 class ManualTicks : public TickSource
 {

@@ -1,3 +1,4 @@
+#include "support/RecordingUrlOpener.h"
 #include "about/TAboutBox.h"
 #include "app/EditActions.h"
 #include "i18n/Translate.h"
@@ -33,17 +34,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingUrlOpener : public UrlOpener
-{
-public:
-    bool open(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 // An object whose event handler fails, to reach the application's last backstop.
 class FailingObject : public QObject

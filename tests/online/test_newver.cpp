@@ -1,3 +1,4 @@
+#include "support/RecordingUrlOpener.h"
 #include "online/TNewVer.h"
 
 #include "i18n/Translate.h"
@@ -16,17 +17,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingUrlOpener : public UrlOpener
-{
-public:
-    bool open(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 } // namespace
 
