@@ -9,15 +9,20 @@ namespace FileDialogs {
 namespace {
 std::optional<QStringList> nextOpenAnswer;
 std::optional<QString> nextSaveAnswer;
+
+// The answer a test queued for the next dialog, used once.
+template <typename Answer> std::optional<Answer> takeQueued(std::optional<Answer>& queued)
+{
+    std::optional<Answer> answer;
+    answer.swap(queued);
+    return answer;
+}
 } // namespace
 
 QStringList getPdfFileNames(QWidget* parent)
 {
-    if (nextOpenAnswer) {
-        const QStringList answer = *nextOpenAnswer;
-        nextOpenAnswer.reset();
-        return answer;
-    }
+    if (const auto answer = takeQueued(nextOpenAnswer))
+        return *answer;
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -31,11 +36,8 @@ QStringList getPdfFileNames(QWidget* parent)
 
 QString getTextFileName(QWidget* parent)
 {
-    if (nextSaveAnswer) {
-        const QString answer = *nextSaveAnswer;
-        nextSaveAnswer.reset();
-        return answer;
-    }
+    if (const auto answer = takeQueued(nextSaveAnswer))
+        return *answer;
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
