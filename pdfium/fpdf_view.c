@@ -3,6 +3,7 @@
 #include "stand_in.h"
 
 #include <mupdf/pdf.h>
+#include <limits.h>
 #include <string.h>
 
 /* FPDF_GetLastError codes. */
@@ -94,6 +95,65 @@ static int authenticate(fz_context *ctx, pdf_document *doc, const char *password
     return ok;
 }
 
+/* The declared /Count is only a claim: a tree of a few objects that lists the same node twice on each
+   level, or that declares two billion pages over one, would have the engine load one page object a billion
+   times. The pages the file can really hold are the page references met while walking the tree once, each
+   inner node entered at most once and no deeper than PDFium goes; the count the document reports is never
+   more than that, so the work stays in proportion to the file. */
+enum { kMaxPageTreeDepth = 1024 };
+
+static int isPageTreeNode(fz_context *ctx, pdf_obj *node)
+{
+    return pdf_is_array(ctx, pdf_dict_get(ctx, node, PDF_NAME(Kids)))
+        && !pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Page));
+}
+
+static int countLeavesUnder(fz_context *ctx, pdf_obj *node, unsigned char *entered, int xrefLength, int depth)
+{
+    if (depth > kMaxPageTreeDepth)
+        return 0;
+    int number = pdf_is_indirect(ctx, node) ? pdf_to_num(ctx, node) : 0;
+    if (number > 0 && number < xrefLength) {
+        if (entered[number])
+            return 0;
+        entered[number] = 1;
+    }
+    pdf_obj *kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    int count = 0;
+    for (int i = 0, n = pdf_array_len(ctx, kids); i < n && count < INT_MAX; ++i) {
+        pdf_obj *kid = pdf_array_get(ctx, kids, i);
+        if (!pdf_is_dict(ctx, kid))
+            continue;
+        if (isPageTreeNode(ctx, kid)) {
+            int below = countLeavesUnder(ctx, kid, entered, xrefLength, depth + 1);
+            count = below > INT_MAX - count ? INT_MAX : count + below;
+        } else {
+            ++count;
+        }
+    }
+    return count;
+}
+
+/* Throws like any MuPDF call. */
+static int countPageLeaves(fz_context *ctx, pdf_document *doc)
+{
+    pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
+    if (!pdf_is_dict(ctx, root))
+        return 0;
+    if (!isPageTreeNode(ctx, root))
+        return 1;
+    int xrefLength = pdf_xref_len(ctx, doc);
+    unsigned char *entered = fz_calloc(ctx, xrefLength > 0 ? xrefLength : 1, 1);
+    int count = 0;
+    fz_try(ctx)
+        count = countLeavesUnder(ctx, root, entered, xrefLength, 0);
+    fz_always(ctx)
+        fz_free(ctx, entered);
+    fz_catch(ctx)
+        fz_rethrow(ctx);
+    return count;
+}
+
 FPDF_EXPORT void *FPDF_LoadMemDocument64(const void *data, size_t size, const char *password)
 {
     fz_context *ctx = standInContext();
@@ -136,8 +196,12 @@ FPDF_EXPORT void *FPDF_LoadMemDocument64(const void *data, size_t size, const ch
 
     int pageCount = 0;
     fz_var(pageCount);
-    fz_try(ctx)
+    fz_try(ctx) {
         pageCount = pdf_count_pages(ctx, doc);
+        int leaves = countPageLeaves(ctx, doc);
+        if (leaves < pageCount)
+            pageCount = leaves;
+    }
     fz_catch(ctx)
         pageCount = -1;
     /* MuPDF rebuilds any file it can scan for objects; one that yields no page at all was no PDF

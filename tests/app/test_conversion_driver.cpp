@@ -74,7 +74,6 @@ TEST(ConversionDriverTest, AHostileFileEndsTheBatchAndKeepsEarlierText)
     } cases[] = {
         {"made/truncated-before-pages.pdf", "File is not a PDF document or is corrupted"},
         {"made/page-tree-loop.pdf", "Page does not exist or data error"},
-        {"made/huge-page-count.pdf", "Page does not exist or data error"},
     };
     PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
     for (const auto& c : cases) {

@@ -114,7 +114,9 @@ TEST(PdfiumEngineTest, HostileFilesGiveTheirTextOrAnError)
         {"made/xref-outside.pdf", "Hello hostile"}, // the objects are found by scanning
         {"made/deep-nesting.pdf", ""}, // the resources cannot be read, so no font draws text
         {"made/page-tree-loop.pdf", noPage},
-        {"made/huge-page-count.pdf", noPage}, // the engine stops at the first page that is not there
+        // The count a page tree declares is capped by the pages it really references.
+        {"made/huge-page-count.pdf", "Hello hostile"},
+        {"made/page-tree-fanout.pdf", "Hello hostile\r\rHello hostile"},
         {"corpus/pdfium/bug_1327884.pdf", notPdf},
         {"corpus/pdfium/parser_rebuildxref_error_notrailer.pdf", "Hello, world!\r\nGoodbye, world!"},
         {"corpus/pdfium/trailer_unterminated.pdf", ""},
