@@ -2,13 +2,12 @@
 
 #include "app/FileWriter.h"
 #include "platform/Exception.h"
-#include "platform/OsError.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cctype>
-#include <cerrno>
 #include <optional>
 
 namespace {
@@ -61,16 +60,9 @@ IniFile::IniFile(QString fileName)
 void IniFile::load()
 {
     m_sections.clear();
-    QFile file(m_fileName);
-    if (!file.exists())
+    if (!QFileInfo::exists(m_fileName))
         return;
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw EOSError(errno ? errno : EACCES);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EOSError(EIO);
-    loadBytes(std::move(bytes));
+    loadBytes(readRegularFile(m_fileName));
 }
 
 void IniFile::loadBytes(QByteArray bytes)

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -50,13 +49,10 @@ void TPdfControl::closeDocument()
     closePage();
     if (m_document)
         m_pdf.FPDF_CloseDocument(m_document);
-    if (m_mapping)
-        munmap(m_mapping, m_size);
+    m_mapping.unmap();
     if (m_fd >= 0)
         ::close(m_fd);
     m_document = nullptr;
-    m_mapping = nullptr;
-    m_size = 0;
     m_fd = -1;
     m_pageCount = 0;
 }
@@ -80,13 +76,11 @@ void TPdfControl::LoadFromFile(const QString& fileName)
             throw EOSError(EISDIR);
         if (info.st_size >= kTooLarge)
             throw EPdfException(QStringLiteral("PDF file \"%1\" is too large").arg(QFileInfo(fileName).fileName()));
-        m_size = static_cast<size_t>(info.st_size);
-        void* mapping = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, m_fd, 0);
-        if (mapping == MAP_FAILED)
+        if (!m_mapping.map(m_fd, static_cast<size_t>(info.st_size)))
             throw EOSError(errno);
-        m_mapping = mapping;
 
-        m_document = m_pdf.FPDF_LoadMemDocument64(m_mapping, m_size, nullptr);
+        m_document = m_pdf.FPDF_LoadMemDocument64(m_mapping.data(), m_mapping.size(), nullptr);
+        checkMapping();
         if (!m_document)
             throw EPdfException::fromErrorCode(m_pdf.FPDF_GetLastError());
         m_pageCount = m_pdf.FPDF_GetPageCount(m_document);
@@ -96,13 +90,21 @@ void TPdfControl::LoadFromFile(const QString& fileName)
     }
 }
 
+void TPdfControl::checkMapping() const
+{
+    if (m_mapping.wasShortened())
+        throw EOSError(EIO);
+}
+
 QString TPdfControl::currentPageText()
 {
     if (!m_page) {
         m_page = m_pdf.FPDF_LoadPage(m_document, m_pageIndex);
+        checkMapping();
         if (!m_page)
             throw EPdfException::fromErrorCode(m_pdf.FPDF_GetLastError());
         m_textPage = m_pdf.FPDFText_LoadPage(m_page);
+        checkMapping();
     }
     if (!m_textPage)
         return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/PdfiumLibrary.h"
+#include "platform/MappedFile.h"
 
 #include <QString>
 
@@ -30,11 +31,12 @@ public:
 private:
     void closeDocument();
     void closePage();
+    // Throws when the file was shortened under the mapping, as what the library read since is not the file.
+    void checkMapping() const;
 
     const PdfiumLibrary::Functions& m_pdf;
     int m_fd = -1;
-    void* m_mapping = nullptr;
-    size_t m_size = 0;
+    MappedFile m_mapping;
     PdfiumLibrary::Document m_document = nullptr;
     int m_pageCount = 0;
     int m_pageIndex = 0;

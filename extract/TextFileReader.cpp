@@ -1,52 +1,11 @@
 #include "extract/TextFileReader.h"
 
-#include "platform/OsError.h"
+#include "platform/Exception.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-// Reads with the system calls rather than QFile, so that a failure carries the system's error code.
-QByteArray readWholeFile(const QString& fileName)
-{
-    const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw EOSError(errno);
-    struct FdCloser
-    {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-
-    struct stat status{};
-    QByteArray bytes;
-    if (::fstat(fd, &status) == 0 && status.st_size > 0)
-        bytes.reserve(qsizetype(status.st_size));
-    // The size is only a hint: the loop reads until the end, however long the file turns out to be.
-    constexpr qsizetype kBlock = 1 << 20;
-    for (;;) {
-        const qsizetype used = bytes.size();
-        bytes.resize(used + kBlock);
-        const ssize_t count = ::read(fd, bytes.data() + used, size_t(kBlock));
-        if (count < 0) {
-            if (errno == EINTR) {
-                bytes.resize(used);
-                continue;
-            }
-            throw EOSError(errno);
-        }
-        bytes.resize(used + qsizetype(count));
-        if (count == 0)
-            return bytes;
-    }
-}
 
 QString decodeWindows1252(QByteArrayView bytes)
 {
@@ -96,7 +55,7 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
 
 QStringList ReadTextLines(const QString& fileName, TextEncoding encoding)
 {
-    const QString text = decode(readWholeFile(fileName), encoding);
+    const QString text = decode(readRegularFile(fileName), encoding);
     QStringList lines;
     const qsizetype size = text.size();
     qsizetype start = 0;

@@ -1,9 +1,10 @@
 #include "i18n/Translate.h"
 
 #include "i18n/UserLanguage.h"
+#include "platform/OsError.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -105,12 +106,12 @@ QString languageFileForUser(const QString& folder, const QStringList& fileList)
     if (!QFileInfo::exists(table))
         return {};
     const quint16 languageId = userInterfaceLanguageId();
-    QFile file(table);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    try {
+        bytes = readRegularFile(table);
+    } catch (const EOSError&) {
         return {};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
+    }
     return languageFileInTable(bytes, languageId, fileList);
 }
 
@@ -207,13 +208,11 @@ QStringList languageLinesOf(QByteArrayView bytes)
 bool readLanguageLines(const QString& path, QStringList& lines)
 {
     lines.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        lines = languageLinesOf(readRegularFile(path));
+    } catch (const EOSError&) {
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    lines = languageLinesOf(bytes);
+    }
     return true;
 }
 

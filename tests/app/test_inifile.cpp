@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class IniFileTest : public ::testing::Test
@@ -120,6 +122,19 @@ TEST_F(IniFileTest, SettingsFileThatCannotBeDecodedIsDeletedAtStart)
     settings.open();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(settings.enginePDFium());
+    settings.saveWordWrap(false);
+    EXPECT_EQ(read(path), QByteArray("\xEF\xBB\xBF[Settings]\r\nWordWrap=OFF\r\n\r\n"));
+}
+
+// A FIFO in the settings file's place is no settings file: it is dropped like one that cannot be read, at once
+// rather than after a writer that never comes.
+TEST_F(IniFileTest, AFifoInTheSettingsFilesPlaceIsDroppedAtStart)
+{
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    Settings settings(dir.path() + QLatin1Char('/'));
+    settings.open();
+    EXPECT_FALSE(QFile::exists(path));
     settings.saveWordWrap(false);
     EXPECT_EQ(read(path), QByteArray("\xEF\xBB\xBF[Settings]\r\nWordWrap=OFF\r\n\r\n"));
 }

@@ -1,5 +1,6 @@
 #include "extract/EPdfException.h"
 #include "extract/PdfiumEngine.h"
+#include "extract/TPdfControl.h"
 #include "platform/OsError.h"
 
 #include <QDir>
@@ -160,6 +161,21 @@ TEST(PdfiumEngineTest, PathsThatAreNoReadableFileGiveTheSystemError)
     PdfiumEngine engine(kLibrary);
     for (const auto& c : cases)
         EXPECT_EQ(messageOf([&] { engine.convert(c.path); }), osErrorMessage(c.error)) << qPrintable(c.path);
+}
+
+// Another program shortens the file while it is open: the page reads give the system's read error rather than
+// ending the program, and nothing of the damaged read is given as text.
+TEST(PdfiumEngineTest, AFileShortenedWhileOpenGivesTheReadError)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("shortened.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), copy));
+    TPdfControl control(kLibrary);
+    control.LoadFromFile(copy);
+    ASSERT_TRUE(QFile::resize(copy, 0));
+    EXPECT_EQ(messageOf([&] { control.currentPageText(); }), osErrorMessage(EIO));
+    control.LoadFromFile(fixture("corpus/pdfium/hello_world.pdf"));
+    EXPECT_EQ(control.currentPageText(), "Hello, world!\r\nGoodbye, world!");
 }
 
 TEST(PdfiumEngineTest, AFileWithoutReadPermissionGivesTheSystemError)

@@ -1,0 +1,51 @@
+#include "platform/RegularFile.h"
+
+#include "platform/OsError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+QByteArray readRegularFile(const QString& path)
+{
+    // O_NONBLOCK keeps the open itself from waiting on a FIFO; it changes nothing for a regular file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EOSError(errno);
+    struct FdCloser
+    {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+
+    struct stat status{};
+    if (::fstat(fd, &status) != 0)
+        throw EOSError(errno);
+    if (S_ISDIR(status.st_mode))
+        throw EOSError(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        throw EOSError(EINVAL);
+
+    QByteArray bytes;
+    if (status.st_size > 0)
+        bytes.reserve(qsizetype(status.st_size));
+    // The size is only a hint: the loop reads until the end, however long the file turns out to be.
+    constexpr qsizetype kBlock = 1 << 20;
+    for (;;) {
+        const qsizetype used = bytes.size();
+        bytes.resize(used + kBlock);
+        const ssize_t count = ::read(fd, bytes.data() + used, size_t(kBlock));
+        if (count < 0) {
+            bytes.resize(used);
+            if (errno == EINTR)
+                continue;
+            throw EOSError(errno);
+        }
+        bytes.resize(used + qsizetype(count));
+        if (count == 0)
+            return bytes;
+    }
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The whole content of a regular file, read with the system calls so that a failure carries the system's
+// error code. Anything else at the path is refused before a byte is read: a FIFO would wait for a writer
+// for ever and a device such as /dev/zero would never end. Throws EOSError: the open's error, EISDIR for a
+// folder, EINVAL for any other kind of file, or the read's error.
+QByteArray readRegularFile(const QString& path);
