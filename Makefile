@@ -33,7 +33,10 @@ package: build
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer. Any report fails the test
 # that caused it: undefined behaviour aborts like a memory error does.
 ASAN_BUILD ?= build-asan
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
+# intercept_tls_get_addr=0: the leak checker of GCC 12's runtime misreads the dynamic TLS of libraries loaded
+# with dlopen on this glibc (libjpeg's, once the PDF library decodes a JPEG) and crashes in its tracer; a known
+# fault of the runtime (google/sanitizers#1322). Leaks are still found; only that TLS is not scanned.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/cmake/lsan.supp:print_suppressions=0
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -56,7 +57,8 @@ TEST(MappedFileTest, PagesLostToAShorterFileReadAsZeros)
     ::close(otherFd);
 }
 
-// A bus error that does not come from a live mapping still ends the program, as it would without the class.
+// A bus error that does not come from a live mapping still ends the program, as it would without the class (by
+// SIGBUS, or by the abort of a sanitizer that reports it).
 TEST(MappedFileDeathTest, OtherBusErrorsKeepTheirEffect)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -72,6 +74,9 @@ TEST(MappedFileDeathTest, OtherBusErrorsKeepTheirEffect)
     auto* plain = static_cast<const volatile char*>(
         mmap(nullptr, 2 * pageSize, PROT_READ, MAP_PRIVATE, plainFd, 0));
     ASSERT_NE(plain, MAP_FAILED);
+    const auto endedBySignal = [](int status) {
+        return WIFSIGNALED(status) && (WTERMSIG(status) == SIGBUS || WTERMSIG(status) == SIGABRT);
+    };
 
     EXPECT_EXIT(
         {
@@ -79,8 +84,8 @@ TEST(MappedFileDeathTest, OtherBusErrorsKeepTheirEffect)
                 (void)plain[pageSize];
             std::_Exit(0);
         },
-        testing::KilledBySignal(SIGBUS), "");
-    EXPECT_EXIT(raise(SIGBUS), testing::KilledBySignal(SIGBUS), "");
+        endedBySignal, "");
+    EXPECT_EXIT(raise(SIGBUS), endedBySignal, "");
     ::close(fd);
     ::close(plainFd);
 }
