@@ -2,13 +2,11 @@
 
 #include "extract/EPdfException.h"
 #include "platform/OsError.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,21 +60,12 @@ void TPdfControl::LoadFromFile(const QString& fileName)
     closeDocument();
     m_pageIndex = 0;
 
-    // Without O_NONBLOCK, opening a FIFO that nobody writes to would wait for ever; for a regular file the flag
-    // changes nothing, and the mapping below fails for anything that is not a regular file.
-    m_fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (m_fd < 0)
-        throw EOSError(errno);
+    qint64 size = 0;
+    m_fd = openRegularFile(fileName, size);
     try {
-        struct stat info;
-        if (fstat(m_fd, &info) != 0)
-            throw EOSError(errno);
-        // A folder opens for reading here, but it is no file to convert.
-        if (S_ISDIR(info.st_mode))
-            throw EOSError(EISDIR);
-        if (info.st_size >= kTooLarge)
+        if (size >= kTooLarge)
             throw EPdfException(QStringLiteral("PDF file \"%1\" is too large").arg(QFileInfo(fileName).fileName()));
-        if (!m_mapping.map(m_fd, static_cast<size_t>(info.st_size)))
+        if (!m_mapping.map(m_fd, static_cast<size_t>(size)))
             throw EOSError(errno);
 
         m_document = m_pdf.FPDF_LoadMemDocument64(m_mapping.data(), m_mapping.size(), nullptr);

@@ -9,29 +9,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-QByteArray readRegularFile(const QString& path)
+int openRegularFile(const QString& path, qint64& size)
 {
     // O_NONBLOCK keeps the open itself from waiting on a FIFO; it changes nothing for a regular file.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw EOSError(errno);
+    struct stat status{};
+    int error = 0;
+    if (::fstat(fd, &status) != 0)
+        error = errno;
+    else if (S_ISDIR(status.st_mode))
+        error = EISDIR;
+    else if (!S_ISREG(status.st_mode))
+        error = EINVAL;
+    if (error) {
+        ::close(fd);
+        throw EOSError(error);
+    }
+    size = qint64(status.st_size);
+    return fd;
+}
+
+QByteArray readRegularFile(const QString& path)
+{
+    qint64 size = 0;
+    const int fd = openRegularFile(path, size);
     struct FdCloser
     {
         int fd;
         ~FdCloser() { ::close(fd); }
     } closer{fd};
 
-    struct stat status{};
-    if (::fstat(fd, &status) != 0)
-        throw EOSError(errno);
-    if (S_ISDIR(status.st_mode))
-        throw EOSError(EISDIR);
-    if (!S_ISREG(status.st_mode))
-        throw EOSError(EINVAL);
-
     QByteArray bytes;
-    if (status.st_size > 0)
-        bytes.reserve(qsizetype(status.st_size));
+    if (size > 0)
+        bytes.reserve(qsizetype(size));
     // The size is only a hint: the loop reads until the end, however long the file turns out to be.
     constexpr qsizetype kBlock = 1 << 20;
     for (;;) {
