@@ -1,8 +1,8 @@
-#include "app/AppContext.h"
-#include "app/DesktopUrlOpener.h"
-#include "app/QuilloryApplication.h"
-#include "app/TAppForm.h"
-#include "app/VendorSite.h"
+#include "gui/common/AppContext.h"
+#include "gui/common/DesktopUrlOpener.h"
+#include "gui/common/QuilloryApplication.h"
+#include "gui/main/MainWindow.h"
+#include "core/VendorSite.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramStarter.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
 
     DesktopUrlOpener urlOpener;
-    TAppForm form(AppContext{ProgramFolder::ofRunningProgram(),
+    MainWindow form(AppContext{ProgramFolder::ofRunningProgram(),
                              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), VendorSite::host(),
                              &urlOpener, &startProgramDetached});
     // Without its identity the program cannot name its data folder or its window: the error has been shown.

@@ -2,8 +2,8 @@
 // text already in the editor is never copied again. Both sinks are measured, the window's editor and the
 // in-memory document.
 
-#include "app/TextDocument.h"
-#include "app/TextEditor.h"
+#include "core/TextDocument.h"
+#include "gui/main/TextEditor.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -1,4 +1,4 @@
-#include "cli/ExtractCommand.h"
+#include "ExtractCommand.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@ PdfiumEngine::PdfiumEngine(QString libraryPath)
 void PdfiumEngine::createControl()
 {
     if (!FCtrl)
-        FCtrl = std::make_unique<TPdfControl>(m_libraryPath);
+        FCtrl = std::make_unique<PdfDocument>(m_libraryPath);
 }
 
 QString PdfiumEngine::convert(const QString& fileName)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/TPdfControl.h"
+#include "extract/PdfDocument.h"
 #include "extract/TextEngine.h"
 
 #include <functional>
@@ -15,7 +15,7 @@ public:
     // Creates the document holder, loading the library. Throws when the library cannot be loaded; a later
     // conversion tries again and reports the failure once more.
     void createControl();
-    TPdfControl* control() const { return FCtrl.get(); }
+    PdfDocument* control() const { return FCtrl.get(); }
 
     QString convert(const QString& fileName) override;
 
@@ -24,6 +24,6 @@ public:
 
 private:
     QString m_libraryPath;
-    std::unique_ptr<TPdfControl> FCtrl;
+    std::unique_ptr<PdfDocument> FCtrl;
     std::function<void(int page, int pages)> m_pageProgress;
 };

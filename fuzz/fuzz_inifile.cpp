@@ -1,6 +1,6 @@
 // The settings file: any bytes must either load or raise the program's own error, and a loaded store must
 // read back the same after one round through the file.
-#include "app/IniFile.h"
+#include "core/IniFile.h"
 #include "platform/Exception.h"
 
 #include <QByteArray>

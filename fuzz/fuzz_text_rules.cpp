@@ -1,5 +1,5 @@
 // The whole-text assignment and append rules, and writing the lines back out.
-#include "app/TextRules.h"
+#include "core/TextRules.h"
 
 #include <QBuffer>
 

@@ -1,6 +1,6 @@
 // The update server's answer: the tag reader and the steps that take the answer apart.
 #include "online/Check.h"
-#include "online/TChecker.h"
+#include "online/UpdateCheckThread.h"
 
 #include <cstdint>
 

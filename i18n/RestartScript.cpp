@@ -1,6 +1,6 @@
 #include "i18n/RestartScript.h"
 
-#include "app/FileWriter.h"
+#include "core/FileWriter.h"
 
 #include <QProcess>
 

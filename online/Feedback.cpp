@@ -1,6 +1,6 @@
 #include "online/Feedback.h"
 
-#include "app/AppIdentity.h"
+#include "core/AppIdentity.h"
 
 #include <QRegularExpression>
 

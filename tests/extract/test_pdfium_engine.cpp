@@ -1,6 +1,6 @@
-#include "extract/EPdfException.h"
+#include "extract/PdfException.h"
 #include "extract/PdfiumEngine.h"
-#include "extract/TPdfControl.h"
+#include "extract/PdfDocument.h"
 #include "platform/OsError.h"
 
 #include <QDir>
@@ -170,7 +170,7 @@ TEST(PdfiumEngineTest, AFileShortenedWhileOpenGivesTheReadError)
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("shortened.pdf"));
     ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), copy));
-    TPdfControl control(kLibrary);
+    PdfDocument control(kLibrary);
     control.LoadFromFile(copy);
     ASSERT_TRUE(QFile::resize(copy, 0));
     EXPECT_EQ(messageOf([&] { control.currentPageText(); }), osErrorMessage(EIO));

@@ -1,5 +1,5 @@
-#include "app/IniFile.h"
-#include "i18n/LanguageChoice.h"
+#include "core/IniFile.h"
+#include "core/LanguageChoice.h"
 #include "i18n/Translate.h"
 #include "i18n/UserLanguage.h"
 

@@ -1,8 +1,8 @@
-#include "LoopbackServer.h"
+#include "support/LoopbackServer.h"
 
 #include "online/Check.h"
 #include "online/Scrambler.h"
-#include "online/TChecker.h"
+#include "online/UpdateCheckThread.h"
 #include "platform/Exception.h"
 
 #include <QSettings>

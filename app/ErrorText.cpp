@@ -1,8 +1,0 @@
-#include "app/ErrorText.h"
-
-QString errorBoxText(const QString& message)
-{
-    if (!message.isEmpty() && message.back().unicode() > 0x2E)
-        return message + QLatin1Char('.');
-    return message;
-}

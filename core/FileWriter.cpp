@@ -1,0 +1,41 @@
+#include "core/FileWriter.h"
+
+#include "platform/Exception.h"
+#include "platform/OsError.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace {
+
+[[noreturn]] void cannotCreate(const QString& path, const QSaveFile& file, int error)
+{
+    const QString reason = error ? osErrorText(error) : file.errorString();
+    throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
+}
+
+} // namespace
+
+void writeFileAtomically(const QString& path, const std::function<bool(QIODevice& device)>& writeContent)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        cannotCreate(path, file, errno);
+    errno = 0;
+    if (!writeContent(file) || !file.commit())
+        cannotCreate(path, file, errno);
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& content)
+{
+    writeFileAtomically(path, [&](QIODevice& device) { return device.write(content) == content.size(); });
+}
+
+void saveTextFile(const QString& path, QByteArrayView utf8Lines, LineBreak style)
+{
+    writeFileAtomically(path, [&](QIODevice& device) {
+        return device.write("\xEF\xBB\xBF", 3) == 3 && TextRules::writeLines(device, utf8Lines, style);
+    });
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/TextRules.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+#include <functional>
+
+// Replaces a file only when everything was written: the content goes to a temporary file beside it, which
+// then takes the file's place. A failure leaves the old file as it was and no partial file behind.
+// Throws Exception "Cannot create file "PATH". REASON".
+void writeFileAtomically(const QString& path, const std::function<bool(QIODevice& device)>& writeContent);
+void writeFileAtomically(const QString& path, const QByteArray& content);
+
+// Saves the editor's lines as UTF-8 with a byte-order mark, joined by the given line break.
+void saveTextFile(const QString& path, QByteArrayView utf8Lines, LineBreak style);

@@ -1,0 +1,98 @@
+#include "core/Settings.h"
+
+#include "core/LanguageChoice.h"
+
+#include <QFile>
+
+namespace {
+const QString kSection = QStringLiteral("Settings");
+} // namespace
+
+Settings::Settings(const QString& dataFolder)
+    : m_file(dataFolder + QStringLiteral("settings.ini"))
+{
+}
+
+void Settings::open()
+{
+    try {
+        m_file.load();
+    } catch (...) {
+        QFile::remove(m_file.fileName());
+        m_file = IniFile(m_file.fileName());
+        m_file.load();
+    }
+}
+
+Settings::Geometry Settings::geometry() const
+{
+    Geometry geometry;
+    if (m_file.valueExists(kSection, QStringLiteral("Left")) && m_file.valueExists(kSection, QStringLiteral("Top")))
+        geometry.position = QPoint(m_file.readInteger(kSection, QStringLiteral("Left")),
+                                   m_file.readInteger(kSection, QStringLiteral("Top")));
+    geometry.size = QSize(m_file.readInteger(kSection, QStringLiteral("Width")),
+                          m_file.readInteger(kSection, QStringLiteral("Height")));
+    geometry.maximized = m_file.readString(kSection, QStringLiteral("WindowState")) == QLatin1String("Maximized");
+    return geometry;
+}
+
+bool Settings::enginePDFium() const
+{
+    return m_file.readString(kSection, QStringLiteral("Engine")) == QLatin1String("PDFium");
+}
+
+bool Settings::wordWrapOff() const
+{
+    return m_file.readString(kSection, QStringLiteral("WordWrap")) == QLatin1String("OFF");
+}
+
+void Settings::saveNormalGeometry(const QPoint& position, const QSize& size)
+{
+    m_file.writeInteger(kSection, QStringLiteral("Left"), position.x());
+    m_file.writeInteger(kSection, QStringLiteral("Top"), position.y());
+    m_file.writeInteger(kSection, QStringLiteral("Height"), size.height());
+    m_file.writeInteger(kSection, QStringLiteral("Width"), size.width());
+    m_file.writeString(kSection, QStringLiteral("WindowState"), QStringLiteral("Normal"));
+    m_file.updateFile();
+}
+
+void Settings::saveMaximized()
+{
+    m_file.writeString(kSection, QStringLiteral("WindowState"), QStringLiteral("Maximized"));
+    m_file.updateFile();
+}
+
+void Settings::savePosition(const QPoint& position)
+{
+    m_file.writeInteger(kSection, QStringLiteral("Left"), position.x());
+    m_file.writeInteger(kSection, QStringLiteral("Top"), position.y());
+    m_file.updateFile();
+}
+
+void Settings::saveEngine(bool pdfium)
+{
+    m_file.writeString(kSection, QStringLiteral("Engine"), pdfium ? QStringLiteral("PDFium") : QStringLiteral("Xpdf"));
+    m_file.updateFile();
+}
+
+void Settings::saveWordWrap(bool on)
+{
+    m_file.writeString(kSection, QStringLiteral("WordWrap"), on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    m_file.updateFile();
+}
+
+QString Settings::languageFile() const
+{
+    return readLanguageChoice(m_file);
+}
+
+void Settings::saveLanguageFile(const QString& fileName)
+{
+    writeLanguageChoice(m_file, fileName);
+    m_file.updateFile();
+}
+
+void Settings::update() const
+{
+    m_file.updateFile();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/IniFile.h"
+
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+
+// The program's settings in "settings.ini" in its data folder, section "Settings". Every change is written
+// to the file at once; nothing is written at exit.
+class Settings
+{
+public:
+    // The window's geometry as saved: a position only when both Left and Top exist, sizes of 0 when absent.
+    struct Geometry
+    {
+        std::optional<QPoint> position;
+        QSize size;
+        bool maximized = false;
+    };
+
+    explicit Settings(const QString& dataFolder);
+
+    // Loads the file. A file that cannot be read or decoded is deleted and the store starts empty; when even
+    // that fails, the store stays empty in memory and the error is thrown.
+    void open();
+
+    Geometry geometry() const;
+    // Exact words only: "PDFium", "OFF"; any other value, letter case included, is the default.
+    bool enginePDFium() const;
+    bool wordWrapOff() const;
+
+    // Each writes its entries and then the file; a file that cannot be written throws, and the new values
+    // stay in memory.
+    void saveNormalGeometry(const QPoint& position, const QSize& size);
+    void saveMaximized();
+    void savePosition(const QPoint& position);
+    void saveEngine(bool pdfium);
+    void saveWordWrap(bool on);
+    // The language file the user chose in the language dialog; empty when none was chosen.
+    QString languageFile() const;
+    void saveLanguageFile(const QString& fileName);
+    // Writes the file as it is, unchanged.
+    void update() const;
+
+    QString fileName() const { return m_file.fileName(); }
+
+private:
+    IniFile m_file;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "extract/PdfiumLibrary.h"
+#include "platform/MappedFile.h"
+
+#include <QString>
+
+// Holds one open PDF document of the PDFium library and the one page of it that is loaded. The document's
+// file stays open and mapped until the next document replaces it or the control is destroyed.
+class PdfDocument
+{
+public:
+    // Loads the library on first use; throws when it cannot be loaded.
+    explicit PdfDocument(const QString& libraryPath);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // Closes the open document and opens the file without a password; the first page becomes current.
+    // Throws EOSError or PdfException; nothing stays open after a failure.
+    void LoadFromFile(const QString& fileName);
+    int pageCount() const { return m_pageCount; }
+    int currentPage() const { return m_pageIndex; }
+
+    // All text of the current page as the library gives it. Throws PdfException when the page cannot be
+    // loaded.
+    QString currentPageText();
+    // Makes the next page current; does nothing on the last page.
+    void GotoNextPage();
+
+private:
+    void closeDocument();
+    void closePage();
+    // Throws when the file was shortened under the mapping, as what the library read since is not the file.
+    void checkMapping() const;
+
+    const PdfiumLibrary::Functions& m_pdf;
+    int m_fd = -1;
+    MappedFile m_mapping;
+    PdfiumLibrary::Document m_document = nullptr;
+    int m_pageCount = 0;
+    int m_pageIndex = 0;
+    PdfiumLibrary::Page m_page = nullptr;
+    PdfiumLibrary::TextPage m_textPage = nullptr;
+};
+
+// PDFium marks the end of a line that ended in a hyphen with U+FFFE, a noncharacter that must not reach the
+// editor or a saved file. The line is given back as printed: the hyphen, then the line break.
+void restoreHyphenatedLineEnds(QString& text);

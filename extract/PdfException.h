@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Exception.h"
+
+// A document or page that the PDF library could not load.
+class PdfException : public Exception
+{
+public:
+    using Exception::Exception;
+
+    // The message for one of the library's error codes.
+    static PdfException fromErrorCode(unsigned long code);
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+// The application's error box: the application's name as title, the error icon, the message with the
+// full-stop rule applied.
+namespace ErrorBox {
+
+void show(QWidget* parent, const QString& message);
+
+// Tests replace the modal box with a recorder of the text that would be shown; an empty function restores
+// the box.
+void setRecorder(std::function<void(const QString& text)> recorder);
+
+} // namespace ErrorBox
+
+// Runs a command or window event so that no exception leaves it: an error ends the command and is shown in
+// the error box. Returns false when the body raised an error.
+template <typename Body> bool runGuarded(QWidget* parent, Body&& body);
+
+#include "gui/common/ErrorBox.inl"

@@ -1,0 +1,62 @@
+#include "gui/common/FileDialogs.h"
+
+#include <QFileDialog>
+
+#include <optional>
+
+namespace FileDialogs {
+
+namespace {
+std::optional<QStringList> nextOpenAnswer;
+std::optional<QString> nextSaveAnswer;
+
+// The answer a test queued for the next dialog, used once.
+template <typename Answer> std::optional<Answer> takeQueued(std::optional<Answer>& queued)
+{
+    std::optional<Answer> answer;
+    answer.swap(queued);
+    return answer;
+}
+} // namespace
+
+QStringList getPdfFileNames(QWidget* parent)
+{
+    if (const auto answer = takeQueued(nextOpenAnswer))
+        return *answer;
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({QStringLiteral("PDF File (*.pdf)"), QStringLiteral("Any File (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QString getTextFileName(QWidget* parent)
+{
+    if (const auto answer = takeQueued(nextSaveAnswer))
+        return *answer;
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("TXT File (*.txt)"), QStringLiteral("Any File (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void setNextOpenAnswer(const QStringList& fileNames)
+{
+    nextOpenAnswer = fileNames;
+}
+
+void setNextSaveAnswer(const QString& fileName)
+{
+    nextSaveAnswer = fileName;
+}
+
+} // namespace FileDialogs

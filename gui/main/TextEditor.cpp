@@ -1,0 +1,347 @@
+#include "gui/main/TextEditor.h"
+
+#include "gui/main/LinkLexer.h"
+#include "core/LinkScanner.h"
+#include "core/FileWriter.h"
+#include "platform/UrlOpener.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace {
+
+// A Ctrl+click opens a link only when the button comes up close to where it went down.
+constexpr int kClickSlop = 4;
+
+QFont courierNew(int pointSize)
+{
+    QFont font(QStringLiteral("Courier New"), pointSize);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+// Scintilla on Qt selects a column while Ctrl is held. In this editor Alt selects a column and Ctrl is the
+// key for links, so the mouse events Scintilla sees carry Alt as Ctrl and no Ctrl of their own.
+QMouseEvent forScintilla(const QMouseEvent& event)
+{
+    Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::AltModifier | Qt::ControlModifier);
+    if (event.modifiers() & Qt::AltModifier)
+        modifiers |= Qt::ControlModifier;
+    return QMouseEvent(event.type(), event.position(), event.scenePosition(), event.globalPosition(), event.button(),
+                       event.buttons(), modifiers, event.pointingDevice());
+}
+
+} // namespace
+
+TextEditor::TextEditor(QWidget* parent)
+    : QsciScintilla(parent)
+    , m_lexer(new LinkLexer(this))
+{
+    setUtf8(true);
+    // Lines end in LF inside the editor; the line-break style decides what a saved file gets.
+    setEolMode(EolUnix);
+    m_lexer->setTextFont(courierNew(10));
+    setLexer(m_lexer);
+    setMarginsFont(courierNew(8));
+    setWordWrap(true);
+    setFolding(NoFoldStyle);
+
+    connect(this, &QsciScintilla::linesChanged, this, &TextEditor::updateGutterWidth);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TextEditor::showScrollHint);
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
+}
+
+void TextEditor::setWordWrap(bool on)
+{
+    setWrapMode(on ? WrapWord : WrapNone);
+    // Layouts are kept for the lines on screen only: keeping one for every line of a large text, as
+    // QScintilla chooses for wrapped text, costs many times the text's own size.
+    sci(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
+}
+
+void TextEditor::configure()
+{
+    // Gutter with line numbers; the other margins stay closed.
+    setMarginType(0, NumberMargin);
+    setMarginLineNumbers(0, true);
+    setMarginWidth(1, 0);
+    setMarginWidth(2, 0);
+    m_gutterDigits = 0;
+    updateGutterWidth();
+
+    // A little room between the gutter and the text.
+    sci(SCI_SETMARGINLEFT, 0, 3);
+    setEdgeMode(EdgeNone);
+    setEdgeColumn(0);
+    setWrapVisualFlags(WrapFlagNone);
+
+    // The editor's behaviours: column selection with Alt and moving a selection by dragging (both Scintilla's
+    // own on Qt), grouped undo (Scintilla groups typing by itself), auto-indent, backspace that unindents,
+    // Tab that indents a block.
+    setAutoIndent(true);
+    setBackspaceUnindents(true);
+    setTabIndents(true);
+    // And none of the others: no scrolling past the end, tabs stay tabs, nothing invisible is drawn.
+    sci(SCI_SETENDATLASTLINE, 1);
+    setIndentationsUseTabs(true);
+    setWhitespaceVisibility(WsInvisible);
+    setEolVisibility(false);
+}
+
+void TextEditor::appendText(const QString& fileText)
+{
+    const TextRules::Addition addition = TextRules::append(length() == 0, lines() > 1, fileText);
+    const QByteArray bytes = addition.lines.toUtf8();
+    // Inserting into wrapped text makes Scintilla wrap every line at once; with wrapping off during the
+    // insertion, it wraps the lines on screen first and the rest while the program is idle. And for every
+    // change it reports, QScintilla counts the characters in front of the change for accessibility clients,
+    // which would cost the length of the whole text for every file; so the change goes in unreported and the
+    // editor announces it itself.
+    const long wrapMode = sci(SCI_GETWRAPMODE);
+    const long eventMask = sci(SCI_GETMODEVENTMASK);
+    sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    sci(SCI_SETMODEVENTMASK, 0);
+    if (addition.replaces)
+        sci(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+    // Like any whole-text assignment, a conversion starts a new undo history.
+    sci(SCI_EMPTYUNDOBUFFER);
+    sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    sci(SCI_SETWRAPMODE, static_cast<unsigned long>(wrapMode));
+    m_lineBreak = addition.style;
+    emit linesChanged();
+    emit textChanged();
+}
+
+void TextEditor::clearAll()
+{
+    clear();
+    markerDeleteAll();
+    sci(SCI_EMPTYUNDOBUFFER);
+    setModified(false);
+}
+
+void TextEditor::saveTo(const QString& path) const
+{
+    // Scintilla hands out its buffer in one piece without a copy.
+    const char* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    saveTextFile(path, QByteArrayView(bytes, sci(SCI_GETLENGTH)), m_lineBreak);
+}
+
+int TextEditor::marginsWidth() const
+{
+    int width = 0;
+    for (unsigned long margin = 0; margin < 5; ++margin)
+        width += static_cast<int>(sci(SCI_GETMARGINWIDTHN, margin));
+    return width;
+}
+
+void TextEditor::updateGutterWidth()
+{
+    if (!marginLineNumbers(0))
+        return;
+    const int digits = static_cast<int>(QString::number(qMax(1, lines())).size());
+    if (digits == m_gutterDigits)
+        return;
+    m_gutterDigits = digits;
+    setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
+
+bool TextEditor::focusNextPrevChild(bool next)
+{
+    // The Tab key belongs to focus navigation, not to the text.
+    return QWidget::focusNextPrevChild(next);
+}
+
+void TextEditor::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_End && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)) {
+        moveToEnhancedEnd(modifiers == Qt::ShiftModifier);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Control)
+        updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), modifiers | Qt::ControlModifier);
+    QsciScintilla::keyPressEvent(event);
+}
+
+void TextEditor::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Control)
+        updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), event->modifiers() & ~Qt::ControlModifier);
+    QsciScintilla::keyReleaseEvent(event);
+}
+
+void TextEditor::moveToEnhancedEnd(bool extendSelection)
+{
+    // End goes to the last non-blank character of the line first, and from there to the line's very end.
+    const long caret = sci(SCI_GETCURRENTPOS);
+    const long line = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const long lineEnd = sci(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    long lastNonBlank = lineEnd;
+    while (lastNonBlank > lineStart) {
+        const long ch = sci(SCI_GETCHARAT, static_cast<unsigned long>(lastNonBlank - 1));
+        if (ch != ' ' && ch != '\t')
+            break;
+        --lastNonBlank;
+    }
+    const long target = caret == lastNonBlank ? lineEnd : lastNonBlank;
+    if (extendSelection)
+        sci(SCI_SETCURRENTPOS, static_cast<unsigned long>(target));
+    else
+        sci(SCI_GOTOPOS, static_cast<unsigned long>(target));
+    sci(SCI_CHOOSECARETX);
+}
+
+QString TextEditor::linkAt(const QPoint& viewportPoint) const
+{
+    if (viewportPoint.x() < marginsWidth())
+        return {};
+    const long position = sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(viewportPoint.x()),
+                              viewportPoint.y());
+    if (position < 0)
+        return {};
+    const long line = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long lineStart = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    const QString lineText = text(static_cast<int>(line));
+    const qsizetype column = text(static_cast<int>(lineStart), static_cast<int>(position)).size();
+    for (const LinkScanner::Span& span : LinkScanner::findLinks(lineText)) {
+        if (column >= span.start && column < span.start + span.length)
+            return lineText.mid(span.start, span.length);
+    }
+    return {};
+}
+
+void TextEditor::openLink(const QString& link)
+{
+    const QUrl url = LinkScanner::target(link);
+    if (m_urlOpener)
+        m_urlOpener->open(url);
+    m_lexer->markVisited(url);
+    restyleVisibleText();
+}
+
+void TextEditor::restyleVisibleText()
+{
+    // Styling is redone from the top of the screen down, the next time Scintilla draws.
+    const long firstLine = sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisibleLine()));
+    sci(SCI_STARTSTYLING, static_cast<unsigned long>(sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine))));
+    viewport()->update();
+}
+
+void TextEditor::updateLinkCursor(const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers)
+{
+    if ((modifiers & Qt::ControlModifier) && !linkAt(viewportPoint).isEmpty())
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else if (viewport()->cursor().shape() == Qt::PointingHandCursor)
+        viewport()->setCursor(viewportPoint.x() < marginsWidth() ? Qt::ArrowCursor : Qt::IBeamCursor);
+}
+
+void TextEditor::mousePressEvent(QMouseEvent* event)
+{
+    m_linkClickPending = false;
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) && !linkAt(point).isEmpty()) {
+        const long position =
+            sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()), point.y());
+        const long selectionStart = sci(SCI_GETSELECTIONSTART);
+        const long selectionEnd = sci(SCI_GETSELECTIONEND);
+        if (!(selectionStart < selectionEnd && position >= selectionStart && position < selectionEnd)) {
+            // The click belongs to the link: the editor neither moves the caret nor selects a word for it.
+            m_linkClickPending = true;
+            m_linkClickPoint = point;
+            event->accept();
+            return;
+        }
+    }
+    QMouseEvent mapped = forScintilla(*event);
+    QsciScintilla::mousePressEvent(&mapped);
+}
+
+void TextEditor::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QMouseEvent mapped = forScintilla(*event);
+    QsciScintilla::mouseDoubleClickEvent(&mapped);
+}
+
+void TextEditor::mouseMoveEvent(QMouseEvent* event)
+{
+    QMouseEvent mapped = forScintilla(*event);
+    QsciScintilla::mouseMoveEvent(&mapped);
+    updateLinkCursor(event->position().toPoint(), event->modifiers());
+}
+
+void TextEditor::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_linkClickPending || event->button() != Qt::LeftButton) {
+        QMouseEvent mapped = forScintilla(*event);
+        QsciScintilla::mouseReleaseEvent(&mapped);
+        return;
+    }
+    m_linkClickPending = false;
+    const QPoint point = event->position().toPoint();
+    const QPoint moved = point - m_linkClickPoint;
+    if ((event->modifiers() & Qt::ControlModifier) && qAbs(moved.x()) <= kClickSlop && qAbs(moved.y()) <= kClickSlop) {
+        const QString link = linkAt(m_linkClickPoint);
+        if (!link.isEmpty())
+            openLink(link);
+    }
+    event->accept();
+}
+
+QString TextEditor::scrollHintText(int firstDisplayLine) const
+{
+    const long count = sci(SCI_GETLINECOUNT);
+    const long onScreen = qMax<long>(1, sci(SCI_LINESONSCREEN));
+    const long first = sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(qMax(0, firstDisplayLine)));
+    const long last = sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(qMax(0, firstDisplayLine) + onScreen - 1));
+    return QStringLiteral("%1 - %2").arg(qMin(first + 1, count)).arg(qMin(last + 1, count));
+}
+
+void TextEditor::showScrollHint(int firstDisplayLine)
+{
+    QToolTip::showText(QCursor::pos(), scrollHintText(firstDisplayLine), verticalScrollBar());
+}
+
+void TextEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_contextMenu)
+        m_contextMenu->exec(event->globalPos());
+    event->accept();
+}
+
+// Dropped files are the window's business (they are converted); the editor takes dropped text only.
+void TextEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(event);
+}
+
+void TextEditor::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(event);
+}
+
+void TextEditor::dropEvent(QDropEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QsciScintilla::dropEvent(event);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/TextRules.h"
+#include "core/TextSink.h"
+
+#include <QPoint>
+#include <Qsci/qsciscintilla.h>
+
+class LinkLexer;
+class QMenu;
+class UrlOpener;
+
+// The main window's text editor: a code editor that leaves the Tab key to focus navigation, shows web and
+// mail addresses as links that open on Ctrl+click, and passes dropped files on to its window.
+class TextEditor : public QsciScintilla, public TextSink
+{
+    Q_OBJECT
+public:
+    explicit TextEditor(QWidget* parent = nullptr);
+
+    // Adds a file's text by the append rule, without copying the text already there.
+    void appendText(const QString& fileText) override;
+    // Empties the editor with its undo history and marks; the line-break style stays.
+    void clearAll();
+    // The line-break style of the last whole-text assignment; the lines are saved with it.
+    LineBreak lineBreak() const { return m_lineBreak; }
+    void saveTo(const QString& path) const;
+
+    void setWordWrap(bool on);
+    // The configuration of the window's creation: gutter, right edge, behaviours, scroll hint, Tab key.
+    void configure();
+
+    void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
+    void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    LinkLexer* linkLexer() const { return m_lexer; }
+
+    // The link under a point of the viewport; empty when there is none.
+    QString linkAt(const QPoint& viewportPoint) const;
+    // Opens a link the way a Ctrl+click does and remembers it as visited.
+    void openLink(const QString& link);
+    // The text of the hint shown while the vertical scroll thumb is dragged: "first - last" visible line.
+    QString scrollHintText(int firstDisplayLine) const;
+    // The width of the gutter and the other margins in pixels.
+    int marginsWidth() const;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
+    {
+        return SendScintilla(message, wParam, lParam);
+    }
+    void moveToEnhancedEnd(bool extendSelection);
+    void updateLinkCursor(const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers);
+    void updateGutterWidth();
+    void showScrollHint(int firstDisplayLine);
+    void restyleVisibleText();
+
+    LinkLexer* m_lexer;
+    LineBreak m_lineBreak = LineBreak::CRLF;
+    UrlOpener* m_urlOpener = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    int m_gutterDigits = 0;
+    bool m_linkClickPending = false;
+    QPoint m_linkClickPoint;
+};

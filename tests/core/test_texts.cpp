@@ -1,0 +1,80 @@
+#include "core/ErrorText.h"
+#include "core/LinkScanner.h"
+#include "core/VendorSite.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ErrorTextTest, FullStopOnlyAfterCharactersAboveU002E)
+{
+    const struct
+    {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"Password required oder invalid password", "Password required oder invalid password."},
+        {"Ends in a full stop.", "Ends in a full stop."},
+        {"Ends in a blank ", "Ends in a blank "},
+        {"Ends in a comma,", "Ends in a comma,"},
+        {"Ends in a hyphen-", "Ends in a hyphen-"},
+        {"Ends in a slash/", "Ends in a slash/."},
+        {"Ends in a digit 7", "Ends in a digit 7."},
+        {"Ends in a quote \"", "Ends in a quote \""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorBoxText(QString::fromUtf8(c.message)), QString::fromUtf8(c.shown)) << c.message;
+}
+
+TEST(VendorSiteTest, HelpAddressOfAProductName)
+{
+    EXPECT_EQ(VendorSite::onlineHelpUrl("127.0.0.1:8080", "Quillory").toString(), "http://127.0.0.1:8080/help/quillory/");
+    EXPECT_EQ(VendorSite::onlineHelpUrl("example.org", "Quillory PDF Text Reader").toString(),
+              "http://example.org/help/quillory-pdf-text-reader/");
+}
+
+// Each text with the links found in it and the addresses they open.
+TEST(LinkScannerTest, FindsLinksAndTheirTargets)
+{
+    const struct
+    {
+        const char* text;
+        QStringList links;
+        QStringList targets;
+    } cases[] = {
+        {"see http://example.com/a.", {"http://example.com/a"}, {"http://example.com/a"}},
+        {"mail john.doe+x@mail.example.org, please",
+         {"john.doe+x@mail.example.org"},
+         {"mailto:john.doe+x@mail.example.org"}},
+        {"mailto:a@b.cd", {"mailto:a@b.cd"}, {"mailto:a@b.cd"}},
+        {"(at www.kalvaro.com/x)", {"www.kalvaro.com/x"}, {"http://www.kalvaro.com/x"}},
+        {"WWW.EXAMPLE.COM/A", {"WWW.EXAMPLE.COM/A"}, {"http://www.example.com/A"}},
+        {"(https://en.wikipedia.org/wiki/Foo_(bar))",
+         {"https://en.wikipedia.org/wiki/Foo_(bar)"},
+         {"https://en.wikipedia.org/wiki/Foo_(bar)"}},
+        {"ftp://f.x.org gopher://g.x news:comp.lang.c nntp://n.x/g prospero://p.x telnet://t.x wais://w.x",
+         {"ftp://f.x.org", "gopher://g.x", "news:comp.lang.c", "nntp://n.x/g", "prospero://p.x", "telnet://t.x",
+          "wais://w.x"},
+         {"ftp://f.x.org", "gopher://g.x", "news:comp.lang.c", "nntp://n.x/g", "prospero://p.x", "telnet://t.x",
+          "wais://w.x"}},
+        {"news:123@host.example", {"news:123@host.example"}, {"news:123@host.example"}},
+        {"two lines http://a.b\nhttp://c.d end", {"http://a.b", "http://c.d"}, {"http://a.b", "http://c.d"}},
+        {"not links: nohttp://x http:// www. user@localhost <http://q.r>", {"http://q.r"}, {"http://q.r"}},
+        {"ünï www.exämple.com", {"www.exämple.com"}, {"http://www.exämple.com"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        QStringList links;
+        QStringList targets;
+        for (const LinkScanner::Span& span : LinkScanner::findLinks(text)) {
+            links.append(text.mid(span.start, span.length));
+            targets.append(LinkScanner::target(links.last()).toString());
+        }
+        EXPECT_EQ(links, c.links) << c.text;
+        EXPECT_EQ(targets, c.targets) << c.text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+// Runs the main window in a given program folder and answers Yes to Reset to Defaults, so that a test can
+// watch the real restart from outside: this process ends, a new program starts.
+//   reset_driver PROGRAM_FOLDER USER_DATA_FOLDER
+
+#include "gui/common/MessageDialogs.h"
+#include "gui/common/QuilloryApplication.h"
+#include "gui/main/MainWindow.h"
+#include "platform/ProgramStarter.h"
+
+#include <QAction>
+#include <QDir>
+#include <QTimer>
+
+int main(int argc, char** argv)
+{
+    QuilloryApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3)
+        return 2;
+    MainWindow form(AppContext{ProgramFolder(QDir(arguments[1]).filePath(QStringLiteral("quillory"))), arguments[2],
+                             QStringLiteral("127.0.0.1:9"), nullptr, &startProgramDetached});
+    if (!form.isStarted())
+        return 3;
+    form.show();
+    MessageDialogs::setNextAnswer(QMessageBox::Yes);
+    QTimer::singleShot(0, form.ResettoDefaults1, &QAction::trigger);
+    return QApplication::exec();
+}

@@ -1,0 +1,218 @@
+#include "support/LoopbackServer.h"
+
+#include "online/UpdateCheckThread.h"
+#include "gui/update/UpdateCheckUi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// The main window's side of the update check, with the worker on its own thread against real servers.
+class TestUpdateCheckUi : public QObject
+{
+    Q_OBJECT
+
+private:
+    struct Window
+    {
+        QWidget widget;
+        QTimer TimerChecker;
+        QAction UpdateNotifications1{QStringLiteral("Update Notifications")};
+        int popups = 0;
+        QPointer<UpdateCheckThread> worker;
+    };
+
+    QString storePath() const { return m_dir.filePath(QStringLiteral("store.ini")); }
+
+    CheckerEnvironment environment()
+    {
+        CheckerEnvironment env;
+        env.AppTitle = QStringLiteral("KALVARO - Quillory");
+        env.AppVersion = QStringLiteral("1.4");
+        env.httpsHost = m_https->hostPort();
+        env.httpHost = m_http->hostPort();
+        env.postOptions.extraCaCertificates.append(testCertificate().certificate);
+        env.timeoutMs = 5000;
+        env.todayText = [] { return QStringLiteral("12/1/26"); };
+        const QString path = storePath();
+        env.openStore = [path] { return std::make_unique<UpdateStore>(path); };
+        env.machineGuid = [] { return QString(); };
+        env.localeCode = [] { return QStringLiteral("en-US"); };
+        env.osVersionText = [] { return QStringLiteral("Linux (Version 6.1, Build 0, 64-bit Edition)"); };
+        env.showImportant = ShowImportantMessage;
+        return env;
+    }
+
+    // The window as the program sets it up: the item checked and disabled, the timer running.
+    std::unique_ptr<Window> startWindow(const CheckerEnvironment& env)
+    {
+        auto window = std::make_unique<Window>();
+        window->UpdateNotifications1.setCheckable(true);
+        window->UpdateNotifications1.setChecked(true);
+        window->UpdateNotifications1.setEnabled(false);
+        Window* w = window.get();
+        connect(&w->UpdateNotifications1, &QAction::triggered, &w->widget,
+                [this, w] { UpdateNotifications1Click(*m_state, &w->UpdateNotifications1); });
+        connect(&w->TimerChecker, &QTimer::timeout, &w->widget, [this, w, env] {
+            TimerCheckerTimer(*m_state, &w->TimerChecker, &w->UpdateNotifications1,
+                              [this, w, env] { w->worker = UpdateCheckThread::create(env, *m_state); },
+                              [w] { ++w->popups; });
+        });
+        w->widget.show();
+        w->widget.activateWindow();
+        w->TimerChecker.start(20);
+        return window;
+    }
+
+    // Waits until the worker has gone; it must not outlive the state it writes.
+    void finish(Window& window)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!window.TimerChecker.isActive(), 30000);
+        QTRY_VERIFY(window.worker.isNull());
+    }
+
+    QMessageBox* openMessageBox() const
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
+    QByteArray answer(const QByteArray& important = "")
+    {
+        return "<version>1.5</version>\n<url>https://dl.test/q.zip</url>\n\n<result>1</result>\n\n<important>"
+             + important + "</important>\n";
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<LoopbackServer> m_https;
+    std::unique_ptr<LoopbackServer> m_http;
+    std::unique_ptr<UpdateCheckState> m_state;
+
+private slots:
+    void init()
+    {
+        QFile::remove(storePath());
+        m_https = std::make_unique<LoopbackServer>(LoopbackServer::Scheme::Https);
+        m_http = std::make_unique<LoopbackServer>();
+        m_https->setReply("200 OK", answer());
+        m_http->setReply("200 OK", answer());
+        m_state = std::make_unique<UpdateCheckState>();
+    }
+
+    void menuItemAndPopupAfterTheWorker_data()
+    {
+        QTest::addColumn<QString>("showUpdate");
+        QTest::addColumn<bool>("serverAnswers");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<int>("popups");
+        QTest::newRow("notifications on") << "1" << true << true << true << 1;
+        QTest::newRow("notifications off") << "0" << true << true << false << 0;
+        QTest::newRow("stored as 2") << "2" << true << true << true << 0;
+        QTest::newRow("no server") << "1" << false << false << true << 0;
+    }
+
+    void menuItemAndPopupAfterTheWorker()
+    {
+        QFETCH(QString, showUpdate);
+        QFETCH(bool, serverAnswers);
+        QFETCH(bool, enabled);
+        QFETCH(bool, checked);
+        QFETCH(int, popups);
+        QSettings(storePath(), QSettings::IniFormat).setValue(QStringLiteral("Settings/ShowUpdate"), showUpdate);
+        CheckerEnvironment env = environment();
+        if (!serverAnswers) {
+            env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+            env.httpHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+        }
+
+        auto window = startWindow(env);
+        finish(*window);
+
+        QCOMPARE(window->UpdateNotifications1.isEnabled(), enabled);
+        QCOMPARE(window->UpdateNotifications1.isChecked(), checked);
+        QCOMPARE(window->popups, popups);
+        QCOMPARE(m_state->CheckStarted, 1);
+    }
+
+    void theMenuItemStoresTheChoiceForTheNextRun()
+    {
+        auto window = startWindow(environment());
+        finish(*window);
+        QVERIFY(window->UpdateNotifications1.isEnabled());
+
+        window->UpdateNotifications1.trigger();
+        QVERIFY(!window->UpdateNotifications1.isChecked());
+        QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("Settings/ShowUpdate").toString(), "0");
+        QCOMPARE(m_state->ShowUpdate, 1);
+
+        window->UpdateNotifications1.trigger();
+        QVERIFY(window->UpdateNotifications1.isChecked());
+        QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("Settings/ShowUpdate").toString(), "1");
+    }
+
+    void theImportantMessageWaitsForTheUser()
+    {
+        m_https->setReply("200 OK", answer("Please <b>update</b> now & then"));
+
+        // The box runs its own event loop on the main thread, so the user is played by a timer.
+        struct Seen
+        {
+            QString text;
+            Qt::TextFormat format = Qt::AutoText;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QString title;
+            QWidget* owner = nullptr;
+            int ticks = 0;
+            bool publishedWhileOpen = false;
+        } seen;
+        std::unique_ptr<Window> window;
+        QTimer user;
+        connect(&user, &QTimer::timeout, this, [&] {
+            QMessageBox* box = openMessageBox();
+            if (!box)
+                return;
+            if (seen.ticks++ == 0) {
+                seen.text = box->text();
+                seen.format = box->textFormat();
+                seen.icon = box->icon();
+                seen.title = box->windowTitle();
+                seen.owner = box->parentWidget();
+            }
+            // While the box is open the worker waits: nothing is published and the timer keeps polling.
+            if (m_state->CheckDone.load() || !window->TimerChecker.isActive()
+                || window->UpdateNotifications1.isEnabled() || window->popups != 0)
+                seen.publishedWhileOpen = true;
+            if (seen.ticks == 10)
+                box->button(QMessageBox::Ok)->click();
+        });
+        user.start(20);
+        window = startWindow(environment());
+        finish(*window);
+        user.stop();
+
+        QCOMPARE(seen.ticks, 10);
+        QCOMPARE(seen.text, QStringLiteral("Please <b>update</b> now & then"));
+        QCOMPARE(seen.format, Qt::PlainText);
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QCOMPARE(seen.title, QStringLiteral("IMPORTANT"));
+        QCOMPARE(seen.owner, &window->widget);
+        QVERIFY(!seen.publishedWhileOpen);
+        QVERIFY(window->UpdateNotifications1.isEnabled());
+        QCOMPARE(window->popups, 1);
+    }
+};
+
+QTEST_MAIN(TestUpdateCheckUi)
+#include "test_update_check_ui.moc"

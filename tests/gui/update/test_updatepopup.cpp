@@ -1,0 +1,220 @@
+#include "support/RecordingUrlOpener.h"
+#include "gui/update/UpdatePopup.h"
+
+#include "i18n/Translate.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UrlOpener.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+} // namespace
+
+class TestNewVer : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<UpdatePopup> makePopup(const QString& downloadUrl = QStringLiteral("https://dl.test/q.zip"))
+    {
+        CloseCountdown = 11;
+        UpdatePopup::Inputs inputs;
+        inputs.ProductName = QStringLiteral("Quillory");
+        inputs.ServerVersion = QStringLiteral("1.5");
+        inputs.DownloadURL = downloadUrl;
+        inputs.vendorHost = QStringLiteral("vendor.test");
+        inputs.urlOpener = &m_opener;
+        inputs.mainWindow = &m_mainWindow;
+        return std::make_unique<UpdatePopup>(inputs);
+    }
+
+    // Shown at full size, with the self-closing countdown out of the way.
+    std::unique_ptr<UpdatePopup> shownPopup(const QString& downloadUrl = QStringLiteral("https://dl.test/q.zip"))
+    {
+        auto popup = makePopup(downloadUrl);
+        popup->TimerClose->stop();
+        popup->TimerStartTimer();
+        return popup;
+    }
+
+    QRect expectedGeometry() const
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        return QRect(screen.x() + screen.width() - 320 - 5, screen.y() + 5, 320, 68);
+    }
+
+    QTemporaryDir m_programDir;
+    RecordingUrlOpener m_opener;
+    QWidget m_mainWindow;
+
+private slots:
+    void initTestCase()
+    {
+        QDir(m_programDir.path()).mkpath(QStringLiteral("Languages"));
+        QFile language(m_programDir.filePath(QStringLiteral("Languages/Deutsch.lang.txt")));
+        QVERIFY(language.open(QIODevice::WriteOnly));
+        language.write("{UPDATE AVAILABLE}NEUE VERSION\r\n{Click to download}Zum Laden klicken:\r\n"
+                       "{Quillory}Federkiel\r\n{1.5}eins\r\n{IMPORTANT}WICHTIG\r\n");
+        language.close();
+        LoadLanguage(QStringLiteral("Deutsch.lang.txt"),
+                     ProgramFolder(m_programDir.filePath(QStringLiteral("quillory"))));
+        QCOMPARE(Translate(QStringLiteral("UPDATE AVAILABLE")), QStringLiteral("NEUE VERSION"));
+
+        m_mainWindow.setWindowTitle(QStringLiteral("main"));
+        m_mainWindow.resize(300, 200);
+        m_mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_mainWindow));
+    }
+
+    void init() { m_opener.opened.clear(); }
+
+    void showsTranslatedWordsWithProductAndVersionAsTheyAre()
+    {
+        auto popup = makePopup();
+        QCOMPARE(popup->Label1->text(), QStringLiteral("NEUE VERSION"));
+        QCOMPARE(popup->Label2->text(), QStringLiteral("Zum Laden klicken: Quillory 1.5"));
+        QCOMPARE(popup->Label1->textFormat(), Qt::PlainText);
+        QCOMPARE(popup->Label2->textFormat(), Qt::PlainText);
+    }
+
+    void startsHiddenAtTheTopRightOfThePrimaryScreen()
+    {
+        auto popup = makePopup();
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(popup->geometry(), expectedGeometry());
+        const Qt::WindowFlags flags = popup->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+        QCOMPARE(popup->windowType(), Qt::Tool);
+    }
+
+    void growsIntoViewWhileTheMainWindowKeepsTheFocus()
+    {
+        m_mainWindow.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &m_mainWindow);
+        auto popup = makePopup();
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(!popup->TimerStart->isActive());
+        QTRY_COMPARE(popup->geometry(), expectedGeometry());
+        QCOMPARE(QApplication::activeWindow(), &m_mainWindow);
+    }
+
+    void theCloseButtonHidesItAtOnce()
+    {
+        auto popup = shownPopup();
+        QVERIFY(popup->isVisible());
+        QTest::mouseClick(popup->Button1, Qt::LeftButton);
+        QVERIFY(!popup->isVisible());
+        QVERIFY(m_opener.opened.isEmpty());
+    }
+
+    void theCountdownShrinksItAwayAtTheEleventhTick()
+    {
+        auto popup = shownPopup();
+        for (int tick = 1; tick <= 10; ++tick)
+            popup->TimerCloseTimer();
+        QTRY_COMPARE(popup->geometry(), expectedGeometry());
+        QVERIFY(popup->isVisible());
+        popup->TimerCloseTimer();
+        QCOMPARE(CloseCountdown, 0);
+        QVERIFY(!popup->TimerClose->isActive());
+        // The shrinking animation runs before the window goes.
+        QVERIFY(popup->isVisible());
+        QTRY_VERIFY(!popup->isVisible());
+    }
+
+    void theLinkOpensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("downloadUrl");
+        QTest::addColumn<QUrl>("opened");
+        QTest::newRow("https") << "https://dl.test/q.zip" << QUrl("https://dl.test/q.zip");
+        QTest::newRow("http") << "http://dl.test/q.zip" << QUrl("http://dl.test/q.zip");
+        QTest::newRow("empty") << "" << QUrl("https://vendor.test/");
+        QTest::newRow("file") << "file:///etc/passwd" << QUrl("https://vendor.test/");
+        QTest::newRow("script") << "javascript:alert(1)" << QUrl("https://vendor.test/");
+    }
+
+    void theLinkOpensOnlyWebAddresses()
+    {
+        QFETCH(QString, downloadUrl);
+        QFETCH(QUrl, opened);
+        auto popup = shownPopup(downloadUrl);
+        QTest::mouseClick(popup->Label2, Qt::LeftButton);
+        QCOMPARE(m_opener.opened, QList<QUrl>{opened});
+        QVERIFY(!popup->isVisible());
+    }
+
+    void theLinkIsHighlightedUnderTheMouse()
+    {
+        auto popup = shownPopup();
+        QPoint cursor;
+        popup->setCursorSource([&cursor] { return cursor; });
+
+        cursor = popup->Label2->mapToGlobal(popup->Label2->rect().center());
+        popup->TimerLinkTimer();
+        QCOMPARE(popup->Label2->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::Highlight));
+
+        cursor = popup->Image1->mapToGlobal(popup->Image1->rect().center());
+        popup->TimerLinkTimer();
+        QCOMPARE(popup->Label2->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+    }
+
+    void dragging_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("picture, left") << "Image1" << QPoint(30, 30) << Qt::LeftButton << true;
+        QTest::newRow("frame, middle") << "Panel1" << QPoint(2, 2) << Qt::MiddleButton << true;
+        QTest::newRow("title, left") << "Label1" << QPoint(10, 8) << Qt::LeftButton << true;
+        QTest::newRow("strip under the button, left") << "Panel3" << QPoint(11, 40) << Qt::LeftButton << true;
+        QTest::newRow("title, right") << "Label1" << QPoint(10, 8) << Qt::RightButton << false;
+        QTest::newRow("picture, right") << "Image1" << QPoint(30, 30) << Qt::RightButton << false;
+        QTest::newRow("link, left") << "Label2" << QPoint(20, 20) << Qt::LeftButton << false;
+        QTest::newRow("close button, left") << "Button1" << QPoint(11, 11) << Qt::LeftButton << false;
+        QTest::newRow("text panel, left") << "Panel2" << QPoint(1, 10) << Qt::LeftButton << false;
+    }
+
+    void dragging()
+    {
+        QFETCH(QString, part);
+        QFETCH(QPoint, at);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, moves);
+        auto popup = shownPopup();
+        QTRY_COMPARE(popup->geometry(), expectedGeometry());
+        auto* target = popup->findChild<QWidget*>(part);
+        QVERIFY(target);
+        QCOMPARE(target->childAt(at), nullptr);
+        const QPoint start = popup->pos();
+
+        // Positions are relative to the part, which travels with a dragged window: each step moves it by
+        // the step's offset from the press point.
+        QTest::mousePress(target, button, {}, at);
+        QTest::mouseMove(target, at + QPoint(-30, 20));
+        QTest::mouseMove(target, at + QPoint(-10, 5));
+        QCOMPARE(popup->pos(), moves ? start + QPoint(-40, 25) : start);
+        QCOMPARE(popup->size(), QSize(320, 68));
+        QTest::mouseRelease(target, button, {}, at);
+
+        // After the release further moves leave the window where it is.
+        const QPoint dropped = popup->pos();
+        QTest::mouseMove(target, at + QPoint(10, 10));
+        QCOMPARE(popup->pos(), dropped);
+    }
+};
+
+QTEST_MAIN(TestNewVer)
+#include "test_updatepopup.moc"
