@@ -128,15 +128,15 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
 
     AppIdentity identity;
     try {
-        TEXEVersionData version;
-        ReadVersionStrings(program.executable(), version);
-        identity = AppIdentity::from(version, ReadFileVersion(program.executable()));
+        VersionStrings version;
+        readVersionStrings(program.executable(), version);
+        identity = AppIdentity::from(version, readFileVersion(program.executable()));
     } catch (const Exception& error) {
         print(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(error.message())));
         return 1;
     }
     if (arguments.contains(QStringLiteral("--version"))) {
-        print(out, identity.ProductName + QLatin1Char(' ') + identity.AppVersion + QLatin1Char('\n'));
+        print(out, identity.productName + QLatin1Char(' ') + identity.version + QLatin1Char('\n'));
         return 0;
     }
 
@@ -153,8 +153,8 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
     std::unique_ptr<XpdfEngine> xpdf;
     if (options.engine == QLatin1String("xpdf")) {
         const QString dataFolder =
-            settleDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                             identity.CompanyName, identity.ProductName);
+            chooseDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                             identity.companyName, identity.productName);
         xpdf = std::make_unique<XpdfEngine>(program.xpdfFolder(), dataFolder, log, pdfium);
     }
     TextEngine& engine = xpdf ? static_cast<TextEngine&>(*xpdf) : pdfium;

@@ -1,33 +1,27 @@
 #include "core/IniFile.h"
 
-#include "core/FileWriter.h"
-#include "platform/Exception.h"
+#include "core/FileSaving.h"
+#include "core/TextDecoding.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cctype>
 #include <optional>
 
 namespace {
 
-// Blanks and control characters are stripped from both ends of every line.
-QStringView stripped(QStringView line)
-{
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && line[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && line[end - 1].unicode() <= 0x20)
-        --end;
-    return line.mid(begin, end - begin);
-}
-
 QStringView withoutTrailingBlanks(QStringView text)
 {
     while (!text.isEmpty() && text.back() == QLatin1Char(' '))
         text.chop(1);
+    return text;
+}
+
+QStringView withoutLeadingBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
+        text = text.mid(1);
     return text;
 }
 
@@ -41,13 +35,6 @@ std::optional<int> hexInteger(QStringView digits)
             return std::nullopt;
     }
     return static_cast<int>(digits.toUInt(nullptr, 16));
-}
-
-QStringView withoutLeadingBlanks(QStringView text)
-{
-    while (!text.isEmpty() && text.front() == QLatin1Char(' '))
-        text = text.mid(1);
-    return text;
 }
 
 } // namespace
@@ -68,30 +55,21 @@ void IniFile::load()
 void IniFile::loadBytes(QByteArray bytes)
 {
     m_sections.clear();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        throw Exception(QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page"));
-    parse(text);
+    // Up to two marks are taken off, so that a file an editor saved with a second mark still loads.
+    const QByteArrayView content = TextDecoding::withoutUtf8Mark(TextDecoding::withoutUtf8Mark(bytes));
+    parse(TextDecoding::decode(content, TextDecoding::Encoding::Utf8, TextDecoding::InvalidUtf8::Throw));
 }
 
 void IniFile::parse(const QString& text)
 {
+    // Blanks and control characters are stripped from both ends of every line and of a section's name.
     Section* current = nullptr;
-    qsizetype lineStart = 0;
-    while (lineStart <= text.size()) {
-        qsizetype lineEnd = lineStart;
-        while (lineEnd < text.size() && text[lineEnd] != QLatin1Char('\r') && text[lineEnd] != QLatin1Char('\n'))
-            ++lineEnd;
-        const QStringView line = stripped(QStringView(text).mid(lineStart, lineEnd - lineStart));
-        lineStart = lineEnd + (text.mid(lineEnd, 2) == QLatin1String("\r\n") ? 2 : 1);
-
+    for (const QString& rawLine : TextDecoding::splitLines(text)) {
+        const QStringView line = TextDecoding::trimmedOfControls(rawLine);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            current = &sectionFor(stripped(line.mid(1, line.size() - 2)).toString());
+            current = &sectionFor(TextDecoding::trimmedOfControls(line.mid(1, line.size() - 2)).toString());
             continue;
         }
         if (!current)
@@ -122,7 +100,7 @@ IniFile::Section& IniFile::sectionFor(const QString& name)
     return m_sections.last();
 }
 
-bool IniFile::valueExists(const QString& section, const QString& name) const
+bool IniFile::contains(const QString& section, const QString& name) const
 {
     if (const Section* found = findSection(section)) {
         for (const Entry& entry : found->entries) {
@@ -198,7 +176,7 @@ QByteArray IniFile::toBytes() const
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-void IniFile::updateFile() const
+void IniFile::save() const
 {
     writeFileAtomically(m_fileName, toBytes());
 }

@@ -10,7 +10,7 @@ QString readLanguageChoice(const IniFile& file)
     return file.readString(kSection, kEntry);
 }
 
-void writeLanguageChoice(IniFile& file, const QString& Filename)
+void writeLanguageChoice(IniFile& file, const QString& fileName)
 {
-    file.writeString(kSection, kEntry, Filename);
+    file.writeString(kSection, kEntry, fileName);
 }

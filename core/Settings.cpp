@@ -27,7 +27,7 @@ void Settings::open()
 Settings::Geometry Settings::geometry() const
 {
     Geometry geometry;
-    if (m_file.valueExists(kSection, QStringLiteral("Left")) && m_file.valueExists(kSection, QStringLiteral("Top")))
+    if (m_file.contains(kSection, QStringLiteral("Left")) && m_file.contains(kSection, QStringLiteral("Top")))
         geometry.position = QPoint(m_file.readInteger(kSection, QStringLiteral("Left")),
                                    m_file.readInteger(kSection, QStringLiteral("Top")));
     geometry.size = QSize(m_file.readInteger(kSection, QStringLiteral("Width")),
@@ -36,12 +36,12 @@ Settings::Geometry Settings::geometry() const
     return geometry;
 }
 
-bool Settings::enginePDFium() const
+bool Settings::usesPdfium() const
 {
     return m_file.readString(kSection, QStringLiteral("Engine")) == QLatin1String("PDFium");
 }
 
-bool Settings::wordWrapOff() const
+bool Settings::isWordWrapOff() const
 {
     return m_file.readString(kSection, QStringLiteral("WordWrap")) == QLatin1String("OFF");
 }
@@ -53,32 +53,33 @@ void Settings::saveNormalGeometry(const QPoint& position, const QSize& size)
     m_file.writeInteger(kSection, QStringLiteral("Height"), size.height());
     m_file.writeInteger(kSection, QStringLiteral("Width"), size.width());
     m_file.writeString(kSection, QStringLiteral("WindowState"), QStringLiteral("Normal"));
-    m_file.updateFile();
+    m_file.save();
 }
 
 void Settings::saveMaximized()
 {
     m_file.writeString(kSection, QStringLiteral("WindowState"), QStringLiteral("Maximized"));
-    m_file.updateFile();
+    m_file.save();
 }
 
 void Settings::savePosition(const QPoint& position)
 {
     m_file.writeInteger(kSection, QStringLiteral("Left"), position.x());
     m_file.writeInteger(kSection, QStringLiteral("Top"), position.y());
-    m_file.updateFile();
+    m_file.save();
 }
 
-void Settings::saveEngine(bool pdfium)
+void Settings::saveEngine(PdfEngine engine)
 {
-    m_file.writeString(kSection, QStringLiteral("Engine"), pdfium ? QStringLiteral("PDFium") : QStringLiteral("Xpdf"));
-    m_file.updateFile();
+    m_file.writeString(kSection, QStringLiteral("Engine"),
+                       engine == PdfEngine::Pdfium ? QStringLiteral("PDFium") : QStringLiteral("Xpdf"));
+    m_file.save();
 }
 
-void Settings::saveWordWrap(bool on)
+void Settings::saveWordWrap(bool enabled)
 {
-    m_file.writeString(kSection, QStringLiteral("WordWrap"), on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    m_file.updateFile();
+    m_file.writeString(kSection, QStringLiteral("WordWrap"), enabled ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    m_file.save();
 }
 
 QString Settings::languageFile() const
@@ -89,10 +90,10 @@ QString Settings::languageFile() const
 void Settings::saveLanguageFile(const QString& fileName)
 {
     writeLanguageChoice(m_file, fileName);
-    m_file.updateFile();
+    m_file.save();
 }
 
-void Settings::update() const
+void Settings::save() const
 {
-    m_file.updateFile();
+    m_file.save();
 }

@@ -7,6 +7,9 @@
 
 #include <optional>
 
+// The engine that turns PDF files into text.
+enum class PdfEngine { Xpdf, Pdfium };
+
 // The program's settings in "settings.ini" in its data folder, section "Settings". Every change is written
 // to the file at once; nothing is written at exit.
 class Settings
@@ -28,21 +31,21 @@ public:
 
     Geometry geometry() const;
     // Exact words only: "PDFium", "OFF"; any other value, letter case included, is the default.
-    bool enginePDFium() const;
-    bool wordWrapOff() const;
+    bool usesPdfium() const;
+    bool isWordWrapOff() const;
 
     // Each writes its entries and then the file; a file that cannot be written throws, and the new values
     // stay in memory.
     void saveNormalGeometry(const QPoint& position, const QSize& size);
     void saveMaximized();
     void savePosition(const QPoint& position);
-    void saveEngine(bool pdfium);
-    void saveWordWrap(bool on);
+    void saveEngine(PdfEngine engine);
+    void saveWordWrap(bool enabled);
     // The language file the user chose in the language dialog; empty when none was chosen.
     QString languageFile() const;
     void saveLanguageFile(const QString& fileName);
-    // Writes the file as it is, unchanged.
-    void update() const;
+    // Writes the store to the file as it is.
+    void save() const;
 
     QString fileName() const { return m_file.fileName(); }
 

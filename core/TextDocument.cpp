@@ -1,11 +1,11 @@
 #include "core/TextDocument.h"
 
-#include "core/FileWriter.h"
+#include "core/FileSaving.h"
 
 void TextDocument::appendText(const QString& fileText)
 {
-    const TextRules::Addition addition = TextRules::append(m_lines.isEmpty(), m_hasLineBreak, fileText);
-    if (addition.replaces) {
+    const TextRules::Addition addition = TextRules::appendFileText(m_lines.isEmpty(), m_hasLineBreak, fileText);
+    if (addition.replacesEditorText) {
         m_lines = addition.lines;
         m_hasLineBreak = m_lines.contains(QLatin1Char('\n'));
     } else {
@@ -23,5 +23,5 @@ QString TextDocument::text() const
 
 void TextDocument::save(const QString& path) const
 {
-    saveTextFile(path, m_lines.toUtf8(), m_lineBreak);
+    saveLinesAsUtf8(path, m_lines.toUtf8(), m_lineBreak);
 }

@@ -51,22 +51,22 @@ void splitInto(QStringView text, QString& lines, BreaksSeen& seen)
 
 } // namespace
 
-Assignment assign(QStringView text)
+EditorLines splitForEditor(QStringView text)
 {
-    Assignment result{QString(), LineBreak::CRLF};
+    EditorLines result{QString(), LineBreak::CRLF};
     BreaksSeen seen;
     splitInto(text, result.lines, seen);
     result.style = seen.style();
     return result;
 }
 
-Addition append(bool editorEmpty, bool editorHasLineBreak, QStringView fileText)
+Addition appendFileText(bool editorIsEmpty, bool editorHasLineBreak, QStringView fileText)
 {
-    if (editorEmpty) {
-        const Assignment whole = assign(fileText);
+    if (editorIsEmpty) {
+        const EditorLines whole = splitForEditor(fileText);
         return {true, whole.lines, whole.style};
     }
-    // The editor's text joined by CR LF, then CR CR, then the file's text, as one assignment would split it.
+    // The editor's text joined by CR LF, then CR CR, then the file's text, split as one whole text would be.
     // The editor's own lines stay as they are; only the breaks decide the style.
     BreaksSeen seen;
     seen.cr = true;
@@ -82,7 +82,7 @@ Addition append(bool editorEmpty, bool editorHasLineBreak, QStringView fileText)
     return result;
 }
 
-QByteArray breakBytes(LineBreak style)
+QByteArray lineBreakBytes(LineBreak style)
 {
     switch (style) {
     case LineBreak::CRLF:
@@ -99,7 +99,7 @@ QByteArray breakBytes(LineBreak style)
 
 bool writeLines(QIODevice& device, QByteArrayView utf8Lines, LineBreak style)
 {
-    const QByteArray lineBreak = breakBytes(style);
+    const QByteArray lineBreak = lineBreakBytes(style);
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < utf8Lines.size(); ++i) {
         const char c = utf8Lines[i];

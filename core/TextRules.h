@@ -12,28 +12,29 @@ enum class LineBreak { CRLF, LF, CR, LineSeparator };
 // the same lines joined by CR LF.
 namespace TextRules {
 
-// Whole-text assignment: the text split into lines at CR LF, a lone CR, a lone LF and U+2028, and the
+// A text given to the editor as a whole: split into lines at CR LF, a lone CR, a lone LF and U+2028, with the
 // line-break style those breaks call for.
-struct Assignment
+struct EditorLines
 {
     QString lines; // joined by LF
     LineBreak style;
 };
-Assignment assign(QStringView text);
+EditorLines splitForEditor(QStringView text);
 
-// The append rule: a file's text is added after the editor's text and two carriage returns, or stands alone
-// in an empty editor. `editorHasLineBreak` tells whether the editor holds more than one line. The result is
-// either the editor's new lines (`replaces`) or the lines to add at its end, without touching what is there.
+// How a converted file's text joins the editor: it is added after the editor's text and two carriage returns,
+// or stands alone in an empty editor. `editorHasLineBreak` tells whether the editor holds more than one line.
+// The result is either the editor's new lines (`replacesEditorText`) or the lines to add at its end, without
+// touching what is there.
 struct Addition
 {
-    bool replaces;
+    bool replacesEditorText;
     QString lines; // joined by LF
     LineBreak style;
 };
-Addition append(bool editorEmpty, bool editorHasLineBreak, QStringView fileText);
+Addition appendFileText(bool editorIsEmpty, bool editorHasLineBreak, QStringView fileText);
 
 // The bytes of a line break in UTF-8.
-QByteArray breakBytes(LineBreak style);
+QByteArray lineBreakBytes(LineBreak style);
 
 // Writes UTF-8 lines (separated by LF, CR or CR LF) joined by the style's break, with no break after the
 // last line. Returns false when the device fails.

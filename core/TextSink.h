@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Where converted text goes: the window's editor or an in-memory document. Each appends by the append rule.
+// Where converted text goes: the window's editor or an in-memory document. Each adds a file's text as
+// TextRules::appendFileText describes.
 class TextSink
 {
 public:

@@ -41,36 +41,36 @@ QJsonValue lookup(const QJsonObject& object, const QString& name)
 
 } // namespace
 
-void ReadVersionStrings(const QString& path, TEXEVersionData& record)
+void readVersionStrings(const QString& path, VersionStrings& record)
 {
     QJsonObject table;
     if (const int error = loadVersionTable(path, table))
-        throw EOSError(error);
+        throw OsError(error);
 
     const QJsonArray translations =
         lookup(lookup(table, QStringLiteral("VarFileInfo")).toObject(), QStringLiteral("Translation")).toArray();
     const QJsonArray first = translations.isEmpty() ? QJsonArray() : translations.first().toArray();
     if (first.size() < 2 || !first[0].isDouble() || !first[1].isDouble())
-        throw EOSError(ENODATA);
+        throw OsError(ENODATA);
 
     const QString key = QStringLiteral("%1%2")
                             .arg(first[0].toInt() & 0xFFFF, 4, 16, QLatin1Char('0'))
                             .arg(first[1].toInt() & 0xFFFF, 4, 16, QLatin1Char('0'));
     const QJsonObject strings = lookup(lookup(table, QStringLiteral("StringFileInfo")).toObject(), key).toObject();
 
-    const std::pair<const char*, QString TEXEVersionData::*> fields[] = {
-        {"CompanyName", &TEXEVersionData::CompanyName},
-        {"FileDescription", &TEXEVersionData::FileDescription},
-        {"FileVersion", &TEXEVersionData::FileVersion},
-        {"InternalName", &TEXEVersionData::InternalName},
-        {"LegalCopyright", &TEXEVersionData::LegalCopyright},
-        {"LegalTrademarks", &TEXEVersionData::LegalTrademarks},
-        {"OriginalFileName", &TEXEVersionData::OriginalFileName},
-        {"ProductName", &TEXEVersionData::ProductName},
-        {"ProductVersion", &TEXEVersionData::ProductVersion},
-        {"Comments", &TEXEVersionData::Comments},
-        {"PrivateBuild", &TEXEVersionData::PrivateBuild},
-        {"SpecialBuild", &TEXEVersionData::SpecialBuild},
+    const std::pair<const char*, QString VersionStrings::*> fields[] = {
+        {"CompanyName", &VersionStrings::companyName},
+        {"FileDescription", &VersionStrings::fileDescription},
+        {"FileVersion", &VersionStrings::fileVersion},
+        {"InternalName", &VersionStrings::internalName},
+        {"LegalCopyright", &VersionStrings::legalCopyright},
+        {"LegalTrademarks", &VersionStrings::legalTrademarks},
+        {"OriginalFileName", &VersionStrings::originalFileName},
+        {"ProductName", &VersionStrings::productName},
+        {"ProductVersion", &VersionStrings::productVersion},
+        {"Comments", &VersionStrings::comments},
+        {"PrivateBuild", &VersionStrings::privateBuild},
+        {"SpecialBuild", &VersionStrings::specialBuild},
     };
     for (const auto& [name, field] : fields) {
         const QJsonValue value = lookup(strings, QLatin1String(name));
@@ -83,7 +83,7 @@ void ReadVersionStrings(const QString& path, TEXEVersionData& record)
     }
 }
 
-quint32 ReadFileVersion(const QString& path)
+quint32 readFileVersion(const QString& path)
 {
     QJsonObject table;
     if (loadVersionTable(path, table) != 0)

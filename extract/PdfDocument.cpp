@@ -66,7 +66,7 @@ void PdfDocument::LoadFromFile(const QString& fileName)
         if (size >= kTooLarge)
             throw PdfException(QStringLiteral("PDF file \"%1\" is too large").arg(QFileInfo(fileName).fileName()));
         if (!m_mapping.map(m_fd, static_cast<size_t>(size)))
-            throw EOSError(errno);
+            throw OsError(errno);
 
         m_document = m_pdf.FPDF_LoadMemDocument64(m_mapping.data(), m_mapping.size(), nullptr);
         checkMapping();
@@ -82,7 +82,7 @@ void PdfDocument::LoadFromFile(const QString& fileName)
 void PdfDocument::checkMapping() const
 {
     if (m_mapping.wasShortened())
-        throw EOSError(EIO);
+        throw OsError(EIO);
 }
 
 QString PdfDocument::currentPageText()

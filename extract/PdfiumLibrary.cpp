@@ -58,7 +58,7 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     // dlopen tells no error code: a library that is there but does not load counts as damaged, and one that
     // the system's search does not bring counts as missing.
     if (!handle)
-        throw EOSError(inProgramFolder ? ELIBBAD : ENOENT, QStringLiteral(".\n\n") + fileName);
+        throw OsError(inProgramFolder ? ELIBBAD : ENOENT, QStringLiteral(".\n\n") + fileName);
 
     Functions f{};
     const char* missing = nullptr;

@@ -34,7 +34,7 @@ public:
     };
 
     // The library of the process, loaded and initialised on first use: the file `libraryPath` (the program
-    // folder's copy) when it exists, otherwise the system's search for its file name. Throws EOSError when the
+    // folder's copy) when it exists, otherwise the system's search for its file name. Throws OsError when the
     // library cannot be loaded and Exception when it lacks a function; a later call tries again.
     static const Functions& load(const QString& libraryPath);
 

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The names the program reads, and integers in every form the reader accepts.
     for (const char* name : {"Left", "Top", "Width", "Height", "State", "Engine", "WordWrap", "Language"}) {
         const QString key = QLatin1String(name);
-        ini.valueExists(QStringLiteral("Settings"), key);
+        ini.contains(QStringLiteral("Settings"), key);
         ini.readInteger(QStringLiteral("Settings"), key, -1);
         IniFile::toInteger(ini.readString(QStringLiteral("Settings"), key), 7);
     }

@@ -1,4 +1,4 @@
-// The whole-text assignment and append rules, and writing the lines back out.
+// Splitting a whole text for the editor, adding a file's text to it, and writing the lines back out.
 #include "core/TextRules.h"
 
 #include <QBuffer>
@@ -13,10 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Raw UTF-16 units, so lone surrogates and every break character turn up.
     const uint8_t flags = data[0];
     const QString text(reinterpret_cast<const QChar*>(data + 2), static_cast<qsizetype>(size / 2 - 1));
-    const TextRules::Assignment whole = TextRules::assign(text);
+    const TextRules::EditorLines whole = TextRules::splitForEditor(text);
     if (whole.lines.contains(QLatin1Char('\r')) || whole.lines.contains(QChar(0x2028)))
         std::abort();
-    const TextRules::Addition added = TextRules::append(flags & 1, flags & 2, text);
+    const TextRules::Addition added = TextRules::appendFileText(flags & 1, flags & 2, text);
     if (added.lines.contains(QLatin1Char('\r')))
         std::abort();
 
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!TextRules::writeLines(buffer, utf8, whole.style))
         std::abort();
     // Splitting the written text again gives the same lines.
-    if (TextRules::assign(QString::fromUtf8(buffer.data())).lines != QString::fromUtf8(utf8))
+    if (TextRules::splitForEditor(QString::fromUtf8(buffer.data())).lines != QString::fromUtf8(utf8))
         std::abort();
     return 0;
 }

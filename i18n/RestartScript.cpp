@@ -1,6 +1,6 @@
 #include "i18n/RestartScript.h"
 
-#include "core/FileWriter.h"
+#include "core/FileSaving.h"
 
 #include <QProcess>
 

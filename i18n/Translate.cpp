@@ -109,7 +109,7 @@ QString languageFileForUser(const QString& folder, const QStringList& fileList)
     QByteArray bytes;
     try {
         bytes = readRegularFile(table);
-    } catch (const EOSError&) {
+    } catch (const OsError&) {
         return {};
     }
     return languageFileInTable(bytes, languageId, fileList);
@@ -210,7 +210,7 @@ bool readLanguageLines(const QString& path, QStringList& lines)
     lines.clear();
     try {
         lines = languageLinesOf(readRegularFile(path));
-    } catch (const EOSError&) {
+    } catch (const OsError&) {
         return false;
     }
     return true;

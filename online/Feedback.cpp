@@ -63,8 +63,8 @@ FormFields FeedbackFields(const AppIdentity& identity, const QString& feedback, 
 {
     FormFields fields{
         {QStringLiteral("cmd"), QStringLiteral("feedback")},
-        {QStringLiteral("appname"), identity.AppTitle},
-        {QStringLiteral("version"), identity.AppVersion},
+        {QStringLiteral("appname"), identity.title},
+        {QStringLiteral("version"), identity.version},
         {QStringLiteral("feedback"), feedback},
     };
     if (!email.isEmpty())

@@ -15,7 +15,7 @@ QString withSeparator(const QString& folder)
 
 } // namespace
 
-bool IsFolderWritable(const QString& folder)
+bool isFolderWritable(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(withSeparator(folder) + QStringLiteral("chk.tmp"));
     const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600);
@@ -26,10 +26,10 @@ bool IsFolderWritable(const QString& folder)
     return true;
 }
 
-QString settleDataFolder(const QString& programFolder, const QString& userDataRoot, const QString& companyName,
+QString chooseDataFolder(const QString& programFolder, const QString& userDataRoot, const QString& companyName,
                          const QString& productName)
 {
-    if (IsFolderWritable(programFolder))
+    if (isFolderWritable(programFolder))
         return withSeparator(programFolder);
     const QString product = withSeparator(userDataRoot) + companyName + QLatin1Char('/') + productName;
     // A new account may not have its data folder yet either; it is made along with ours.

@@ -56,7 +56,7 @@ private:
     int m_error;
 };
 
-quint64 readLE(const QByteArray& bytes, qsizetype offset, int width)
+quint64 readLittleEndian(const QByteArray& bytes, qsizetype offset, int width)
 {
     quint64 value = 0;
     for (int i = width - 1; i >= 0; --i)
@@ -68,16 +68,16 @@ struct Layout
 {
     bool is64;
     int headerSize() const { return is64 ? 64 : 52; }
-    // Offsets in the file header.
-    int shoff() const { return is64 ? 0x28 : 0x20; }
-    int shentsize() const { return is64 ? 0x3A : 0x2E; }
-    int shnum() const { return is64 ? 0x3C : 0x30; }
-    int shstrndx() const { return is64 ? 0x3E : 0x32; }
-    int addrWidth() const { return is64 ? 8 : 4; }
-    // Offsets in a section header.
-    int shName() const { return 0; }
-    int shOffset() const { return is64 ? 0x18 : 0x10; }
-    int shSize() const { return is64 ? 0x20 : 0x14; }
+    // Offsets of fields in the file header.
+    int sectionTableOffset() const { return is64 ? 0x28 : 0x20; }
+    int sectionEntrySize() const { return is64 ? 0x3A : 0x2E; }
+    int sectionCount() const { return is64 ? 0x3C : 0x30; }
+    int sectionNamesIndex() const { return is64 ? 0x3E : 0x32; }
+    int addressWidth() const { return is64 ? 8 : 4; }
+    // Offsets of fields in a section header.
+    int nameField() const { return 0; }
+    int offsetField() const { return is64 ? 0x18 : 0x10; }
+    int sizeField() const { return is64 ? 0x20 : 0x14; }
     int minEntrySize() const { return is64 ? 64 : 40; }
 };
 
@@ -99,10 +99,10 @@ int readElfSection(const QString& path, const QByteArray& sectionName, QByteArra
     QByteArray header;
     if (!file.read(0, static_cast<quint64>(layout.headerSize()), header))
         return file.error() ? file.error() : ENODATA;
-    const quint64 tableOffset = readLE(header, layout.shoff(), layout.addrWidth());
-    const quint64 entrySize = readLE(header, layout.shentsize(), 2);
-    const quint64 count = readLE(header, layout.shnum(), 2);
-    const quint64 namesIndex = readLE(header, layout.shstrndx(), 2);
+    const quint64 tableOffset = readLittleEndian(header, layout.sectionTableOffset(), layout.addressWidth());
+    const quint64 entrySize = readLittleEndian(header, layout.sectionEntrySize(), 2);
+    const quint64 count = readLittleEndian(header, layout.sectionCount(), 2);
+    const quint64 namesIndex = readLittleEndian(header, layout.sectionNamesIndex(), 2);
     if (tableOffset == 0 || count == 0 || namesIndex >= count || entrySize < static_cast<quint64>(layout.minEntrySize())
         || entrySize * count > kMaxTableBytes)
         return ENODATA;
@@ -111,18 +111,18 @@ int readElfSection(const QString& path, const QByteArray& sectionName, QByteArra
     if (!file.read(tableOffset, entrySize * count, table))
         return file.error() ? file.error() : ENODATA;
     auto field = [&](quint64 index, int offset, int width) {
-        return readLE(table, static_cast<qsizetype>(index * entrySize) + offset, width);
+        return readLittleEndian(table, static_cast<qsizetype>(index * entrySize) + offset, width);
     };
 
-    const quint64 namesSize = field(namesIndex, layout.shSize(), layout.addrWidth());
+    const quint64 namesSize = field(namesIndex, layout.sizeField(), layout.addressWidth());
     if (namesSize > kMaxTableBytes)
         return ENODATA;
     QByteArray names;
-    if (!file.read(field(namesIndex, layout.shOffset(), layout.addrWidth()), namesSize, names))
+    if (!file.read(field(namesIndex, layout.offsetField(), layout.addressWidth()), namesSize, names))
         return file.error() ? file.error() : ENODATA;
 
     for (quint64 i = 0; i < count; ++i) {
-        const quint64 nameOffset = field(i, layout.shName(), 4);
+        const quint64 nameOffset = field(i, layout.nameField(), 4);
         if (nameOffset >= namesSize)
             continue;
         const qsizetype end = names.indexOf('\0', static_cast<qsizetype>(nameOffset));
@@ -130,10 +130,10 @@ int readElfSection(const QString& path, const QByteArray& sectionName, QByteArra
                                           (end < 0 ? names.size() : end) - static_cast<qsizetype>(nameOffset));
         if (name != sectionName)
             continue;
-        const quint64 size = field(i, layout.shSize(), layout.addrWidth());
+        const quint64 size = field(i, layout.sizeField(), layout.addressWidth());
         if (size > kMaxSectionBytes)
             return ENODATA;
-        if (!file.read(field(i, layout.shOffset(), layout.addrWidth()), size, contents))
+        if (!file.read(field(i, layout.offsetField(), layout.addressWidth()), size, contents))
             return file.error() ? file.error() : ENODATA;
         return 0;
     }

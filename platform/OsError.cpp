@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-EOSError::EOSError(int code, const QString& addition)
+OsError::OsError(int code, const QString& addition)
     : Exception(osErrorMessage(code, addition))
     , m_code(code)
 {

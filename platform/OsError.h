@@ -3,10 +3,10 @@
 #include "platform/Exception.h"
 
 // An operating-system failure: the system's error code and its text.
-class EOSError : public Exception
+class OsError : public Exception
 {
 public:
-    EOSError(int code, const QString& addition = {});
+    OsError(int code, const QString& addition = {});
 
     int code() const { return m_code; }
 

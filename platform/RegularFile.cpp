@@ -14,7 +14,7 @@ int openRegularFile(const QString& path, qint64& size)
     // O_NONBLOCK keeps the open itself from waiting on a FIFO; it changes nothing for a regular file.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw EOSError(errno);
+        throw OsError(errno);
     struct stat status{};
     int error = 0;
     if (::fstat(fd, &status) != 0)
@@ -25,7 +25,7 @@ int openRegularFile(const QString& path, qint64& size)
         error = EINVAL;
     if (error) {
         ::close(fd);
-        throw EOSError(error);
+        throw OsError(error);
     }
     size = qint64(status.st_size);
     return fd;
@@ -54,7 +54,7 @@ QByteArray readRegularFile(const QString& path)
             bytes.resize(used);
             if (errno == EINTR)
                 continue;
-            throw EOSError(errno);
+            throw OsError(errno);
         }
         bytes.resize(used + qsizetype(count));
         if (count == 0)

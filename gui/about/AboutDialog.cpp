@@ -234,9 +234,9 @@ void AboutDialog::FormCreate()
 {
     m_rain = std::make_unique<RainModel>(m_random, QStringLiteral("kal"));
     StartRain();
-    setWindowTitle(formatCaption(Translate(QStringLiteral("About %s")), m_identity.ProductName));
+    setWindowTitle(formatCaption(Translate(QStringLiteral("About %s")), m_identity.productName));
     showProgramIcon();
-    Label2->setText(m_identity.ProductName + QLatin1Char(' ') + m_identity.AppVersion);
+    Label2->setText(m_identity.productName + QLatin1Char(' ') + m_identity.version);
     BitBtn1->setText(Translate(QStringLiteral("OK")));
     BitBtn2->setText(Translate(QStringLiteral("Info")));
     Credits1->setText(Translate(QStringLiteral("Acknowledgements...")));

@@ -276,7 +276,7 @@ void FeedbackDialog::buildLayout()
 
 void FeedbackDialog::FormCreate()
 {
-    setWindowTitle(m_identity.ProductName + QLatin1Char(' ') + Translate(QStringLiteral("feedback")));
+    setWindowTitle(m_identity.productName + QLatin1Char(' ') + Translate(QStringLiteral("feedback")));
     Label1->setText(Translate(QStringLiteral("We would really appreciate your feedback.")));
     Label2->setText(Translate(QStringLiteral("What did you like or dislike?")));
     Label3->setText(Translate(QStringLiteral("Include my e-mail:")));

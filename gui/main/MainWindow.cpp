@@ -265,13 +265,13 @@ void MainWindow::FormCreate()
 {
     // Each step runs only when the ones before it succeeded; an error is shown and the window still opens.
     const QString executable = m_context.programFolder.executable();
-    TEXEVersionData version;
-    if (!runGuarded(this, [&] { ReadVersionStrings(executable, version); }))
+    VersionStrings version;
+    if (!runGuarded(this, [&] { readVersionStrings(executable, version); }))
         return;
     m_started = true;
     runGuarded(this, [&] {
-        m_identity = AppIdentity::from(version, ReadFileVersion(executable));
-        setWindowTitle(m_identity.AppTitle);
+        m_identity = AppIdentity::from(version, readFileVersion(executable));
+        setWindowTitle(m_identity.title);
 
         // Files dropped on the window are converted.
         setAcceptDrops(true);
@@ -290,8 +290,8 @@ void MainWindow::FormCreate()
 
 void MainWindow::openSettings()
 {
-    m_dataFolder = settleDataFolder(m_context.programFolder.path(), m_context.userDataRoot, m_identity.CompanyName,
-                                    m_identity.ProductName);
+    m_dataFolder = chooseDataFolder(m_context.programFolder.path(), m_context.userDataRoot, m_identity.companyName,
+                                    m_identity.productName);
     SettingsFile = std::make_unique<Settings>(m_dataFolder);
     // A settings file that can be neither read nor deleted: the program goes on with defaults in memory.
     runGuarded(this, [&] { SettingsFile->open(); });
@@ -320,11 +320,11 @@ void MainWindow::restoreGeometry()
 
 void MainWindow::restoreChoices()
 {
-    if (SettingsFile->enginePDFium()) {
+    if (SettingsFile->usesPdfium()) {
         PDFium1->setChecked(true);
         Xpdf1->setChecked(false);
     }
-    if (SettingsFile->wordWrapOff()) {
+    if (SettingsFile->isWordWrapOff()) {
         WordWrap1->setChecked(false);
         SynEdit1->setWordWrap(false);
     }
@@ -348,7 +348,7 @@ void MainWindow::FormResize()
     if (!SaveGeometry || !isVisible())
         return;
     if (isMinimized()) {
-        SettingsFile->update();
+        SettingsFile->save();
         return;
     }
     if (isMaximized()) {
@@ -412,13 +412,13 @@ void MainWindow::TimerCheckerTimer()
         UpdateCheck(), TimerChecker, UpdateNotifications1,
         [this] {
             CheckerEnvironment environment =
-                CheckerEnvironment::forProgram(m_context.vendorHost, m_identity.AppTitle, m_identity.AppVersion);
+                CheckerEnvironment::forProgram(m_context.vendorHost, m_identity.title, m_identity.version);
             environment.showImportant = ShowImportantMessage;
             UpdateCheckThread::create(std::move(environment), UpdateCheck());
         },
         [this] {
             UpdatePopup::Inputs inputs;
-            inputs.ProductName = m_identity.ProductName;
+            inputs.ProductName = m_identity.productName;
             inputs.ServerVersion = UpdateCheck().ServerVersion;
             inputs.DownloadURL = UpdateCheck().DownloadURL;
             inputs.vendorHost = m_context.vendorHost;
@@ -554,14 +554,14 @@ void MainWindow::PDFium1Click()
 {
     PDFium1->setChecked(true);
     Xpdf1->setChecked(false);
-    SettingsFile->saveEngine(true);
+    SettingsFile->saveEngine(PdfEngine::Pdfium);
 }
 
 void MainWindow::Xpdf1Click()
 {
     Xpdf1->setChecked(true);
     PDFium1->setChecked(false);
-    SettingsFile->saveEngine(false);
+    SettingsFile->saveEngine(PdfEngine::Xpdf);
 }
 
 void MainWindow::WordWrap1Click()
@@ -574,7 +574,7 @@ void MainWindow::WordWrap1Click()
 void MainWindow::Help2Click()
 {
     if (m_context.urlOpener)
-        m_context.urlOpener->open(VendorSite::onlineHelpUrl(m_context.vendorHost, m_identity.ProductName));
+        m_context.urlOpener->open(VendorSite::onlineHelpUrl(m_context.vendorHost, m_identity.productName));
 }
 
 void MainWindow::Exit1Click()

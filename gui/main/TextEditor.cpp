@@ -2,7 +2,7 @@
 
 #include "gui/main/LinkLexer.h"
 #include "core/LinkScanner.h"
-#include "core/FileWriter.h"
+#include "core/FileSaving.h"
 #include "platform/UrlOpener.h"
 
 #include <QContextMenuEvent>
@@ -96,7 +96,7 @@ void TextEditor::configure()
 
 void TextEditor::appendText(const QString& fileText)
 {
-    const TextRules::Addition addition = TextRules::append(length() == 0, lines() > 1, fileText);
+    const TextRules::Addition addition = TextRules::appendFileText(length() == 0, lines() > 1, fileText);
     const QByteArray bytes = addition.lines.toUtf8();
     // Inserting into wrapped text makes Scintilla wrap every line at once; with wrapping off during the
     // insertion, it wraps the lines on screen first and the rest while the program is idle. And for every
@@ -107,7 +107,7 @@ void TextEditor::appendText(const QString& fileText)
     const long eventMask = sci(SCI_GETMODEVENTMASK);
     sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
     sci(SCI_SETMODEVENTMASK, 0);
-    if (addition.replaces)
+    if (addition.replacesEditorText)
         sci(SCI_CLEARALL);
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
     // Like any whole-text assignment, a conversion starts a new undo history.
@@ -131,7 +131,7 @@ void TextEditor::saveTo(const QString& path) const
 {
     // Scintilla hands out its buffer in one piece without a copy.
     const char* bytes = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    saveTextFile(path, QByteArrayView(bytes, sci(SCI_GETLENGTH)), m_lineBreak);
+    saveLinesAsUtf8(path, QByteArrayView(bytes, sci(SCI_GETLENGTH)), m_lineBreak);
 }
 
 int TextEditor::marginsWidth() const

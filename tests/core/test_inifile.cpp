@@ -50,13 +50,13 @@ TEST_F(IniFileTest, ReadingRules)
                       "Top=5\n"));
     ini.load();
     const QString s = QStringLiteral("SETTINGS");
-    EXPECT_FALSE(ini.valueExists(s, "Left"));
+    EXPECT_FALSE(ini.contains(s, "Left"));
     EXPECT_EQ(ini.readInteger(s, "Width"), 672);
     EXPECT_EQ(ini.readInteger(s, "height"), 31);
-    EXPECT_TRUE(ini.valueExists(s, "Flag"));
+    EXPECT_TRUE(ini.contains(s, "Flag"));
     EXPECT_EQ(ini.readString(s, "Flag"), "");
     EXPECT_EQ(ini.readString(s, "Name"), "two words");
-    EXPECT_TRUE(ini.valueExists(s, "Empty"));
+    EXPECT_TRUE(ini.contains(s, "Empty"));
     EXPECT_EQ(ini.readInteger(s, "Top"), -12);
     EXPECT_EQ(ini.readInteger("other", "Top"), 5);
     EXPECT_EQ(ini.readString(s, "Missing", "fallback"), "fallback");
@@ -92,7 +92,7 @@ TEST_F(IniFileTest, WritesSectionsAndEntriesInFirstWrittenOrder)
     ini.writeString("Settings", "A", "x");
     ini.writeString("settings", "b", "2");
     ini.writeInteger("Other", "N", -3);
-    ini.updateFile();
+    ini.save();
     EXPECT_EQ(read(ini.fileName()),
               QByteArray("\xEF\xBB\xBF[Settings]\r\nB=2\r\nflag\r\nA=x\r\n\r\n[Other]\r\nN=-3\r\n\r\n"));
 }
@@ -105,14 +105,14 @@ TEST_F(IniFileTest, AFileThatCannotBeWrittenIsReportedEachTime)
     Settings settings(dir.path() + QLatin1Char('/'));
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            settings.saveEngine(true);
+            settings.saveEngine(PdfEngine::Pdfium);
             FAIL() << "no error";
         } catch (const Exception& error) {
             EXPECT_TRUE(error.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)))
                 << qPrintable(error.message());
         }
     }
-    EXPECT_TRUE(settings.enginePDFium()) << "the new value stays in memory";
+    EXPECT_TRUE(settings.usesPdfium()) << "the new value stays in memory";
 }
 
 TEST_F(IniFileTest, SettingsFileThatCannotBeDecodedIsDeletedAtStart)
@@ -121,7 +121,7 @@ TEST_F(IniFileTest, SettingsFileThatCannotBeDecodedIsDeletedAtStart)
     Settings settings(dir.path() + QLatin1Char('/'));
     settings.open();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(settings.enginePDFium());
+    EXPECT_FALSE(settings.usesPdfium());
     settings.saveWordWrap(false);
     EXPECT_EQ(read(path), QByteArray("\xEF\xBB\xBF[Settings]\r\nWordWrap=OFF\r\n\r\n"));
 }
@@ -157,8 +157,8 @@ TEST_F(IniFileTest, SettingsUseExactWords)
         write(c.file);
         Settings settings(dir.path() + QLatin1Char('/'));
         settings.open();
-        EXPECT_EQ(settings.enginePDFium(), c.pdfium) << c.file;
-        EXPECT_EQ(settings.wordWrapOff(), c.wrapOff) << c.file;
+        EXPECT_EQ(settings.usesPdfium(), c.pdfium) << c.file;
+        EXPECT_EQ(settings.isWordWrapOff(), c.wrapOff) << c.file;
         EXPECT_EQ(settings.geometry().maximized, c.maximized) << c.file;
         EXPECT_EQ(settings.geometry().position.has_value(), c.positioned) << c.file;
     }

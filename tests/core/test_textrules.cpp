@@ -17,7 +17,7 @@ QString lines(std::initializer_list<const char*> parts)
     return list.join(QLatin1Char('\n'));
 }
 
-TEST(TextRulesTest, WholeTextAssignment)
+TEST(TextRulesTest, SplitsAWholeTextForTheEditor)
 {
     const struct
     {
@@ -36,9 +36,9 @@ TEST(TextRulesTest, WholeTextAssignment)
         {"\n\r\n", lines({"", "", ""}), LineBreak::CRLF},
     };
     for (const auto& c : cases) {
-        const TextRules::Assignment assigned = TextRules::assign(QString::fromUtf8(c.text));
-        EXPECT_EQ(assigned.lines, c.lines) << c.text;
-        EXPECT_EQ(assigned.style, c.style) << c.text;
+        const TextRules::EditorLines split = TextRules::splitForEditor(QString::fromUtf8(c.text));
+        EXPECT_EQ(split.lines, c.lines) << c.text;
+        EXPECT_EQ(split.style, c.style) << c.text;
     }
 }
 

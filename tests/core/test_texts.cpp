@@ -35,6 +35,39 @@ TEST(VendorSiteTest, HelpAddressOfAProductName)
               "http://example.org/help/quillory-pdf-text-reader/");
 }
 
+// Every address on the vendor's server, with the scheme each has always used.
+TEST(VendorSiteTest, EveryAddressKeepsItsScheme)
+{
+    using VendorSite::Scheme;
+    const QString host = QStringLiteral("vendor.test");
+    const struct
+    {
+        const char* what;
+        QString address;
+        const char* expected;
+    } cases[] = {
+        {"plain origin", VendorSite::origin(Scheme::Http, host), "http://vendor.test"},
+        {"secure origin", VendorSite::origin(Scheme::Https, host), "https://vendor.test"},
+        {"home page, about box", VendorSite::homePageUrl(Scheme::Http, host).toString(), "http://vendor.test/"},
+        {"home page, download fallback", VendorSite::homePageUrl(Scheme::Https, host).toString(),
+         "https://vendor.test/"},
+        {"home page text keeps the host's case", VendorSite::homePageAddress(Scheme::Http, "Vendor.Test"),
+         "http://Vendor.Test/"},
+        {"credits", VendorSite::creditsUrl(host).toString(), "https://vendor.test/blog/credits-and-acknowledgements/"},
+        {"uninstall guide", VendorSite::uninstallGuideUrl(host).toString(),
+         "http://vendor.test/blog/how-to-uninstall-kalvaro-software/"},
+        {"translation page", VendorSite::translationPageUrl(host).toString(), "https://vendor.test/translation/"},
+        {"translation page with a port: no host", VendorSite::translationPageUrl("127.0.0.1:8080").toString(),
+         "https:///translation/"},
+        {"update check", VendorSite::updateCheckAddress(VendorSite::origin(Scheme::Https, "127.0.0.1:8080")),
+         "https://127.0.0.1:8080/php/check2.php"},
+        {"feedback", VendorSite::feedbackAddress(VendorSite::origin(Scheme::Http, host)),
+         "http://vendor.test/php/feedback.php"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.address, QString::fromUtf8(c.expected)) << c.what;
+}
+
 // Each text with the links found in it and the addresses they open.
 TEST(LinkScannerTest, FindsLinksAndTheirTargets)
 {

@@ -43,17 +43,17 @@ TEST_F(VersionInfoTest, ReadsTheTableOfTheFirstTranslationWithoutRegardToCase)
                 "040904e4": {"CompanyName": "Other", "SpecialBuild": "only in English"}
             }})",
                                         elfClass);
-        TEXEVersionData record;
-        record.PrivateBuild = QStringLiteral("kept");
-        ReadVersionStrings(path, record);
-        EXPECT_EQ(record.CompanyName, "Maker");
-        EXPECT_EQ(record.OriginalFileName, "tool.exe");
-        EXPECT_EQ(record.ProductName, "");
-        EXPECT_EQ(record.Comments, "first");
-        EXPECT_EQ(record.SpecialBuild, "") << "an entry of another language's table is not read";
-        EXPECT_EQ(record.PrivateBuild, "kept") << "a missing entry leaves its field alone";
-        EXPECT_EQ(record.FileDescription, "");
-        EXPECT_EQ(ReadFileVersion(path), 0x00020011u);
+        VersionStrings record;
+        record.privateBuild = QStringLiteral("kept");
+        readVersionStrings(path, record);
+        EXPECT_EQ(record.companyName, "Maker");
+        EXPECT_EQ(record.originalFileName, "tool.exe");
+        EXPECT_EQ(record.productName, "");
+        EXPECT_EQ(record.comments, "first");
+        EXPECT_EQ(record.specialBuild, "") << "an entry of another language's table is not read";
+        EXPECT_EQ(record.privateBuild, "kept") << "a missing entry leaves its field alone";
+        EXPECT_EQ(record.fileDescription, "");
+        EXPECT_EQ(readFileVersion(path), 0x00020011u);
     }
 }
 
@@ -73,16 +73,16 @@ TEST_F(VersionInfoTest, FailsBeforeAssigningAnythingWhenThereIsNoTable)
         {"a missing file", dir.filePath(QStringLiteral("missing")), ENOENT},
     };
     for (const auto& c : cases) {
-        TEXEVersionData record;
+        VersionStrings record;
         try {
-            ReadVersionStrings(c.path, record);
+            readVersionStrings(c.path, record);
             ADD_FAILURE() << c.what << ": no error";
-        } catch (const EOSError& error) {
+        } catch (const OsError& error) {
             EXPECT_EQ(error.code(), c.code) << c.what;
             EXPECT_EQ(error.message(), osErrorMessage(c.code)) << c.what;
         }
-        EXPECT_EQ(record.CompanyName, "") << c.what;
-        EXPECT_EQ(ReadFileVersion(c.path), 0xFFFFFFFFu) << c.what;
+        EXPECT_EQ(record.companyName, "") << c.what;
+        EXPECT_EQ(readFileVersion(c.path), 0xFFFFFFFFu) << c.what;
     }
 }
 
@@ -96,18 +96,18 @@ TEST(OsErrorTest, MessageFormat)
 
 TEST(ProgramIdentityTest, TheExecutableCarriesTheProgramsIdentity)
 {
-    TEXEVersionData record;
-    ReadVersionStrings(QStringLiteral(QUILLORY_EXECUTABLE), record);
-    const AppIdentity identity = AppIdentity::from(record, ReadFileVersion(QStringLiteral(QUILLORY_EXECUTABLE)));
-    EXPECT_EQ(identity.AppTitle, "KALVARO - Quillory");
-    EXPECT_EQ(identity.AppVersion, "1.4");
-    EXPECT_EQ(record.OriginalFileName, "quillory.exe");
-    EXPECT_EQ(record.ProductVersion, "1.4.0.0");
+    VersionStrings record;
+    readVersionStrings(QStringLiteral(QUILLORY_EXECUTABLE), record);
+    const AppIdentity identity = AppIdentity::from(record, readFileVersion(QStringLiteral(QUILLORY_EXECUTABLE)));
+    EXPECT_EQ(identity.title, "KALVARO - Quillory");
+    EXPECT_EQ(identity.version, "1.4");
+    EXPECT_EQ(record.originalFileName, "quillory.exe");
+    EXPECT_EQ(record.productVersion, "1.4.0.0");
 }
 
 TEST(ProgramIdentityTest, VersionTextWithoutAFixedPart)
 {
-    EXPECT_EQ(AppIdentity::from({}, 0xFFFFFFFF).AppVersion, "65535.65535");
+    EXPECT_EQ(AppIdentity::from({}, 0xFFFFFFFF).version, "65535.65535");
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST(ReadTextLinesTest, ReportsWhatCannotBeRead)
         try {
             ReadTextLines(c.path, TextEncoding::Utf8);
             ADD_FAILURE() << "no error for " << qPrintable(c.path);
-        } catch (const EOSError& error) {
+        } catch (const OsError& error) {
             EXPECT_EQ(error.code(), c.code) << qPrintable(c.path);
             EXPECT_EQ(error.message(), osErrorMessage(c.code));
         }

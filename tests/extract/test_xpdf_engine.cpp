@@ -245,7 +245,7 @@ TEST_F(XpdfEngineTest, TextThatCannotBeReadIsAnError)
     try {
         convert(fixture("corpus/pdfium/hello_world.pdf"));
         ADD_FAILURE() << "no error";
-    } catch (const EOSError& error) {
+    } catch (const OsError& error) {
         EXPECT_EQ(error.code(), EISDIR);
         EXPECT_EQ(error.message(), osErrorMessage(EISDIR));
     }

@@ -182,7 +182,7 @@ TEST(LanguageChoiceTest, TheChoiceIsAnEntryOfTheSettingsFile)
         EXPECT_EQ(readLanguageChoice(file), "");
         file.writeString("Settings", "Engine", "PDFium");
         writeLanguageChoice(file, "French.lang.txt");
-        file.updateFile();
+        file.save();
     }
     IniFile reread(path);
     reread.load();

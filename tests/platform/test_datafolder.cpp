@@ -11,9 +11,9 @@ TEST(DataFolderTest, TheProgramFolderWhenItIsWritable)
 {
     QTemporaryDir program;
     QTemporaryDir user;
-    EXPECT_TRUE(IsFolderWritable(program.path()));
+    EXPECT_TRUE(isFolderWritable(program.path()));
     EXPECT_FALSE(QFile::exists(program.filePath(QStringLiteral("chk.tmp"))));
-    EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), program.path() + "/");
+    EXPECT_EQ(chooseDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), program.path() + "/");
     EXPECT_TRUE(QDir(user.path()).isEmpty());
 }
 
@@ -25,16 +25,16 @@ TEST(DataFolderTest, TheUsersFolderOtherwise)
     QFile marker(program.filePath(QStringLiteral("chk.tmp")));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
-    EXPECT_FALSE(IsFolderWritable(program.path()));
-    EXPECT_FALSE(IsFolderWritable(program.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(isFolderWritable(program.path()));
+    EXPECT_FALSE(isFolderWritable(program.filePath(QStringLiteral("missing"))));
 
     const QString expected = user.path() + "/KALVARO/Quillory/";
-    EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
+    EXPECT_EQ(chooseDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
     EXPECT_TRUE(QDir(expected).exists());
     // Existing folders are fine, and a data root that does not exist yet is made.
-    EXPECT_EQ(settleDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
+    EXPECT_EQ(chooseDataFolder(program.path(), user.path(), "KALVARO", "Quillory"), expected);
     const QString fresh = user.filePath(QStringLiteral("new/share"));
-    EXPECT_EQ(settleDataFolder(program.path(), fresh, "KALVARO", "Quillory"), fresh + "/KALVARO/Quillory/");
+    EXPECT_EQ(chooseDataFolder(program.path(), fresh, "KALVARO", "Quillory"), fresh + "/KALVARO/Quillory/");
     EXPECT_TRUE(QDir(fresh + "/KALVARO/Quillory").exists());
 }
 

@@ -39,7 +39,7 @@ TEST(RegularFileTest, ReadsRegularFilesAndRefusesEverythingElse)
         try {
             readRegularFile(failure.path);
             ADD_FAILURE() << qPrintable(failure.path) << ": no error";
-        } catch (const EOSError& error) {
+        } catch (const OsError& error) {
             EXPECT_EQ(error.code(), failure.error) << qPrintable(failure.path);
         }
     }

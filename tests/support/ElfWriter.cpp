@@ -2,7 +2,7 @@
 
 namespace {
 
-void putLE(QByteArray& bytes, qsizetype offset, quint64 value, int width)
+void putLittleEndian(QByteArray& bytes, qsizetype offset, quint64 value, int width)
 {
     for (int i = 0; i < width; ++i)
         bytes[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -42,10 +42,10 @@ QByteArray makeElf(ElfClass elfClass, const QList<QPair<QByteArray, QByteArray>>
     QByteArray table(entrySize * count, '\0');
     for (int i = 1; i < count; ++i) {
         const qsizetype base = static_cast<qsizetype>(i) * entrySize;
-        putLE(table, base, nameOffsets[i], 4);
-        putLE(table, base + 4, i == count - 1 ? 3 : 1, 4); // SHT_STRTAB or SHT_PROGBITS
-        putLE(table, base + (is64 ? 0x18 : 0x10), placed[i].first, word);
-        putLE(table, base + (is64 ? 0x20 : 0x14), placed[i].second, word);
+        putLittleEndian(table, base, nameOffsets[i], 4);
+        putLittleEndian(table, base + 4, i == count - 1 ? 3 : 1, 4); // SHT_STRTAB or SHT_PROGBITS
+        putLittleEndian(table, base + (is64 ? 0x18 : 0x10), placed[i].first, word);
+        putLittleEndian(table, base + (is64 ? 0x20 : 0x14), placed[i].second, word);
     }
     file += table;
 
@@ -56,13 +56,13 @@ QByteArray makeElf(ElfClass elfClass, const QList<QPair<QByteArray, QByteArray>>
     file[4] = is64 ? 2 : 1;
     file[5] = 1; // little-endian
     file[6] = 1;
-    putLE(file, 16, 2, 2);                 // executable
-    putLE(file, 18, is64 ? 62 : 3, 2);     // x86-64 or i386
-    putLE(file, 20, 1, 4);
-    putLE(file, is64 ? 0x28 : 0x20, tableOffset, word);
-    putLE(file, is64 ? 0x34 : 0x28, static_cast<quint64>(headerSize), 2);
-    putLE(file, is64 ? 0x3A : 0x2E, static_cast<quint64>(entrySize), 2);
-    putLE(file, is64 ? 0x3C : 0x30, static_cast<quint64>(count), 2);
-    putLE(file, is64 ? 0x3E : 0x32, static_cast<quint64>(count - 1), 2);
+    putLittleEndian(file, 16, 2, 2);                 // executable
+    putLittleEndian(file, 18, is64 ? 62 : 3, 2);     // x86-64 or i386
+    putLittleEndian(file, 20, 1, 4);
+    putLittleEndian(file, is64 ? 0x28 : 0x20, tableOffset, word);
+    putLittleEndian(file, is64 ? 0x34 : 0x28, static_cast<quint64>(headerSize), 2);
+    putLittleEndian(file, is64 ? 0x3A : 0x2E, static_cast<quint64>(entrySize), 2);
+    putLittleEndian(file, is64 ? 0x3C : 0x30, static_cast<quint64>(count), 2);
+    putLittleEndian(file, is64 ? 0x3E : 0x32, static_cast<quint64>(count - 1), 2);
     return file;
 }

@@ -79,10 +79,10 @@ private:
 AboutDialog* TestAboutBox::makeBox(const QString& productName)
 {
     AppIdentity identity;
-    identity.CompanyName = QStringLiteral("KALVARO");
-    identity.ProductName = productName;
-    identity.AppTitle = identity.CompanyName + QStringLiteral(" - ") + productName;
-    identity.AppVersion = QStringLiteral("1.4");
+    identity.companyName = QStringLiteral("KALVARO");
+    identity.productName = productName;
+    identity.title = identity.companyName + QStringLiteral(" - ") + productName;
+    identity.version = QStringLiteral("1.4");
     m_box = new AboutDialog(identity, ProgramFolder(m_programFolder.filePath(QStringLiteral("quillory"))), m_opener,
                           vendorHost, m_random, m_ticks);
     return m_box;

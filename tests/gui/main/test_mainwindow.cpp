@@ -151,7 +151,7 @@ void TestAppForm::shouldHaveDefaultState()
     QVERIFY(form->isStarted());
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(form->windowTitle(), QStringLiteral("KALVARO - Quillory"));
-    QCOMPARE(form->identity().AppVersion, QStringLiteral("1.4"));
+    QCOMPARE(form->identity().version, QStringLiteral("1.4"));
     QCOMPARE(form->size(), QSize(684, 441));
     QVERIFY(form->acceptDrops());
     form->show();

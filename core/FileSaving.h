@@ -15,4 +15,4 @@ void writeFileAtomically(const QString& path, const std::function<bool(QIODevice
 void writeFileAtomically(const QString& path, const QByteArray& content);
 
 // Saves the editor's lines as UTF-8 with a byte-order mark, joined by the given line break.
-void saveTextFile(const QString& path, QByteArrayView utf8Lines, LineBreak style);
+void saveLinesAsUtf8(const QString& path, QByteArrayView utf8Lines, LineBreak style);

@@ -1,4 +1,4 @@
-#include "core/FileWriter.h"
+#include "core/FileSaving.h"
 
 #include "platform/Exception.h"
 #include "platform/OsError.h"
@@ -33,7 +33,7 @@ void writeFileAtomically(const QString& path, const QByteArray& content)
     writeFileAtomically(path, [&](QIODevice& device) { return device.write(content) == content.size(); });
 }
 
-void saveTextFile(const QString& path, QByteArrayView utf8Lines, LineBreak style)
+void saveLinesAsUtf8(const QString& path, QByteArrayView utf8Lines, LineBreak style)
 {
     writeFileAtomically(path, [&](QIODevice& device) {
         return device.write("\xEF\xBB\xBF", 3) == 3 && TextRules::writeLines(device, utf8Lines, style);
