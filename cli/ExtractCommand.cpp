@@ -35,42 +35,42 @@ void print(std::FILE* stream, const QString& text)
 class ProgressView : public BatchView
 {
 public:
-    ProgressView(std::FILE* err, int files)
-        : m_err(err)
-        , m_files(files)
-        , m_terminal(isatty(fileno(err)) != 0)
+    ProgressView(std::FILE* errorStream, int fileCount)
+        : m_errorStream(errorStream)
+        , m_fileCount(fileCount)
+        , m_toTerminal(isatty(fileno(errorStream)) != 0)
     {
     }
 
     void setStatusText(const QString&) override {}
     void fileStarted(int index, int) override
     {
-        m_file = index + 1;
-        show(0, 0);
+        m_fileNumber = index + 1;
+        showProgress(0, 0);
     }
     void deliverPendingEvents() override {}
     void batchFinished() override
     {
-        if (m_terminal)
-            print(m_err, QStringLiteral("\r\x1b[K"));
+        if (m_toTerminal)
+            print(m_errorStream, QStringLiteral("\r\x1b[K"));
     }
-    void pageDone(int page, int pages) { show(page, pages); }
+    void pageDone(int page, int pages) { showProgress(page, pages); }
 
 private:
-    void show(int page, int pages)
+    void showProgress(int page, int pages)
     {
-        if (!m_terminal || m_file == 0)
+        if (!m_toTerminal || m_fileNumber == 0)
             return;
-        QString line = QStringLiteral("\rfile %1 of %2").arg(m_file).arg(m_files);
+        QString line = QStringLiteral("\rfile %1 of %2").arg(m_fileNumber).arg(m_fileCount);
         if (pages > 0)
             line += QStringLiteral(", page %1 of %2").arg(page).arg(pages);
-        print(m_err, line + QStringLiteral("\x1b[K"));
+        print(m_errorStream, line + QStringLiteral("\x1b[K"));
     }
 
-    std::FILE* m_err;
-    int m_files;
-    int m_file = 0;
-    bool m_terminal;
+    std::FILE* m_errorStream;
+    int m_fileCount;
+    int m_fileNumber = 0;
+    bool m_toTerminal;
 };
 
 struct Options
@@ -81,7 +81,7 @@ struct Options
 };
 
 // Parses the arguments after the program's name; returns an error text for a usage error.
-QString parse(const QStringList& arguments, Options& options)
+QString parseArguments(const QStringList& arguments, Options& options)
 {
     bool onlyFiles = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -141,7 +141,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
     }
 
     Options options;
-    if (const QString problem = parse(arguments, options); !problem.isEmpty()) {
+    if (const QString problem = parseArguments(arguments, options); !problem.isEmpty()) {
         print(err, QStringLiteral("quillory-extract: %1\n%2").arg(problem, QString::fromLatin1(kUsage)));
         return 2;
     }
@@ -162,7 +162,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
     TextDocument document;
     QString failure;
     try {
-        MultiPDFYukle(options.files, engine, document, view);
+        convertFiles(options.files, engine, document, view);
     } catch (const Exception& error) {
         failure = error.message();
     } catch (const std::exception& error) {

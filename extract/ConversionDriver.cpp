@@ -3,14 +3,14 @@
 #include "core/TextSink.h"
 #include "extract/TextEngine.h"
 
-void MultiPDFYukle(const QStringList& PDFler, TextEngine& engine, TextSink& sink, BatchView& view)
+void convertFiles(const QStringList& pdfFiles, TextEngine& engine, TextSink& sink, BatchView& view)
 {
-    for (int i = 0; i < PDFler.size(); ++i) {
-        const QString& dosyaadi = PDFler[i];
-        view.fileStarted(i, static_cast<int>(PDFler.size()));
-        view.setStatusText(QStringLiteral("Loading ") + dosyaadi + QStringLiteral("..."));
+    for (int i = 0; i < pdfFiles.size(); ++i) {
+        const QString& fileName = pdfFiles[i];
+        view.fileStarted(i, static_cast<int>(pdfFiles.size()));
+        view.setStatusText(QStringLiteral("Loading ") + fileName + QStringLiteral("..."));
         view.deliverPendingEvents();
-        sink.appendText(engine.convert(dosyaadi));
+        sink.appendText(engine.convert(fileName));
     }
     view.setStatusText(QString());
     view.batchFinished();

@@ -22,4 +22,4 @@ public:
 // Converts the files in order with one engine and appends each file's text to the sink. An engine's error
 // ends the batch at that file: it propagates, the text of earlier files stays, and the status text keeps
 // naming the failed file.
-void MultiPDFYukle(const QStringList& PDFler, TextEngine& engine, TextSink& sink, BatchView& view);
+void convertFiles(const QStringList& pdfFiles, TextEngine& engine, TextSink& sink, BatchView& view);

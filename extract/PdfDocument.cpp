@@ -35,9 +35,9 @@ PdfDocument::~PdfDocument()
 void PdfDocument::closePage()
 {
     if (m_textPage)
-        m_pdf.FPDFText_ClosePage(m_textPage);
+        m_pdf.textClosePage(m_textPage);
     if (m_page)
-        m_pdf.FPDF_ClosePage(m_page);
+        m_pdf.closePage(m_page);
     m_textPage = nullptr;
     m_page = nullptr;
 }
@@ -46,7 +46,7 @@ void PdfDocument::closeDocument()
 {
     closePage();
     if (m_document)
-        m_pdf.FPDF_CloseDocument(m_document);
+        m_pdf.closeDocument(m_document);
     m_mapping.unmap();
     if (m_fd >= 0)
         ::close(m_fd);
@@ -55,7 +55,7 @@ void PdfDocument::closeDocument()
     m_pageCount = 0;
 }
 
-void PdfDocument::LoadFromFile(const QString& fileName)
+void PdfDocument::openFile(const QString& fileName)
 {
     closeDocument();
     m_pageIndex = 0;
@@ -68,11 +68,11 @@ void PdfDocument::LoadFromFile(const QString& fileName)
         if (!m_mapping.map(m_fd, static_cast<size_t>(size)))
             throw OsError(errno);
 
-        m_document = m_pdf.FPDF_LoadMemDocument64(m_mapping.data(), m_mapping.size(), nullptr);
+        m_document = m_pdf.loadMemDocument64(m_mapping.data(), m_mapping.size(), nullptr);
         checkMapping();
         if (!m_document)
-            throw PdfException::fromErrorCode(m_pdf.FPDF_GetLastError());
-        m_pageCount = m_pdf.FPDF_GetPageCount(m_document);
+            throw PdfException::fromErrorCode(m_pdf.getLastError());
+        m_pageCount = m_pdf.getPageCount(m_document);
     } catch (...) {
         closeDocument();
         throw;
@@ -88,20 +88,20 @@ void PdfDocument::checkMapping() const
 QString PdfDocument::currentPageText()
 {
     if (!m_page) {
-        m_page = m_pdf.FPDF_LoadPage(m_document, m_pageIndex);
+        m_page = m_pdf.loadPage(m_document, m_pageIndex);
         checkMapping();
         if (!m_page)
-            throw PdfException::fromErrorCode(m_pdf.FPDF_GetLastError());
-        m_textPage = m_pdf.FPDFText_LoadPage(m_page);
+            throw PdfException::fromErrorCode(m_pdf.getLastError());
+        m_textPage = m_pdf.textLoadPage(m_page);
         checkMapping();
     }
     if (!m_textPage)
         return {};
-    const int count = m_pdf.FPDFText_CountChars(m_textPage);
+    const int count = m_pdf.textCountChars(m_textPage);
     if (count < 1)
         return {};
     std::vector<unsigned short> buffer(static_cast<size_t>(count) + 1);
-    const int written = m_pdf.FPDFText_GetText(m_textPage, 0, count, buffer.data());
+    const int written = m_pdf.textGetText(m_textPage, 0, count, buffer.data());
     if (written < 2)
         return {};
     const int units = written - 1 < count ? written - 1 : count;
@@ -110,7 +110,7 @@ QString PdfDocument::currentPageText()
     return text;
 }
 
-void PdfDocument::GotoNextPage()
+void PdfDocument::goToNextPage()
 {
     if (m_pageIndex + 1 >= m_pageCount)
         return;

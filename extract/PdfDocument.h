@@ -6,7 +6,7 @@
 #include <QString>
 
 // Holds one open PDF document of the PDFium library and the one page of it that is loaded. The document's
-// file stays open and mapped until the next document replaces it or the control is destroyed.
+// file stays open and mapped until the next document replaces it or the holder is destroyed.
 class PdfDocument
 {
 public:
@@ -17,8 +17,8 @@ public:
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // Closes the open document and opens the file without a password; the first page becomes current.
-    // Throws OsError or PdfException; nothing stays open after a failure.
-    void LoadFromFile(const QString& fileName);
+    // Throws EOSError or PdfException; nothing stays open after a failure.
+    void openFile(const QString& fileName);
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_pageIndex; }
 
@@ -26,7 +26,7 @@ public:
     // loaded.
     QString currentPageText();
     // Makes the next page current; does nothing on the last page.
-    void GotoNextPage();
+    void goToNextPage();
 
 private:
     void closeDocument();

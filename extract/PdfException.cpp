@@ -1,20 +1,22 @@
 #include "extract/PdfException.h"
 
+#include "pdfium/fpdf_api.h"
+
 PdfException PdfException::fromErrorCode(unsigned long code)
 {
     switch (code) {
-    case 0:
+    case FPDF_ERR_SUCCESS:
         return PdfException(QStringLiteral("No error"));
-    case 2:
+    case FPDF_ERR_FILE:
         return PdfException(QStringLiteral("File not found or can't be opened"));
-    case 3:
+    case FPDF_ERR_FORMAT:
         return PdfException(QStringLiteral("File is not a PDF document or is corrupted"));
-    case 4:
+    case FPDF_ERR_PASSWORD:
         // The wording is the one users of the program have always seen; keep it.
         return PdfException(QStringLiteral("Password required oder invalid password"));
-    case 5:
+    case FPDF_ERR_SECURITY:
         return PdfException(QStringLiteral("Security schema is not support"));
-    case 6:
+    case FPDF_ERR_PAGE:
         return PdfException(QStringLiteral("Page does not exist or data error"));
     default:
         return PdfException(QStringLiteral("Unknown error"));

@@ -5,21 +5,21 @@ PdfiumEngine::PdfiumEngine(QString libraryPath)
 {
 }
 
-void PdfiumEngine::createControl()
+void PdfiumEngine::loadLibrary()
 {
-    if (!FCtrl)
-        FCtrl = std::make_unique<PdfDocument>(m_libraryPath);
+    if (!m_document)
+        m_document = std::make_unique<PdfDocument>(m_libraryPath);
 }
 
 QString PdfiumEngine::convert(const QString& fileName)
 {
-    createControl();
-    FCtrl->LoadFromFile(fileName);
+    loadLibrary();
+    m_document->openFile(fileName);
     // Pages without text before the first page with text add nothing; every later page adds the separator.
     QString text;
-    const int pages = FCtrl->pageCount();
+    const int pages = m_document->pageCount();
     for (int i = 0; i < pages; ++i) {
-        const QString page = FCtrl->currentPageText();
+        const QString page = m_document->currentPageText();
         if (text.isEmpty())
             text = page;
         else
@@ -27,7 +27,7 @@ QString PdfiumEngine::convert(const QString& fileName)
         if (m_pageProgress)
             m_pageProgress(i + 1, pages);
         if (i + 1 < pages)
-            FCtrl->GotoNextPage();
+            m_document->goToNextPage();
     }
     return text;
 }

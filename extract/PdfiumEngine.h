@@ -12,10 +12,11 @@ class PdfiumEngine : public TextEngine
 public:
     explicit PdfiumEngine(QString libraryPath);
 
-    // Creates the document holder, loading the library. Throws when the library cannot be loaded; a later
+    // Loads the library and creates the document holder. Throws when the library cannot be loaded; a later
     // conversion tries again and reports the failure once more.
-    void createControl();
-    PdfDocument* control() const { return FCtrl.get(); }
+    void loadLibrary();
+    // Null until the library has been loaded.
+    PdfDocument* document() const { return m_document.get(); }
 
     QString convert(const QString& fileName) override;
 
@@ -24,6 +25,6 @@ public:
 
 private:
     QString m_libraryPath;
-    std::unique_ptr<PdfDocument> FCtrl;
+    std::unique_ptr<PdfDocument> m_document;
     std::function<void(int page, int pages)> m_pageProgress;
 };

@@ -13,20 +13,15 @@
 namespace {
 
 // PDFium calls this for document features it does not support; the program has no use for the notes.
-struct UnsupportedFeatureInfo
-{
-    int version;
-    void (*handler)(UnsupportedFeatureInfo* info, int type);
-};
-UnsupportedFeatureInfo unsupportedFeatureInfo{1, [](UnsupportedFeatureInfo*, int) {}};
+UNSUPPORT_INFO unsupportedFeatureInfo{1, [](UNSUPPORT_INFO*, int) {}};
 
-class LoadedLibrary
+// The library of the process, finalised and closed when the program ends.
+struct LoadedLibrary
 {
-public:
     ~LoadedLibrary()
     {
         if (handle) {
-            functions.FPDF_DestroyLibrary();
+            functions.destroyLibrary();
             dlclose(handle);
         }
     }
@@ -66,33 +61,33 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
         if (!missing && !resolve(handle, name, pointer))
             missing = name;
     };
-    need("FPDF_InitLibrary", f.FPDF_InitLibrary);
-    need("FPDF_DestroyLibrary", f.FPDF_DestroyLibrary);
-    need("FPDF_LoadMemDocument64", f.FPDF_LoadMemDocument64);
-    need("FPDF_CloseDocument", f.FPDF_CloseDocument);
-    need("FPDF_GetLastError", f.FPDF_GetLastError);
-    need("FPDF_GetPageCount", f.FPDF_GetPageCount);
-    need("FPDF_LoadPage", f.FPDF_LoadPage);
-    need("FPDF_ClosePage", f.FPDF_ClosePage);
-    need("FPDFText_LoadPage", f.FPDFText_LoadPage);
-    need("FPDFText_ClosePage", f.FPDFText_ClosePage);
-    need("FPDFText_CountChars", f.FPDFText_CountChars);
-    need("FPDFText_GetText", f.FPDFText_GetText);
+    need("FPDF_InitLibrary", f.initLibrary);
+    need("FPDF_DestroyLibrary", f.destroyLibrary);
+    need("FPDF_LoadMemDocument64", f.loadMemDocument64);
+    need("FPDF_CloseDocument", f.closeDocument);
+    need("FPDF_GetLastError", f.getLastError);
+    need("FPDF_GetPageCount", f.getPageCount);
+    need("FPDF_LoadPage", f.loadPage);
+    need("FPDF_ClosePage", f.closePage);
+    need("FPDFText_LoadPage", f.textLoadPage);
+    need("FPDFText_ClosePage", f.textClosePage);
+    need("FPDFText_CountChars", f.textCountChars);
+    need("FPDFText_GetText", f.textGetText);
     if (missing) {
         dlclose(handle);
         throw Exception(QStringLiteral("Symbol \"%1\" was not found in %2").arg(QLatin1String(missing), fileName));
     }
-    resolve(handle, "FPDF_InitEmbeddedLibraries", f.FPDF_InitEmbeddedLibraries);
-    resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.FSDK_SetUnSpObjProcessHandler);
+    resolve(handle, "FPDF_InitEmbeddedLibraries", f.initEmbeddedLibraries);
+    resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.setUnsupportedObjectHandler);
 
     link_map* map = nullptr;
-    if (f.FPDF_InitEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {
+    if (f.initEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {
         const QString folder = QFileInfo(QFile::decodeName(map->l_name)).absolutePath();
-        f.FPDF_InitEmbeddedLibraries(QFile::encodeName(folder).constData());
+        f.initEmbeddedLibraries(QFile::encodeName(folder).constData());
     }
-    f.FPDF_InitLibrary();
-    if (f.FSDK_SetUnSpObjProcessHandler)
-        f.FSDK_SetUnSpObjProcessHandler(&unsupportedFeatureInfo);
+    f.initLibrary();
+    if (f.setUnsupportedObjectHandler)
+        f.setUnsupportedObjectHandler(&unsupportedFeatureInfo);
 
     loaded.handle = handle;
     loaded.functions = f;

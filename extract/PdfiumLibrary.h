@@ -1,36 +1,37 @@
 #pragma once
 
+#include "pdfium/fpdf_api.h"
+
 #include <QString>
 
-#include <cstddef>
-
-// The PDFium library, loaded at run time. The functions are declared here from PDFium's public API; only
-// this class and the document class know them.
+// The PDFium library, loaded at run time. The function types come from the declaration of PDFium's public
+// API that the stand-in library is built against; only this class and the document class call them.
 class PdfiumLibrary
 {
 public:
-    using Document = void*;
-    using Page = void*;
-    using TextPage = void*;
+    using Document = FPDF_DOCUMENT;
+    using Page = FPDF_PAGE;
+    using TextPage = FPDF_TEXTPAGE;
 
+    // The library's functions, named after the functions the library exports (FPDFText_LoadPage is
+    // textLoadPage).
     struct Functions
     {
-        void (*FPDF_InitLibrary)();
-        void (*FPDF_DestroyLibrary)();
-        Document (*FPDF_LoadMemDocument64)(const void* data, size_t size, const char* password);
-        void (*FPDF_CloseDocument)(Document document);
-        unsigned long (*FPDF_GetLastError)();
-        int (*FPDF_GetPageCount)(Document document);
-        Page (*FPDF_LoadPage)(Document document, int index);
-        void (*FPDF_ClosePage)(Page page);
-        TextPage (*FPDFText_LoadPage)(Page page);
-        void (*FPDFText_ClosePage)(TextPage textPage);
-        int (*FPDFText_CountChars)(TextPage textPage);
-        // Writes `count` characters from `start` and a NUL; returns the UTF-16 units written, NUL included.
-        int (*FPDFText_GetText)(TextPage textPage, int start, int count, unsigned short* result);
-        // Optional.
-        void (*FPDF_InitEmbeddedLibraries)(const char* folder);
-        int (*FSDK_SetUnSpObjProcessHandler)(void* info);
+        decltype(&FPDF_InitLibrary) initLibrary;
+        decltype(&FPDF_DestroyLibrary) destroyLibrary;
+        decltype(&FPDF_LoadMemDocument64) loadMemDocument64;
+        decltype(&FPDF_CloseDocument) closeDocument;
+        decltype(&FPDF_GetLastError) getLastError;
+        decltype(&FPDF_GetPageCount) getPageCount;
+        decltype(&FPDF_LoadPage) loadPage;
+        decltype(&FPDF_ClosePage) closePage;
+        decltype(&FPDFText_LoadPage) textLoadPage;
+        decltype(&FPDFText_ClosePage) textClosePage;
+        decltype(&FPDFText_CountChars) textCountChars;
+        decltype(&FPDFText_GetText) textGetText;
+        // Null where the library does not export them.
+        decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
+        decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;
     };
 
     // The library of the process, loaded and initialised on first use: the file `libraryPath` (the program

@@ -53,7 +53,7 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
 
 } // namespace
 
-QStringList ReadTextLines(const QString& fileName, TextEncoding encoding)
+QStringList readTextLines(const QString& fileName, TextEncoding encoding)
 {
     const QString text = decode(readRegularFile(fileName), encoding);
     QStringList lines;

@@ -11,4 +11,4 @@ enum class TextEncoding { Utf8, Windows1252 };
 // (UTF-8, UTF-16 LE or UTF-16 BE) decides the encoding; otherwise `encoding` does. UTF-8 is strict: an
 // invalid byte sequence throws Exception. Windows-1252 accepts every byte. Throws OsError when the file
 // cannot be opened or read.
-QStringList ReadTextLines(const QString& fileName, TextEncoding encoding);
+QStringList readTextLines(const QString& fileName, TextEncoding encoding);

@@ -1,7 +1,7 @@
 #include "extract/XpdfEngine.h"
 
 #include "extract/ConsoleLog.h"
-#include "extract/RunConsole.h"
+#include "extract/ConsoleTool.h"
 #include "extract/TextFileReader.h"
 
 #include <QFile>
@@ -25,8 +25,8 @@ QString XpdfEngine::convert(const QString& fileName)
     // The log shows the command line the program has always shown; the tool itself gets the arguments one
     // by one, so that no character of a file name means anything to a shell.
     m_log.appendLine(QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2\"").arg(fileName, output));
-    RunConsoleToLog(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fileName, output},
-                    m_toolFolder, m_log);
+    runConsoleTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fileName, output},
+                   m_toolFolder, m_log);
 
     // Anything at that path counts, a folder too: it then fails to read instead of going unnoticed.
     if (!QFileInfo::exists(output))
@@ -34,9 +34,9 @@ QString XpdfEngine::convert(const QString& fileName)
 
     QStringList lines;
     try {
-        lines = ReadTextLines(output, TextEncoding::Utf8);
+        lines = readTextLines(output, TextEncoding::Utf8);
     } catch (...) {
-        lines = ReadTextLines(output, TextEncoding::Windows1252);
+        lines = readTextLines(output, TextEncoding::Windows1252);
     }
 
     qsizetype length = 0;

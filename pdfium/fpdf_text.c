@@ -9,7 +9,7 @@
    at word gaps that the PDF leaves without a space character. Ligatures come out as their letters. */
 static const fz_stext_options kTextOptions = { 0 };
 
-FPDF_EXPORT void *FPDFText_LoadPage(void *page)
+FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
 {
     StandInPage *p = page;
     fz_context *ctx = standInContext();
@@ -51,7 +51,7 @@ FPDF_EXPORT void *FPDFText_LoadPage(void *page)
     return result;
 }
 
-FPDF_EXPORT void FPDFText_ClosePage(void *textPage)
+FPDF_EXPORT void FPDFText_ClosePage(FPDF_TEXTPAGE textPage)
 {
     StandInTextPage *tp = textPage;
     if (!tp)
@@ -60,13 +60,13 @@ FPDF_EXPORT void FPDFText_ClosePage(void *textPage)
     free(tp);
 }
 
-FPDF_EXPORT int FPDFText_CountChars(void *textPage)
+FPDF_EXPORT int FPDFText_CountChars(FPDF_TEXTPAGE textPage)
 {
     const StandInTextPage *tp = textPage;
     return tp ? tp->count : -1;
 }
 
-FPDF_EXPORT int FPDFText_GetText(void *textPage, int startIndex, int count, unsigned short *result)
+FPDF_EXPORT int FPDFText_GetText(FPDF_TEXTPAGE textPage, int startIndex, int count, unsigned short *result)
 {
     const StandInTextPage *tp = textPage;
     if (!tp || !result || startIndex < 0 || count < 0 || startIndex >= tp->count)

@@ -6,17 +6,6 @@
 #include <limits.h>
 #include <string.h>
 
-/* FPDF_GetLastError codes. */
-enum {
-    kErrSuccess = 0,
-    kErrUnknown = 1,
-    kErrFile = 2,
-    kErrFormat = 3,
-    kErrPassword = 4,
-    kErrSecurity = 5,
-    kErrPage = 6
-};
-
 static fz_context *g_context;
 static _Thread_local unsigned long g_lastError;
 
@@ -45,7 +34,7 @@ FPDF_EXPORT void FPDF_InitLibrary(void)
     standInContext();
 }
 
-FPDF_EXPORT void FPDF_InitLibraryWithConfig(const void *config)
+FPDF_EXPORT void FPDF_InitLibraryWithConfig(const FPDF_LIBRARY_CONFIG *config)
 {
     (void)config;
     standInContext();
@@ -59,7 +48,7 @@ FPDF_EXPORT void FPDF_DestroyLibrary(void)
     }
 }
 
-FPDF_EXPORT int FSDK_SetUnSpObjProcessHandler(void *handler)
+FPDF_EXPORT FPDF_BOOL FSDK_SetUnSpObjProcessHandler(UNSUPPORT_INFO *handler)
 {
     (void)handler;
     return 1;
@@ -76,12 +65,12 @@ FPDF_EXPORT unsigned long FPDF_GetLastError(void)
 static unsigned long errorFromOpenFailure(const char *message)
 {
     if (!message)
-        return kErrFormat;
+        return FPDF_ERR_FORMAT;
     if (strstr(message, "unknown encryption") || strstr(message, "unspecified encryption"))
-        return kErrSecurity;
+        return FPDF_ERR_SECURITY;
     if (strstr(message, "encryption"))
-        return kErrPassword;
-    return kErrFormat;
+        return FPDF_ERR_PASSWORD;
+    return FPDF_ERR_FORMAT;
 }
 
 static int authenticate(fz_context *ctx, pdf_document *doc, const char *password)
@@ -154,21 +143,21 @@ static int countPageLeaves(fz_context *ctx, pdf_document *doc)
     return count;
 }
 
-FPDF_EXPORT void *FPDF_LoadMemDocument64(const void *data, size_t size, const char *password)
+FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, FPDF_BYTESTRING password)
 {
     fz_context *ctx = standInContext();
     if (!ctx) {
-        g_lastError = kErrUnknown;
+        g_lastError = FPDF_ERR_UNKNOWN;
         return NULL;
     }
     if (!data || size == 0) {
-        g_lastError = kErrFormat;
+        g_lastError = FPDF_ERR_FORMAT;
         return NULL;
     }
 
     fz_stream *stream = NULL;
     pdf_document *doc = NULL;
-    unsigned long error = kErrSuccess;
+    unsigned long error = FPDF_ERR_SUCCESS;
     fz_var(stream);
     fz_var(doc);
     fz_try(ctx) {
@@ -182,7 +171,7 @@ FPDF_EXPORT void *FPDF_LoadMemDocument64(const void *data, size_t size, const ch
     fz_catch(ctx)
         error = errorFromOpenFailure(fz_caught_message(ctx));
     if (!doc) {
-        g_lastError = error ? error : kErrFormat;
+        g_lastError = error ? error : FPDF_ERR_FORMAT;
         return NULL;
     }
 
@@ -190,7 +179,7 @@ FPDF_EXPORT void *FPDF_LoadMemDocument64(const void *data, size_t size, const ch
     if (pdf_needs_password(ctx, doc) && !authenticate(ctx, doc, "")
         && !(password && *password && authenticate(ctx, doc, password))) {
         pdf_drop_document(ctx, doc);
-        g_lastError = kErrPassword;
+        g_lastError = FPDF_ERR_PASSWORD;
         return NULL;
     }
 
@@ -210,23 +199,23 @@ FPDF_EXPORT void *FPDF_LoadMemDocument64(const void *data, size_t size, const ch
         pageCount = -1;
     if (pageCount < 0) {
         pdf_drop_document(ctx, doc);
-        g_lastError = kErrFormat;
+        g_lastError = FPDF_ERR_FORMAT;
         return NULL;
     }
 
     StandInDocument *result = malloc(sizeof *result);
     if (!result) {
         pdf_drop_document(ctx, doc);
-        g_lastError = kErrUnknown;
+        g_lastError = FPDF_ERR_UNKNOWN;
         return NULL;
     }
     result->doc = &doc->super;
     result->pageCount = pageCount;
-    g_lastError = kErrSuccess;
+    g_lastError = FPDF_ERR_SUCCESS;
     return result;
 }
 
-FPDF_EXPORT void FPDF_CloseDocument(void *document)
+FPDF_EXPORT void FPDF_CloseDocument(FPDF_DOCUMENT document)
 {
     StandInDocument *doc = document;
     if (!doc)
@@ -235,18 +224,18 @@ FPDF_EXPORT void FPDF_CloseDocument(void *document)
     free(doc);
 }
 
-FPDF_EXPORT int FPDF_GetPageCount(void *document)
+FPDF_EXPORT int FPDF_GetPageCount(FPDF_DOCUMENT document)
 {
     const StandInDocument *doc = document;
     return doc ? doc->pageCount : 0;
 }
 
-FPDF_EXPORT void *FPDF_LoadPage(void *document, int pageIndex)
+FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)
 {
     StandInDocument *doc = document;
     fz_context *ctx = standInContext();
     if (!doc || !ctx || pageIndex < 0 || pageIndex >= doc->pageCount) {
-        g_lastError = kErrPage;
+        g_lastError = FPDF_ERR_PAGE;
         return NULL;
     }
 
@@ -259,7 +248,7 @@ FPDF_EXPORT void *FPDF_LoadPage(void *document, int pageIndex)
     StandInPage *result = page ? malloc(sizeof *result) : NULL;
     if (!result) {
         fz_drop_page(ctx, page);
-        g_lastError = kErrPage;
+        g_lastError = FPDF_ERR_PAGE;
         return NULL;
     }
     result->document = doc;
@@ -267,7 +256,7 @@ FPDF_EXPORT void *FPDF_LoadPage(void *document, int pageIndex)
     return result;
 }
 
-FPDF_EXPORT void FPDF_ClosePage(void *page)
+FPDF_EXPORT void FPDF_ClosePage(FPDF_PAGE page)
 {
     StandInPage *p = page;
     if (!p)

@@ -317,7 +317,8 @@ static void appendRightToLeftRow(Builder *b)
     if (!computeLevels(b, clusterCount, rtl > ltr ? FZ_BIDI_RTL : FZ_BIDI_LTR))
         return;
 
-    /* Rule L2: from the highest level down to the lowest odd one, reverse every run at or above it. */
+    /* The bidi algorithm's reordering: from the highest level down to the lowest odd one, every run of
+       clusters at or above that level is reversed. */
     int highest = 0, lowestOdd = 255;
     for (int i = 0; i < clusterCount; ++i) {
         int level = clusters[i].level;

@@ -2,23 +2,24 @@
 #ifndef QUILLORY_PDFIUM_STAND_IN_H
 #define QUILLORY_PDFIUM_STAND_IN_H
 
+#include "pdfium/fpdf_api.h"
+
 #include <mupdf/fitz.h>
 #include <stdint.h>
 
-#define FPDF_EXPORT __attribute__((visibility("default")))
-
-/* The handles the C API hands out are pointers to these. */
-typedef struct StandInDocument {
+/* The structures behind the C API's handles, which the public header leaves incomplete. A handle
+   is a pointer to one of these, so the functions use it without a cast. */
+typedef struct fpdf_document_t__ {
     fz_document *doc;
     int pageCount;
 } StandInDocument;
 
-typedef struct StandInPage {
+typedef struct fpdf_page_t__ {
     StandInDocument *document;
     fz_page *page;
 } StandInPage;
 
-typedef struct StandInTextPage {
+typedef struct fpdf_textpage_t__ {
     uint16_t *text;
     int count;
 } StandInTextPage;

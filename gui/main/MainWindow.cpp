@@ -284,7 +284,7 @@ void MainWindow::FormCreate()
         LoadLanguage(SettingsFile->languageFile(), m_context.programFolder);
 
         // The PDF library is loaded once, with the holder of the converted document.
-        m_pdfiumEngine.createControl();
+        m_pdfiumEngine.loadLibrary();
     });
 }
 
@@ -476,13 +476,13 @@ void MainWindow::batchFinished()
     SynEdit1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
 }
 
-void MainWindow::MultiPDFYukle(const QStringList& PDFler)
+void MainWindow::convertFiles(const QStringList& PDFler)
 {
     // The engine is chosen once for the whole batch. Between two files the window keeps handling events, so
     // another batch may run inside this one; a request to close waits for the outermost batch to end.
     TextEngine& engine = engineForBatch();
     ++m_batchDepth;
-    runGuarded(this, [&] { ::MultiPDFYukle(PDFler, engine, *SynEdit1, *this); });
+    runGuarded(this, [&] { ::convertFiles(PDFler, engine, *SynEdit1, *this); });
     --m_batchDepth;
     if (m_batchDepth == 0)
         ProgressBar1->setVisible(false);
@@ -528,7 +528,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     // The drop is finished before the conversion starts, so the program the files came from is not kept
     // waiting for the whole batch.
     if (!files.isEmpty())
-        QMetaObject::invokeMethod(this, [this, files] { MultiPDFYukle(files); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, files] { convertFiles(files); }, Qt::QueuedConnection);
 }
 
 void MainWindow::Clear1Click()
@@ -540,7 +540,7 @@ void MainWindow::LoadPDF1Click()
 {
     const QStringList files = FileDialogs::getPdfFileNames(this);
     if (!files.isEmpty())
-        MultiPDFYukle(files);
+        convertFiles(files);
 }
 
 void MainWindow::SaveasTXT1Click()

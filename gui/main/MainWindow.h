@@ -71,7 +71,7 @@ public:
     QTimer* TimerChecker;
 
     // Converts the files in order with the engine chosen now and appends their text to the editor.
-    void MultiPDFYukle(const QStringList& PDFler);
+    void convertFiles(const QStringList& PDFler);
 
 public slots:
     void Clear1Click();

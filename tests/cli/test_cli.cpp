@@ -52,7 +52,7 @@ TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
     }
 }
 
-TEST(QuilloryExtractTest, OutputFileIsWrittenAsSaveAsTxtWritesIt)
+TEST(QuilloryExtractTest, OutputFileIsWrittenAsTheWindowSavesText)
 {
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("text.txt"));

@@ -36,7 +36,7 @@ TEST(ConversionDriverTest, AppendsEachFileInOrder)
     RecordingView view;
     const QString hello = fixture("corpus/pdfium/hello_world.pdf");
     const QString scan = fixture("made/scan-then-text.pdf");
-    MultiPDFYukle({hello, scan, hello}, engine, document, view);
+    convertFiles({hello, scan, hello}, engine, document, view);
 
     EXPECT_EQ(document.text(), kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello);
     EXPECT_EQ(view.statuses, QStringList({"Loading " + hello + "...", "Loading " + scan + "...",
@@ -53,8 +53,8 @@ TEST(ConversionDriverTest, AnErrorEndsTheBatchAndKeepsEarlierText)
     RecordingView view;
     const QString encrypted = fixture("corpus/pdfium/encrypted.pdf");
     try {
-        MultiPDFYukle({fixture("corpus/pdfium/hello_world.pdf"), encrypted, fixture("made/scan-then-text.pdf")}, engine,
-                      document, view);
+        convertFiles({fixture("corpus/pdfium/hello_world.pdf"), encrypted, fixture("made/scan-then-text.pdf")}, engine,
+                     document, view);
         FAIL() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.message(), "Password required oder invalid password");
@@ -81,8 +81,8 @@ TEST(ConversionDriverTest, AHostileFileEndsTheBatchAndKeepsEarlierText)
         RecordingView view;
         const QString hostile = fixture(c.file);
         try {
-            MultiPDFYukle({fixture("corpus/pdfium/hello_world.pdf"), hostile, fixture("made/scan-then-text.pdf")},
-                          engine, document, view);
+            convertFiles({fixture("corpus/pdfium/hello_world.pdf"), hostile, fixture("made/scan-then-text.pdf")},
+                         engine, document, view);
             ADD_FAILURE() << c.file << ": no error";
         } catch (const Exception& error) {
             EXPECT_EQ(error.message(), c.message) << c.file;
@@ -99,7 +99,7 @@ TEST(ConversionDriverTest, AnEmptyListOnlyClearsTheStatus)
     TextDocument document;
     document.appendText(QStringLiteral("kept"));
     RecordingView view;
-    MultiPDFYukle({}, engine, document, view);
+    convertFiles({}, engine, document, view);
     EXPECT_EQ(document.text(), "kept");
     EXPECT_EQ(view.statuses, QStringList{""});
     EXPECT_TRUE(view.finished);

@@ -58,8 +58,8 @@ TEST(PdfiumEngineTest, JoinsPagesWithTwoCarriageReturns)
     EXPECT_TRUE(pages[0].startsWith(QStringLiteral("OSX Styles\r\n12\r\n")));
     EXPECT_TRUE(pages[1].startsWith(QStringLiteral("Arial font\r\n5\r\n")));
     EXPECT_TRUE(pages[2].endsWith(QStringLiteral("\r\n48\r\n72")));
-    EXPECT_EQ(engine.control()->pageCount(), 3);
-    EXPECT_EQ(engine.control()->currentPage(), 2) << "the last page stays loaded with the document";
+    EXPECT_EQ(engine.document()->pageCount(), 3);
+    EXPECT_EQ(engine.document()->currentPage(), 2) << "the last page stays loaded with the document";
 }
 
 TEST(PdfiumEngineTest, ReportsFilesItCannotConvert)
@@ -94,7 +94,7 @@ TEST(PdfiumEngineTest, ReportsFilesItCannotConvert)
     PdfiumEngine engine(kLibrary);
     for (const auto& c : cases) {
         EXPECT_EQ(messageOf([&] { engine.convert(c.file); }), c.message) << qPrintable(c.file);
-        EXPECT_EQ(engine.control()->pageCount(), 0) << "nothing stays open after a failure";
+        EXPECT_EQ(engine.document()->pageCount(), 0) << "nothing stays open after a failure";
     }
     EXPECT_EQ(engine.convert(fixture("corpus/pdfium/hello_world.pdf")), "Hello, world!\r\nGoodbye, world!");
 }
@@ -170,12 +170,12 @@ TEST(PdfiumEngineTest, AFileShortenedWhileOpenGivesTheReadError)
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("shortened.pdf"));
     ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), copy));
-    PdfDocument control(kLibrary);
-    control.LoadFromFile(copy);
+    PdfDocument document(kLibrary);
+    document.openFile(copy);
     ASSERT_TRUE(QFile::resize(copy, 0));
-    EXPECT_EQ(messageOf([&] { control.currentPageText(); }), osErrorMessage(EIO));
-    control.LoadFromFile(fixture("corpus/pdfium/hello_world.pdf"));
-    EXPECT_EQ(control.currentPageText(), "Hello, world!\r\nGoodbye, world!");
+    EXPECT_EQ(messageOf([&] { document.currentPageText(); }), osErrorMessage(EIO));
+    document.openFile(fixture("corpus/pdfium/hello_world.pdf"));
+    EXPECT_EQ(document.currentPageText(), "Hello, world!\r\nGoodbye, world!");
 }
 
 TEST(PdfiumEngineTest, AFileWithoutReadPermissionGivesTheSystemError)
@@ -201,19 +201,19 @@ TEST(PdfiumEngineTest, ReportsALibraryThatDoesNotLoadAgainAtTheNextConversion)
 
     PdfiumEngine engine(damaged);
     const QString expected = osErrorMessage(ELIBBAD, QStringLiteral(".\n\nlibpdfium.so"));
-    EXPECT_EQ(messageOf([&] { engine.createControl(); }), expected);
-    EXPECT_EQ(engine.control(), nullptr);
+    EXPECT_EQ(messageOf([&] { engine.loadLibrary(); }), expected);
+    EXPECT_EQ(engine.document(), nullptr);
     EXPECT_EQ(messageOf([&] { engine.convert(fixture("corpus/pdfium/hello_world.pdf")); }), expected);
 
     PdfiumEngine nowhere(dir.filePath(QStringLiteral("libpdfium-nowhere.so")));
-    EXPECT_EQ(messageOf([&] { nowhere.createControl(); }),
+    EXPECT_EQ(messageOf([&] { nowhere.loadLibrary(); }),
               osErrorMessage(ENOENT, QStringLiteral(".\n\nlibpdfium-nowhere.so")));
 }
 
 TEST(PdfiumEngineTest, RefusesALibraryWithoutAFunctionItNeeds)
 {
     PdfiumEngine engine(QStringLiteral(MISSING_SYMBOLS_LIBRARY));
-    EXPECT_EQ(messageOf([&] { engine.createControl(); }),
+    EXPECT_EQ(messageOf([&] { engine.loadLibrary(); }),
               QStringLiteral("Symbol \"FPDF_DestroyLibrary\" was not found in %1")
                   .arg(QFileInfo(QStringLiteral(MISSING_SYMBOLS_LIBRARY)).fileName()));
 }

@@ -57,15 +57,15 @@ TEST(ReadTextLinesTest, SplitsAndDecodesLikeALineReader)
     };
     QTemporaryDir dir;
     for (const auto& c : cases)
-        EXPECT_EQ(ReadTextLines(writeFile(dir, c.bytes), c.encoding), c.lines) << c.name;
+        EXPECT_EQ(readTextLines(writeFile(dir, c.bytes), c.encoding), c.lines) << c.name;
 }
 
 TEST(ReadTextLinesTest, ReportsWhatCannotBeRead)
 {
     QTemporaryDir dir;
     const QString invalid = writeFile(dir, "caf\xE9\n");
-    EXPECT_THROW(ReadTextLines(invalid, TextEncoding::Utf8), Exception);
-    EXPECT_EQ(ReadTextLines(invalid, TextEncoding::Windows1252), QStringList{"café"});
+    EXPECT_THROW(readTextLines(invalid, TextEncoding::Utf8), Exception);
+    EXPECT_EQ(readTextLines(invalid, TextEncoding::Windows1252), QStringList{"café"});
 
     const struct
     {
@@ -77,7 +77,7 @@ TEST(ReadTextLinesTest, ReportsWhatCannotBeRead)
     };
     for (const auto& c : cases) {
         try {
-            ReadTextLines(c.path, TextEncoding::Utf8);
+            readTextLines(c.path, TextEncoding::Utf8);
             ADD_FAILURE() << "no error for " << qPrintable(c.path);
         } catch (const OsError& error) {
             EXPECT_EQ(error.code(), c.code) << qPrintable(c.path);

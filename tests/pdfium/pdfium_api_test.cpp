@@ -1,6 +1,8 @@
 // Tests of the stand-in libpdfium.so through PDFium's C API, loaded with dlopen the way the program
 // loads it. The expectations are those of the real PDFium, so that either library serves the program.
 
+#include "pdfium/fpdf_api.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -18,18 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The library's functions, looked up by name; the types are those of the public declarations.
 struct Api {
-    void (*initLibrary)();
-    void *(*loadMemDocument64)(const void *, size_t, const char *);
-    void (*closeDocument)(void *);
-    unsigned long (*getLastError)();
-    int (*getPageCount)(void *);
-    void *(*loadPage)(void *, int);
-    void (*closePage)(void *);
-    void *(*textLoadPage)(void *);
-    void (*textClosePage)(void *);
-    int (*countChars)(void *);
-    int (*getText)(void *, int, int, unsigned short *);
+    decltype(&FPDF_InitLibrary) initLibrary;
+    decltype(&FPDF_LoadMemDocument64) loadMemDocument64;
+    decltype(&FPDF_CloseDocument) closeDocument;
+    decltype(&FPDF_GetLastError) getLastError;
+    decltype(&FPDF_GetPageCount) getPageCount;
+    decltype(&FPDF_LoadPage) loadPage;
+    decltype(&FPDF_ClosePage) closePage;
+    decltype(&FPDFText_LoadPage) textLoadPage;
+    decltype(&FPDFText_ClosePage) textClosePage;
+    decltype(&FPDFText_CountChars) countChars;
+    decltype(&FPDFText_GetText) getText;
 };
 
 template <typename F>
@@ -115,17 +118,17 @@ public:
     Document(const Document &) = delete;
     Document &operator=(const Document &) = delete;
 
-    void *handle() const { return m_handle; }
+    FPDF_DOCUMENT handle() const { return m_handle; }
     unsigned long error() const { return m_error; }
 
     // The whole text of a page, read with a buffer of CountChars() + 1 units.
     std::u16string pageText(int index) const
     {
-        void *page = api().loadPage(m_handle, index);
+        FPDF_PAGE page = api().loadPage(m_handle, index);
         EXPECT_NE(page, nullptr);
         if (!page)
             return {};
-        void *textPage = api().textLoadPage(page);
+        FPDF_TEXTPAGE textPage = api().textLoadPage(page);
         EXPECT_NE(textPage, nullptr);
         std::u16string text;
         if (textPage) {
@@ -144,14 +147,14 @@ public:
 
 private:
     std::string m_data;
-    void *m_handle;
+    FPDF_DOCUMENT m_handle;
     unsigned long m_error;
 };
 
-constexpr unsigned long kErrSuccess = 0;
-constexpr unsigned long kErrFormat = 3;
-constexpr unsigned long kErrPassword = 4;
-constexpr unsigned long kErrPage = 6;
+constexpr unsigned long kErrSuccess = FPDF_ERR_SUCCESS;
+constexpr unsigned long kErrFormat = FPDF_ERR_FORMAT;
+constexpr unsigned long kErrPassword = FPDF_ERR_PASSWORD;
+constexpr unsigned long kErrPage = FPDF_ERR_PAGE;
 
 TEST(PdfiumLoad, ReportsPdfiumErrorCodes)
 {
@@ -222,9 +225,9 @@ TEST(PdfiumLoad, PrintsNothingForDamagedFiles)
 TEST(PdfiumText, GetTextCountsUnitsWithTheTerminatingNul)
 {
     Document doc(fixture("pdfium/hello_world.pdf"));
-    void *page = api().loadPage(doc.handle(), 0);
+    FPDF_PAGE page = api().loadPage(doc.handle(), 0);
     ASSERT_NE(page, nullptr);
-    void *textPage = api().textLoadPage(page);
+    FPDF_TEXTPAGE textPage = api().textLoadPage(page);
     ASSERT_NE(textPage, nullptr);
     const std::u16string expected = utf16(fixture("pdfium/hello_world.expected.txt"));
     const int count = api().countChars(textPage);

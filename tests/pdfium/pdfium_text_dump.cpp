@@ -1,8 +1,10 @@
 // Prints the text of a PDF file the way the program's PDFium engine joins it, in UTF-8: pages
 // without text before the first page with text add nothing, every later page adds CR CR and its
-// text. Used by bench/pdfium/corpus_agreement.sh to compare a libpdfium.so with the real PDFium.
+// text. Used by bench/pdfium/corpus_agreement.py to compare a libpdfium.so with the real PDFium.
 //
 // usage: pdfium_text_dump LIBPDFIUM FILE.pdf      exit status 2 and "error N" on stderr if loading fails
+
+#include "pdfium/fpdf_api.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,18 +17,6 @@
 #include <vector>
 
 namespace {
-
-using InitLibrary = void (*)();
-using LoadMemDocument64 = void *(*)(const void *, size_t, const char *);
-using CloseDocument = void (*)(void *);
-using GetLastError = unsigned long (*)();
-using GetPageCount = int (*)(void *);
-using LoadPage = void *(*)(void *, int);
-using ClosePage = void (*)(void *);
-using TextLoadPage = void *(*)(void *);
-using TextClosePage = void (*)(void *);
-using TextCountChars = int (*)(void *);
-using TextGetText = int (*)(void *, int, int, unsigned short *);
 
 template <typename F>
 F resolve(void *library, const char *name)
@@ -73,17 +63,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", dlerror());
         return 1;
     }
-    auto initLibrary = resolve<InitLibrary>(library, "FPDF_InitLibrary");
-    auto loadDocument = resolve<LoadMemDocument64>(library, "FPDF_LoadMemDocument64");
-    auto closeDocument = resolve<CloseDocument>(library, "FPDF_CloseDocument");
-    auto lastError = resolve<GetLastError>(library, "FPDF_GetLastError");
-    auto pageCount = resolve<GetPageCount>(library, "FPDF_GetPageCount");
-    auto loadPage = resolve<LoadPage>(library, "FPDF_LoadPage");
-    auto closePage = resolve<ClosePage>(library, "FPDF_ClosePage");
-    auto textLoadPage = resolve<TextLoadPage>(library, "FPDFText_LoadPage");
-    auto textClosePage = resolve<TextClosePage>(library, "FPDFText_ClosePage");
-    auto countChars = resolve<TextCountChars>(library, "FPDFText_CountChars");
-    auto getText = resolve<TextGetText>(library, "FPDFText_GetText");
+    auto initLibrary = resolve<decltype(&FPDF_InitLibrary)>(library, "FPDF_InitLibrary");
+    auto loadDocument = resolve<decltype(&FPDF_LoadMemDocument64)>(library, "FPDF_LoadMemDocument64");
+    auto closeDocument = resolve<decltype(&FPDF_CloseDocument)>(library, "FPDF_CloseDocument");
+    auto lastError = resolve<decltype(&FPDF_GetLastError)>(library, "FPDF_GetLastError");
+    auto pageCount = resolve<decltype(&FPDF_GetPageCount)>(library, "FPDF_GetPageCount");
+    auto loadPage = resolve<decltype(&FPDF_LoadPage)>(library, "FPDF_LoadPage");
+    auto closePage = resolve<decltype(&FPDF_ClosePage)>(library, "FPDF_ClosePage");
+    auto textLoadPage = resolve<decltype(&FPDFText_LoadPage)>(library, "FPDFText_LoadPage");
+    auto textClosePage = resolve<decltype(&FPDFText_ClosePage)>(library, "FPDFText_ClosePage");
+    auto countChars = resolve<decltype(&FPDFText_CountChars)>(library, "FPDFText_CountChars");
+    auto getText = resolve<decltype(&FPDFText_GetText)>(library, "FPDFText_GetText");
     if (!initLibrary || !loadDocument || !closeDocument || !lastError || !pageCount || !loadPage || !closePage
         || !textLoadPage || !textClosePage || !countChars || !getText) {
         std::fprintf(stderr, "%s lacks a PDFium text function\n", argv[1]);
@@ -103,7 +93,7 @@ int main(int argc, char **argv)
         data = nullptr;
 
     initLibrary();
-    void *document = loadDocument(data, size, nullptr);
+    FPDF_DOCUMENT document = loadDocument(data, size, nullptr);
     if (!document) {
         std::fprintf(stderr, "error %lu\n", lastError());
         return 2;
@@ -113,10 +103,10 @@ int main(int argc, char **argv)
     std::vector<unsigned short> units;
     const int pages = pageCount(document);
     for (int i = 0; i < pages; ++i) {
-        void *page = loadPage(document, i);
+        FPDF_PAGE page = loadPage(document, i);
         std::string pageText;
         if (page) {
-            if (void *textPage = textLoadPage(page)) {
+            if (FPDF_TEXTPAGE textPage = textLoadPage(page)) {
                 const int count = countChars(textPage);
                 if (count > 0) {
                     units.assign(static_cast<size_t>(count) + 1, 0);

@@ -633,7 +633,7 @@ void TestAppForm::closingDuringABatchWaitsForItsEnd()
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     // The close request arrives while the first file's pending events are delivered.
     QTimer::singleShot(0, form.get(), &QWidget::close);
-    form->MultiPDFYukle({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
+    form->convertFiles({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
     QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
     QVERIFY(!form->isVisible());
 }
@@ -648,7 +648,7 @@ void TestAppForm::progressShowsDuringABatch()
         seen << !form->ProgressBar1->isHidden() << form->ProgressBar1->maximum() << form->ProgressBar1->value();
         QTimer::singleShot(0, [&] { seen << form->ProgressBar1->value(); });
     });
-    form->MultiPDFYukle({fixture("corpus/pdfminer/font-size-test.pdf"), fixture("corpus/pdfium/hello_world.pdf")});
+    form->convertFiles({fixture("corpus/pdfminer/font-size-test.pdf"), fixture("corpus/pdfium/hello_world.pdf")});
     QCOMPARE(seen, QList<int>({1, 200, 0, 100}));
     QVERIFY(form->ProgressBar1->isHidden());
 }
@@ -828,7 +828,7 @@ void TestAppForm::xpdfIsTheDefaultEngine()
     auto form = makeForm();
     QVERIFY(form->Xpdf1->isChecked());
     const QString hello = fixture("corpus/pdfium/hello_world.pdf");
-    form->MultiPDFYukle({hello});
+    form->convertFiles({hello});
     QCOMPARE(form->SynEdit1->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
     const QString log = form->MemoCMD->toPlainText();
     QVERIFY2(log.startsWith(QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2temp.txt\"\nCommencing processing...\n")
@@ -839,7 +839,7 @@ void TestAppForm::xpdfIsTheDefaultEngine()
 
     QVERIFY(QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively());
     form->Clear1->trigger();
-    form->MultiPDFYukle({hello});
+    form->convertFiles({hello});
     QCOMPARE(form->SynEdit1->text(), kHello);
 }
 

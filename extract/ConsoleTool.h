@@ -14,5 +14,5 @@ class ConsoleLog;
 // (the tool missing, the working folder missing, a crash or a failure), "Processing completed
 // successfully.", a line of asterisks and an empty line. The output is read in chunks of at most 255 bytes,
 // each converted from the local 8-bit encoding by itself up to its first NUL byte.
-void RunConsoleToLog(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                     ConsoleLog& log);
+void runConsoleTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                    ConsoleLog& log);

@@ -1,4 +1,4 @@
-#include "extract/RunConsole.h"
+#include "extract/ConsoleTool.h"
 
 #include "extract/ConsoleLog.h"
 
@@ -28,8 +28,8 @@ void copyAvailableOutput(QProcess& process, ConsoleLog& log)
     }
 }
 
-void runTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
-             ConsoleLog& log)
+void runAndCopyOutput(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                      ConsoleLog& log)
 {
     // Without its working folder the tool is not started at all, even when PATH has it.
     if (!QFileInfo(workingFolder).isDir())
@@ -60,11 +60,10 @@ void runTool(const QString& program, const QStringList& arguments, const QString
 
 } // namespace
 
-void RunConsoleToLog(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                     ConsoleLog& log)
+void runConsoleTool(const QString& program, const QStringList& arguments, const QString& workingFolder, ConsoleLog& log)
 {
     log.appendLine(QStringLiteral("Commencing processing..."));
-    runTool(program, arguments, workingFolder, log);
+    runAndCopyOutput(program, arguments, workingFolder, log);
     // The closing lines do not depend on how the run went; the program has always shown them this way.
     log.appendLine(QStringLiteral("Processing completed successfully."));
     log.appendLine(QString(34, QLatin1Char('*')));
