@@ -409,18 +409,18 @@ void MainWindow::SendFeedback1Click()
 void MainWindow::TimerCheckerTimer()
 {
     ::TimerCheckerTimer(
-        UpdateCheck(), TimerChecker, UpdateNotifications1,
+        updateCheckState(), TimerChecker, UpdateNotifications1,
         [this] {
-            CheckerEnvironment environment =
-                CheckerEnvironment::forProgram(m_context.vendorHost, m_identity.AppTitle, m_identity.AppVersion);
+            UpdateCheckEnvironment environment =
+                UpdateCheckEnvironment::forProgram(m_context.vendorHost, m_identity.AppTitle, m_identity.AppVersion);
             environment.showImportant = ShowImportantMessage;
-            UpdateCheckThread::create(std::move(environment), UpdateCheck());
+            UpdateCheckThread::create(std::move(environment), updateCheckState());
         },
         [this] {
             UpdatePopup::Inputs inputs;
-            inputs.ProductName = m_identity.ProductName;
-            inputs.ServerVersion = UpdateCheck().ServerVersion;
-            inputs.DownloadURL = UpdateCheck().DownloadURL;
+            inputs.productName = m_identity.ProductName;
+            inputs.serverVersion = updateCheckState().serverVersion;
+            inputs.downloadUrl = updateCheckState().downloadUrl;
             inputs.vendorHost = m_context.vendorHost;
             inputs.urlOpener = m_context.urlOpener;
             inputs.mainWindow = this;
@@ -431,7 +431,7 @@ void MainWindow::TimerCheckerTimer()
 
 void MainWindow::UpdateNotifications1Click()
 {
-    ::UpdateNotifications1Click(UpdateCheck(), UpdateNotifications1);
+    ::UpdateNotifications1Click(updateCheckState(), UpdateNotifications1);
 }
 
 QString MainWindow::statusText() const
