@@ -14,13 +14,13 @@ namespace {
 const char MachineIdKey[] = "Quillory/KALVARO machine identifier 1";
 
 // Never destroyed, as the worker that writes them may outlive the end of the program's main loop.
-QString& checkErrors()
+QString& recordedErrors()
 {
     static QString* const errors = new QString;
     return *errors;
 }
 
-bool& checkFailed()
+bool& failureRecorded()
 {
     static bool* const failed = new bool(false);
     return *failed;
@@ -40,7 +40,7 @@ QString trimControls(const QString& text)
 
 } // namespace
 
-QString MachineGuidFor(const QByteArray& machineId)
+QString machineGuidFor(const QByteArray& machineId)
 {
     if (machineId.isEmpty())
         return {};
@@ -51,17 +51,17 @@ QString MachineGuidFor(const QByteArray& machineId)
          + QLatin1Char('-') + hex.mid(16, 4) + QLatin1Char('-') + hex.mid(20, 12);
 }
 
-QString ReadMachineGuid(const QString& machineIdFile)
+QString readMachineGuid(const QString& machineIdFile)
 {
     QFile file(machineIdFile);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(file.errorString());
-    return MachineGuidFor(file.readAll().trimmed());
+    return machineGuidFor(file.readAll().trimmed());
 }
 
-QString LocaleCodeFor(const QLocale& locale)
+QString localeCodeFor(const QLocale& locale)
 {
     if (locale.language() == QLocale::C)
         return QStringLiteral("xx");
@@ -71,14 +71,14 @@ QString LocaleCodeFor(const QLocale& locale)
     return languageCountry.match(name).hasMatch() ? name : QStringLiteral("xx");
 }
 
-QString LocaleCode()
+QString systemLocaleCode()
 {
     // The locale as the program found it at start, as the rest of the run sees it.
     static const QLocale atStart = QLocale::system();
-    return LocaleCodeFor(atStart);
+    return localeCodeFor(atStart);
 }
 
-QString FormatOSVersionText(const QString& productName, int major, int minor, int build, int servicePack,
+QString formatOsVersionText(const QString& productName, int major, int minor, int build, int servicePack,
                             const QString& edition)
 {
     if (servicePack == 0)
@@ -88,13 +88,13 @@ QString FormatOSVersionText(const QString& productName, int major, int minor, in
         .arg(productName).arg(servicePack).arg(major).arg(minor).arg(build).arg(edition);
 }
 
-QString EditionText(const QString& cpuArchitecture)
+QString editionText(const QString& cpuArchitecture)
 {
     return cpuArchitecture == QLatin1String("x86_64") ? QStringLiteral("64-bit Edition")
                                                       : QStringLiteral("32-bit Edition");
 }
 
-QString OSVersionText()
+QString systemOsVersionText()
 {
     // The kernel's "6.1.0-18-amd64" gives version 6.1 and build 0.
     int numbers[3] = {0, 0, 0};
@@ -102,59 +102,59 @@ QString OSVersionText()
     const QRegularExpressionMatch match = leadingNumbers.match(QSysInfo::kernelVersion());
     for (int i = 0; i < 3 && match.hasMatch(); ++i)
         numbers[i] = match.captured(i + 1).toInt();
-    return FormatOSVersionText(QSysInfo::prettyProductName(), numbers[0], numbers[1], numbers[2], 0,
-                               EditionText(QSysInfo::currentCpuArchitecture()));
+    return formatOsVersionText(QSysInfo::prettyProductName(), numbers[0], numbers[1], numbers[2], 0,
+                               editionText(QSysInfo::currentCpuArchitecture()));
 }
 
-QString ExtractTag(const QString& Line, const QString& Tag)
+QString extractTag(const QString& line, const QString& tag)
 {
-    if (Line.isEmpty() || Tag.isEmpty())
+    if (line.isEmpty() || tag.isEmpty())
         return {};
-    const QString opening = QLatin1Char('<') + Tag.toLower() + QLatin1Char('>');
-    const QString closing = QStringLiteral("</") + Tag.toLower() + QLatin1Char('>');
+    const QString opening = QLatin1Char('<') + tag.toLower() + QLatin1Char('>');
+    const QString closing = QStringLiteral("</") + tag.toLower() + QLatin1Char('>');
     // Both tags must fit side by side; otherwise they would share characters.
-    if (Line.size() < opening.size() + closing.size())
+    if (line.size() < opening.size() + closing.size())
         return {};
-    if (!Line.startsWith(opening, Qt::CaseSensitive) || !Line.endsWith(closing, Qt::CaseSensitive))
+    if (!line.startsWith(opening, Qt::CaseSensitive) || !line.endsWith(closing, Qt::CaseSensitive))
         return {};
-    return Line.mid(opening.size(), Line.size() - opening.size() - closing.size());
+    return line.mid(opening.size(), line.size() - opening.size() - closing.size());
 }
 
-void AddCheckError(const QString& Message)
+void addCheckError(const QString& message)
 {
-    if (trimControls(Message).isEmpty())
+    if (trimControls(message).isEmpty())
         return;
-    checkFailed() = true;
-    QString& errors = checkErrors();
-    errors = errors.isEmpty() ? Message : errors + QStringLiteral("\r\r") + Message;
+    failureRecorded() = true;
+    QString& errors = recordedErrors();
+    errors = errors.isEmpty() ? message : errors + QStringLiteral("\r\r") + message;
 }
 
-void ClearCheckErrors()
+void clearCheckErrors()
 {
-    checkFailed() = false;
-    checkErrors().clear();
+    failureRecorded() = false;
+    recordedErrors().clear();
 }
 
-QString CheckErrors()
+QString checkErrors()
 {
-    return checkErrors();
+    return recordedErrors();
 }
 
-bool CheckFailed()
+bool checkFailed()
 {
-    return checkFailed();
+    return failureRecorded();
 }
 
-QUrl VendorHomePage(const QString& vendorHost)
+QUrl vendorHomePage(const QString& vendorHost)
 {
     return QUrl(QStringLiteral("https://") + vendorHost + QLatin1Char('/'));
 }
 
-QUrl DownloadLink(const QString& DownloadURL, const QString& vendorHost)
+QUrl downloadLink(const QString& downloadUrl, const QString& vendorHost)
 {
-    const QUrl url(DownloadURL, QUrl::StrictMode);
+    const QUrl url(downloadUrl, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
         return url;
-    return VendorHomePage(vendorHost);
+    return vendorHomePage(vendorHost);
 }

@@ -23,14 +23,14 @@ FeedbackServer FeedbackServer::forHost(const QString& host)
     return server;
 }
 
-bool IsValidEmail(const QString& address)
+bool isValidEmail(const QString& address)
 {
     static const QRegularExpression pattern(
         QStringLiteral("^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$"));
     return pattern.match(address).hasMatch();
 }
 
-QString TrimControls(const QString& text)
+QString trimControls(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -41,14 +41,14 @@ QString TrimControls(const QString& text)
     return text.mid(first, last - first);
 }
 
-QString ChoiceText(const QString& english, const QString& shownCaption)
+QString choiceText(const QString& english, const QString& shownCaption)
 {
     if (shownCaption == english)
         return english;
     return english + QStringLiteral(" (") + shownCaption + QLatin1Char(')');
 }
 
-QString ComposeFeedback(const QString& likeText, bool likeChosen, const QString& dislikeText, bool dislikeChosen,
+QString composeFeedback(const QString& likeText, bool likeChosen, const QString& dislikeText, bool dislikeChosen,
                         const QString& message)
 {
     QString feedback;
@@ -59,7 +59,7 @@ QString ComposeFeedback(const QString& likeText, bool likeChosen, const QString&
     return feedback + message;
 }
 
-FormFields FeedbackFields(const AppIdentity& identity, const QString& feedback, const QString& email)
+FormFields feedbackFields(const AppIdentity& identity, const QString& feedback, const QString& email)
 {
     FormFields fields{
         {QStringLiteral("cmd"), QStringLiteral("feedback")},
@@ -72,18 +72,18 @@ FormFields FeedbackFields(const AppIdentity& identity, const QString& feedback, 
     return fields;
 }
 
-bool SendFeedback(const FeedbackServer& server, const FormFields& fields)
+bool sendFeedback(const FeedbackServer& server, const FormFields& fields)
 {
     QString response;
     try {
-        response = PostForm(server.secureBase + feedbackPath, fields, FeedbackTimeoutMs, server.options);
+        response = postForm(server.secureBase + feedbackPath, fields, FeedbackTimeoutMs, server.options);
     } catch (...) {
         // Only a failed request, never an unexpected answer, tries the plain address.
         try {
-            response = PostForm(server.plainBase + feedbackPath, fields, FeedbackTimeoutMs, server.options);
+            response = postForm(server.plainBase + feedbackPath, fields, FeedbackTimeoutMs, server.options);
         } catch (...) {
             return false;
         }
     }
-    return TrimControls(response) == QLatin1String("OK");
+    return trimControls(response) == QLatin1String("OK");
 }

@@ -21,22 +21,22 @@ struct FeedbackServer
 constexpr int FeedbackTimeoutMs = 3000;
 
 // True when the whole address matches the e-mail pattern the vendor's server expects.
-bool IsValidEmail(const QString& address);
+bool isValidEmail(const QString& address);
 
 // The text without the blanks, line breaks and control characters (U+0000 to U+0020) at its two ends.
-QString TrimControls(const QString& text);
+QString trimControls(const QString& text);
 
 // The wording of a choice for the vendor: the English caption, followed by the caption the user saw in
 // parentheses when the interface is translated.
-QString ChoiceText(const QString& english, const QString& shownCaption);
+QString choiceText(const QString& english, const QString& shownCaption);
 
 // The feedback text: the chosen choice's text and one carriage return, then the message.
-QString ComposeFeedback(const QString& likeText, bool likeChosen, const QString& dislikeText, bool dislikeChosen,
+QString composeFeedback(const QString& likeText, bool likeChosen, const QString& dislikeText, bool dislikeChosen,
                         const QString& message);
 
 // The form fields of a feedback request; the e-mail field only when an address was given.
-FormFields FeedbackFields(const AppIdentity& identity, const QString& feedback, const QString& email);
+FormFields feedbackFields(const AppIdentity& identity, const QString& feedback, const QString& email);
 
 // Posts the fields over https and, when that request fails, over http. True only when the server answered
 // "OK". Never raises: every failure counts as an unsent feedback.
-bool SendFeedback(const FeedbackServer& server, const FormFields& fields);
+bool sendFeedback(const FeedbackServer& server, const FormFields& fields);

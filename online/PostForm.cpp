@@ -32,7 +32,7 @@ QString decodeBody(const QByteArray& body, const QString& contentType)
 
 } // namespace
 
-QByteArray EncodeFormBody(const FormFields& fields)
+QByteArray encodeFormBody(const FormFields& fields)
 {
     QByteArray body;
     for (const auto& field : fields) {
@@ -45,7 +45,7 @@ QByteArray EncodeFormBody(const FormFields& fields)
     return body;
 }
 
-QString PostForm(const QString& url, const FormFields& fields, int timeoutMs, const PostOptions& options)
+QString postForm(const QString& url, const FormFields& fields, int timeoutMs, const PostOptions& options)
 {
     const bool secure = url.toLower().startsWith(QLatin1String("https://"));
 
@@ -68,7 +68,7 @@ QString PostForm(const QString& url, const FormFields& fields, int timeoutMs, co
 
     // A fresh manager per call: no connection, cookie or cache outlives the request.
     QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(manager.post(request, EncodeFormBody(fields)));
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, encodeFormBody(fields)));
 
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);

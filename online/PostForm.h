@@ -5,7 +5,7 @@
 #include <QSslCertificate>
 #include <QString>
 
-// What a caller may add to a form post beyond the design's arguments.
+// What a caller may add to a form post beyond the address, the fields and the time-out.
 struct PostOptions
 {
     // Certificates trusted in addition to the system's authorities on the secure path. The program passes
@@ -22,7 +22,7 @@ using FormFields = QList<QPair<QString, QString>>;
 // anything else goes over plain HTTP. Connecting and waiting for the answer are each bounded by timeoutMs.
 // Every failure, an HTTP error status included, raises an Exception with the client's message.
 // Must run on a thread with a Qt event dispatcher (the main thread or a QThread).
-QString PostForm(const QString& url, const FormFields& fields, int timeoutMs, const PostOptions& options = {});
+QString postForm(const QString& url, const FormFields& fields, int timeoutMs, const PostOptions& options = {});
 
-// The form body PostForm sends for the fields: name=value pairs joined by "&".
-QByteArray EncodeFormBody(const FormFields& fields);
+// The form body postForm sends for the fields: name=value pairs joined by "&".
+QByteArray encodeFormBody(const FormFields& fields);

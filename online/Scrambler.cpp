@@ -19,12 +19,12 @@ int hexDigit(QChar c)
 
 } // namespace
 
-QString Scramble(const QString& Text, quint16 Initial)
+QString scramble(const QString& text, quint16 initialState)
 {
-    const QByteArray bytes = Text.toUtf8();
+    const QByteArray bytes = text.toUtf8();
     QByteArray scrambled;
     scrambled.reserve(bytes.size());
-    quint16 state = Initial;
+    quint16 state = initialState;
     for (const char c : bytes) {
         const auto out = static_cast<quint8>(static_cast<quint8>(c) ^ (state >> 8));
         scrambled.append(static_cast<char>(out));
@@ -33,12 +33,12 @@ QString Scramble(const QString& Text, quint16 Initial)
     return QString::fromLatin1(scrambled.toHex().toUpper());
 }
 
-QString Unscramble(const QString& Hex, quint16 Initial)
+QString unscramble(const QString& hexDigits, quint16 initialState)
 {
-    const QString digits = Hex.toUpper();
+    const QString digits = hexDigits.toUpper();
     QByteArray bytes;
     bytes.reserve(digits.size() / 2);
-    quint16 state = Initial;
+    quint16 state = initialState;
     for (int i = 0; i + 1 < digits.size(); i += 2) {
         const int high = hexDigit(digits.at(i));
         const int low = hexDigit(digits.at(i + 1));

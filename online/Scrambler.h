@@ -14,7 +14,7 @@ constexpr quint16 ScrambleMultiplier = 52845;
 constexpr quint16 ScrambleAddend = 22719;
 
 // Two upper-case hexadecimal digits per scrambled byte; empty for an empty text.
-QString Scramble(const QString& Text, quint16 Initial);
-// The text back from Scramble's digits, in either case; a final single digit is ignored; empty when a
+QString scramble(const QString& text, quint16 initialState);
+// The text back from scramble's digits, in either case; a final single digit is ignored; empty when a
 // pair is not hexadecimal.
-QString Unscramble(const QString& Hex, quint16 Initial);
+QString unscramble(const QString& hexDigits, quint16 initialState);

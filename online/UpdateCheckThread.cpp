@@ -45,102 +45,185 @@ QStringList answerLines(const QString& answer)
     return lines;
 }
 
-struct Day
+// The contacts already made on the last day the server was asked, and today's date.
+struct ContactDay
 {
     QString storedDate;
     int storedCount = 0;
     QString today;
+
+    // At most five contacts a day, so that a program started again and again does not keep asking.
+    bool limitReached() const { return storedDate == today && storedCount >= 5; }
+    // The count after one more contact today: the next on the same day, the first of a new day.
+    int countAfterContact() const { return storedDate == today ? storedCount + 1 : 1; }
 };
 
-// Steps 10 to 20.
-void contactServer(const CheckerEnvironment& env, UpdateCheckState& state, const Day& day, const QString& guid)
+// The machine's identifier for the form. A failure is recorded and the form goes out with an empty one.
+QString machineGuidOrEmpty(const UpdateCheckEnvironment& env)
+{
+    try {
+        return env.machineGuid();
+    } catch (...) {
+        addCheckError(QStringLiteral("Error: GUID generate problem!"));
+    }
+    return {};
+}
+
+// Opens the store that is kept for the run. A failure is recorded and leaves the state without a store.
+UpdateStore* openStore(const UpdateCheckEnvironment& env, UpdateCheckState& state)
+{
+    try {
+        state.store = env.openStore();
+    } catch (...) {
+        addCheckError(QStringLiteral("Error: Registry open problem!"));
+    }
+    return state.store.get();
+}
+
+ContactDay readLastContacts(const UpdateStore& store)
+{
+    ContactDay day;
+    day.storedDate = store.readString(QStringLiteral("LastUpdateCheck"));
+    day.storedCount = store.readInteger(QStringLiteral("LastUpdateCheckCount"), 0);
+    return day;
+}
+
+// The download address from the last answer, at hand also when this run does not ask the server, and the
+// user's notification choice.
+void readStoredChoices(const UpdateStore& store, UpdateCheckState& state)
+{
+    const QString storedUrl = store.readString(QStringLiteral("CurrentURL"));
+    if (!storedUrl.isEmpty())
+        state.downloadUrl = unscramble(storedUrl, ScrambleInitial);
+    const int showUpdate = store.readInteger(QStringLiteral("ShowUpdate"), 1);
+    state.notificationsOff = showUpdate == 0;
+    state.announceUpdates = showUpdate == 1;
+}
+
+// The fields of the check request in the order the server reads them. A locale that cannot be named
+// leaves its field out and records a failure.
+FormFields checkFormFields(const UpdateCheckEnvironment& env, const QString& guid)
 {
     FormFields fields;
     fields.append({QStringLiteral("cmd"), QStringLiteral("check")});
-    fields.append({QStringLiteral("appname"), env.AppTitle});
-    fields.append({QStringLiteral("version"), env.AppVersion});
+    fields.append({QStringLiteral("appname"), env.appTitle});
+    fields.append({QStringLiteral("version"), env.appVersion});
     fields.append({QStringLiteral("os"), env.osVersionText()});
     try {
         fields.append({QStringLiteral("local"), env.localeCode()});
     } catch (...) {
-        AddCheckError(QStringLiteral("Error: LocaleName2 problem!"));
+        addCheckError(QStringLiteral("Error: LocaleName2 problem!"));
     }
     fields.append({QStringLiteral("guid"), guid});
+    return fields;
+}
 
+// Posts the check over HTTPS and, when that fails, over plain HTTP. The answer text; empty when both fail.
+QString fetchAnswer(const UpdateCheckEnvironment& env, const FormFields& fields)
+{
     QString answer;
     try {
-        answer = PostForm(QStringLiteral("https://") + env.httpsHost + CheckPath, fields, env.timeoutMs,
+        answer = postForm(QStringLiteral("https://") + env.httpsHost + CheckPath, fields, env.timeoutMs,
                           env.postOptions);
     } catch (const std::exception& httpsError) {
-        AddCheckError(QStringLiteral("HTTPS Response:") + CR + messageOf(httpsError));
+        addCheckError(QStringLiteral("HTTPS Response:") + CR + messageOf(httpsError));
         try {
-            answer = PostForm(QStringLiteral("http://") + env.httpHost + CheckPath, fields, env.timeoutMs,
+            answer = postForm(QStringLiteral("http://") + env.httpHost + CheckPath, fields, env.timeoutMs,
                               env.postOptions);
             // The plain answer stands on its own: what went wrong before it no longer matters.
-            ClearCheckErrors();
+            clearCheckErrors();
         } catch (const std::exception& httpError) {
-            AddCheckError(QStringLiteral("HTTP Response:") + CR + messageOf(httpError));
+            addCheckError(QStringLiteral("HTTP Response:") + CR + messageOf(httpError));
         }
     }
+    return answer;
+}
 
-    const ServerAnswer reply = ReadServerAnswer(answer);
+// An "ERROR" reply, or one without a valid result line, is recorded as invalid. The answer is used only
+// when no failure at all is on record, including those from building and sending the form.
+bool answerUsable(const ServerAnswer& reply)
+{
     if (reply.errorReply)
-        AddCheckError(InvalidAnswer);
-    if (!CheckFailed() && !reply.resultValid)
-        AddCheckError(InvalidAnswer);
-    if (CheckFailed())
-        return;
+        addCheckError(InvalidAnswer);
+    if (!checkFailed() && !reply.resultValid)
+        addCheckError(InvalidAnswer);
+    return !checkFailed();
+}
 
-    UpdateStore* store = state.Store.get();
-    const int newCount = day.storedDate == day.today ? day.storedCount + 1 : 1;
+// Counts today's contact in the store and returns the new count. A failed write does not fail the check;
+// the count only limits the contacts.
+int recordContact(UpdateStore& store, const ContactDay& day)
+{
+    const int contactsToday = day.countAfterContact();
     try {
-        store->writeString(QStringLiteral("LastUpdateCheck"), day.today);
-        store->writeString(QStringLiteral("LastUpdateCheckCount"), QString::number(newCount));
+        store.writeString(QStringLiteral("LastUpdateCheck"), day.today);
+        store.writeString(QStringLiteral("LastUpdateCheckCount"), QString::number(contactsToday));
     } catch (...) {
     }
+    return contactsToday;
+}
 
-    // Each of the next three leaves its value as it was when its line is missing or its write fails.
+// Takes the offered version and download address and keeps them in the store for later runs. A missing
+// line leaves its value as it was; a failed write leaves only the stored copy as it was.
+void takeAnswer(const ServerAnswer& reply, UpdateStore& store, UpdateCheckState& state)
+{
     if (reply.hasVersion) {
-        state.ServerVersion = reply.version;
+        state.serverVersion = reply.version;
         try {
-            store->writeString(QStringLiteral("CurrentVersion"), state.ServerVersion);
+            store.writeString(QStringLiteral("CurrentVersion"), state.serverVersion);
         } catch (...) {
         }
     }
     if (reply.hasUrl) {
-        state.DownloadURL = reply.url;
+        state.downloadUrl = reply.url;
         try {
-            store->writeString(QStringLiteral("CurrentURL"), Scramble(state.DownloadURL, ScrambleInitial));
+            store.writeString(QStringLiteral("CurrentURL"), scramble(state.downloadUrl, ScrambleInitial));
         } catch (...) {
         }
     }
-    const QString& message = reply.important;
+}
 
-    state.CheckOk = true;
+// Asks the server which version is current and takes its answer. Failures are recorded and leave the
+// check unsucceeded.
+void askServer(const UpdateCheckEnvironment& env, UpdateCheckState& state, const ContactDay& day,
+               const QString& guid)
+{
+    const FormFields fields = checkFormFields(env, guid);
+    const ServerAnswer reply = readServerAnswer(fetchAnswer(env, fields));
+    if (!answerUsable(reply))
+        return;
 
-    if (!message.trimmed().isEmpty() && env.showImportant)
-        env.showImportant(message);
+    UpdateStore& store = *state.store;
+    const int contactsToday = recordContact(store, day);
+    takeAnswer(reply, store, state);
+    state.checkSucceeded = true;
 
-    state.UpdateFound = state.ServerVersion != env.AppVersion && isNumberedVersion(state.ServerVersion)
-                     && state.ShowUpdate == 1 && (day.storedDate != day.today || newCount < 5);
+    // Shown before the check is published, so that the popup waits until the user has closed the message.
+    if (!reply.important.trimmed().isEmpty() && env.showImportant)
+        env.showImportant(reply.important);
+
+    // Another numbered version is announced on the first four contacts of a day only, and never when the
+    // user's choice does not allow announcements.
+    state.updateFound = state.serverVersion != env.appVersion && isNumberedVersion(state.serverVersion)
+                     && state.announceUpdates && (day.storedDate != day.today || contactsToday < 5);
 }
 
 } // namespace
 
-ServerAnswer ReadServerAnswer(const QString& answer)
+ServerAnswer readServerAnswer(const QString& answer)
 {
     const QStringList lines = answerLines(answer);
     ServerAnswer reply;
     reply.errorReply = answer.startsWith(QLatin1String("ERROR"));
-    const QString result = ExtractTag(lines.value(3), QStringLiteral("result"));
+    const QString result = extractTag(lines.value(3), QStringLiteral("result"));
     reply.resultValid = result == QLatin1String("0") || result == QLatin1String("1");
     reply.hasVersion = lines.size() > 0;
     if (reply.hasVersion)
-        reply.version = ExtractTag(lines.at(0), QStringLiteral("version"));
+        reply.version = extractTag(lines.at(0), QStringLiteral("version"));
     reply.hasUrl = lines.size() > 1;
     if (reply.hasUrl)
-        reply.url = ExtractTag(lines.at(1), QStringLiteral("url"));
-    reply.important = ExtractTag(lines.value(5), QStringLiteral("important"));
+        reply.url = extractTag(lines.at(1), QStringLiteral("url"));
+    reply.important = extractTag(lines.value(5), QStringLiteral("important"));
     return reply;
 }
 
@@ -153,7 +236,7 @@ bool isNumberedVersion(const QString& version)
     return ok;
 }
 
-UpdateCheckState& UpdateCheck()
+UpdateCheckState& updateCheckState()
 {
     // Never destroyed: the program does not wait for the worker at exit, so the worker may still write here
     // while the process ends. Every store write is synced at once, so nothing waits for a destructor.
@@ -161,142 +244,120 @@ UpdateCheckState& UpdateCheck()
     return *state;
 }
 
-QString ShortDateText(const QLocale& locale, const QDate& date)
+QString shortDateText(const QLocale& locale, const QDate& date)
 {
     return locale.toString(date, QLocale::ShortFormat);
 }
 
-CheckerEnvironment CheckerEnvironment::forProgram(const QString& vendorHost, const QString& appTitle,
-                                                  const QString& appVersion)
+UpdateCheckEnvironment UpdateCheckEnvironment::forProgram(const QString& vendorHost, const QString& appTitle,
+                                                          const QString& appVersion)
 {
-    CheckerEnvironment env;
-    env.AppTitle = appTitle;
-    env.AppVersion = appVersion;
+    UpdateCheckEnvironment env;
+    env.appTitle = appTitle;
+    env.appVersion = appVersion;
     env.httpsHost = vendorHost;
     env.httpHost = vendorHost;
     // The regional settings as they were when the program started; later changes wait for the next run.
     const QLocale locale = QLocale::system();
-    env.todayText = [locale] { return ShortDateText(locale, QDate::currentDate()); };
+    env.todayText = [locale] { return shortDateText(locale, QDate::currentDate()); };
     env.openStore = [] { return std::make_unique<UpdateStore>(); };
-    env.machineGuid = [] { return ReadMachineGuid(); };
-    env.localeCode = [] { return LocaleCode(); };
-    env.osVersionText = [] { return OSVersionText(); };
+    env.machineGuid = [] { return readMachineGuid(); };
+    env.localeCode = [] { return systemLocaleCode(); };
+    env.osVersionText = [] { return systemOsVersionText(); };
     return env;
 }
 
-void RunUpdateCheck(const CheckerEnvironment& env, UpdateCheckState& state)
+void runUpdateCheck(const UpdateCheckEnvironment& env, UpdateCheckState& state)
 {
-    // Step 1.
-    state.CheckDone.store(false, std::memory_order_relaxed);
-    ClearCheckErrors();
+    // A new check starts unfinished and without the failures of an earlier one.
+    state.checkFinished.store(false, std::memory_order_relaxed);
+    clearCheckErrors();
 
-    // Step 2.
-    QString guid;
-    try {
-        guid = env.machineGuid();
-    } catch (...) {
-        AddCheckError(QStringLiteral("Error: GUID generate problem!"));
-    }
-
-    // Step 3.
-    try {
-        state.Store = env.openStore();
-    } catch (...) {
-        AddCheckError(QStringLiteral("Error: Registry open problem!"));
-    }
-    UpdateStore* store = state.Store.get();
-
-    // Step 4.
-    Day day;
-    if (store) {
-        day.storedDate = store->readString(QStringLiteral("LastUpdateCheck"));
-        day.storedCount = store->readInteger(QStringLiteral("LastUpdateCheckCount"), 0);
-    }
-
-    // Step 5 is not guarded: without a store that takes writes the check ends here, unfinished.
+    const QString guid = machineGuidOrEmpty(env);
+    UpdateStore* store = openStore(env, state);
     if (!store)
         return;
+    ContactDay day = readLastContacts(*store);
+
+    // The first write is not guarded: without a store that takes writes the check ends here, unfinished,
+    // and the menu item stays disabled for the run.
     try {
-        store->writeString(QStringLiteral("InstalledVersion"), env.AppVersion);
+        store->writeString(QStringLiteral("InstalledVersion"), env.appVersion);
     } catch (...) {
         return;
     }
 
-    // Steps 6 and 7.
-    const QString storedUrl = store->readString(QStringLiteral("CurrentURL"));
-    if (!storedUrl.isEmpty())
-        state.DownloadURL = Unscramble(storedUrl, ScrambleInitial);
-    state.ShowUpdate = store->readInteger(QStringLiteral("ShowUpdate"), 1);
+    readStoredChoices(*store, state);
 
-    if (state.ShowUpdate == 0) {
-        // Step 8.
-        state.CheckOk = true;
+    if (state.notificationsOff) {
+        // Nothing to ask; the check still succeeds, so that the menu item can turn notifications on again.
+        state.checkSucceeded = true;
     } else {
-        // Step 9.
         day.today = env.todayText();
-        if (day.storedDate == day.today && day.storedCount >= 5) {
-            state.CheckOk = true;
+        if (day.limitReached()) {
+            // Enough contacts today: the check succeeds without asking, and announces nothing.
+            state.checkSucceeded = true;
         } else {
             try {
-                contactServer(env, state, day, guid);
+                askServer(env, state, day, guid);
             } catch (const std::exception& error) {
-                AddCheckError(kindName(error) + QStringLiteral(" Error:") + CR + messageOf(error));
+                addCheckError(kindName(error) + QStringLiteral(" Error:") + CR + messageOf(error));
             } catch (...) {
-                AddCheckError(QStringLiteral("Unknown Error:") + CR);
+                addCheckError(QStringLiteral("Unknown Error:") + CR);
             }
         }
     }
 
-    // Step 21: everything above is published with this store.
-    state.CheckDone.store(true, std::memory_order_release);
+    // Publishes everything above: the main thread reads it only after it has seen this flag.
+    state.checkFinished.store(true, std::memory_order_release);
 }
 
-UpdateCheckThread::UpdateCheckThread(CheckerEnvironment environment, UpdateCheckState& state)
+UpdateCheckThread::UpdateCheckThread(UpdateCheckEnvironment environment, UpdateCheckState& state)
     : m_environment(std::move(environment))
     , m_state(state)
 {
 }
 
-UpdateCheckThread* UpdateCheckThread::create(CheckerEnvironment environment, UpdateCheckState& state)
+UpdateCheckThread* UpdateCheckThread::create(UpdateCheckEnvironment environment, UpdateCheckState& state)
 {
-    auto* checker = new UpdateCheckThread(std::move(environment), state);
-    QObject::connect(checker, &QThread::finished, checker, &QObject::deleteLater);
-    checker->start();
-    return checker;
+    auto* worker = new UpdateCheckThread(std::move(environment), state);
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    return worker;
 }
 
 void UpdateCheckThread::run()
 {
     try {
-        RunUpdateCheck(m_environment, m_state);
+        runUpdateCheck(m_environment, m_state);
     } catch (...) {
-        // An unexpected failure ends the worker without CheckDone, as a failed first write does.
+        // An unexpected failure ends the worker without checkFinished, as a failed first write does.
     }
 }
 
-CheckerTick TimerCheckerTick(UpdateCheckState& state)
+UpdateCheckTick decideUpdateCheckTick(UpdateCheckState& state)
 {
-    CheckerTick tick;
-    if (!state.CheckStarted) {
-        state.CheckStarted = 1;
+    UpdateCheckTick tick;
+    if (!state.workerStarted) {
+        state.workerStarted = true;
         tick.startWorker = true;
         return tick;
     }
-    if (!state.CheckDone.load(std::memory_order_acquire))
+    if (!state.checkFinished.load(std::memory_order_acquire))
         return tick;
     tick.stopTimer = true;
-    if (state.CheckOk) {
+    if (state.checkSucceeded) {
         tick.enableMenuItem = true;
-        tick.uncheckMenuItem = state.ShowUpdate == 0;
+        tick.uncheckMenuItem = state.notificationsOff;
     }
-    tick.showPopup = state.UpdateFound;
+    tick.showPopup = state.updateFound;
     return tick;
 }
 
-bool UpdateNotificationsToggle(UpdateCheckState& state, bool checked)
+bool toggleUpdateNotifications(UpdateCheckState& state, bool checked)
 {
     const bool nowChecked = !checked;
-    if (state.Store)
-        state.Store->writeString(QStringLiteral("ShowUpdate"), nowChecked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (state.store)
+        state.store->writeString(QStringLiteral("ShowUpdate"), nowChecked ? QStringLiteral("1") : QStringLiteral("0"));
     return nowChecked;
 }

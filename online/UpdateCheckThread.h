@@ -13,29 +13,36 @@
 #include <memory>
 
 // What the update check's worker leaves for the main thread. The worker writes everything and sets
-// CheckDone last with release ordering; the main thread reads the rest only after it has seen CheckDone
-// with acquire ordering. There is no lock.
+// checkFinished last with release ordering; the main thread reads the rest only after it has seen
+// checkFinished with acquire ordering. There is no lock.
 struct UpdateCheckState
 {
-    int CheckStarted = 0; // Main thread only.
-    std::atomic<bool> CheckDone{false};
-    bool CheckOk = false;
-    bool UpdateFound = false;
-    int ShowUpdate = 1;
-    QString ServerVersion;
-    QString DownloadURL;
+    bool workerStarted = false; // Main thread only.
+    std::atomic<bool> checkFinished{false};
+    // The check came to a usable end (an answer taken, or no contact needed), so the menu item is enabled.
+    bool checkSucceeded = false;
+    // Another numbered version is to be announced with the popup.
+    bool updateFound = false;
+    // The stored choice "ShowUpdate" as this run read it. "0" turns the notifications off: no contact, and
+    // the menu item loses its check mark. "1", a missing value or one that is not a number allows
+    // announcements. Any other number still contacts the server and keeps the check mark, but announces
+    // nothing.
+    bool notificationsOff = false;
+    bool announceUpdates = true;
+    QString serverVersion;
+    QString downloadUrl;
     // Opened by the worker and kept for the run; the menu item writes through it once the worker is done.
-    std::unique_ptr<UpdateStore> Store;
+    std::unique_ptr<UpdateStore> store;
 };
 
 // The program's one update check.
-UpdateCheckState& UpdateCheck();
+UpdateCheckState& updateCheckState();
 
 // Everything the worker takes from outside. The program uses forProgram(); tests replace parts.
-struct CheckerEnvironment
+struct UpdateCheckEnvironment
 {
-    QString AppTitle;
-    QString AppVersion;
+    QString appTitle;
+    QString appVersion;
     // host[:port] of the vendor's server for each scheme; the program uses the same host for both.
     QString httpsHost;
     QString httpHost;
@@ -53,12 +60,12 @@ struct CheckerEnvironment
 
     // The real clock, date format, store and identity, and the vendor's host for both schemes. The
     // important message is dropped until showImportant is set.
-    static CheckerEnvironment forProgram(const QString& vendorHost, const QString& appTitle,
-                                         const QString& appVersion);
+    static UpdateCheckEnvironment forProgram(const QString& vendorHost, const QString& appTitle,
+                                             const QString& appVersion);
 };
 
 // The date as the user's short date format writes it.
-QString ShortDateText(const QLocale& locale, const QDate& date);
+QString shortDateText(const QLocale& locale, const QDate& date);
 
 // What the server's answer text says, read by the check's rules. Lines end at CR LF, LF or CR.
 struct ServerAnswer
@@ -71,35 +78,35 @@ struct ServerAnswer
     QString url;
     QString important; // The sixth line's message; empty when there is none.
 };
-ServerAnswer ReadServerAnswer(const QString& answer);
+ServerAnswer readServerAnswer(const QString& answer);
 
-// ServerVersion without its dots must read as a 32-bit number for an announcement.
+// A server version without its dots must read as a 32-bit number to be announced.
 bool isNumberedVersion(const QString& version);
 
-// The worker's steps, once, on the calling thread (which needs a Qt event dispatcher for the requests).
-// Returns normally also when the store could not be written at its first write; CheckDone then stays
+// The whole check, once, on the calling thread (which needs a Qt event dispatcher for the requests).
+// Returns normally also when the store could not be written at its first write; checkFinished then stays
 // clear, as the check never finished.
-void RunUpdateCheck(const CheckerEnvironment& environment, UpdateCheckState& state);
+void runUpdateCheck(const UpdateCheckEnvironment& environment, UpdateCheckState& state);
 
 // The worker thread. create() starts it at once, runs the check and deletes itself; nobody waits for it.
 class UpdateCheckThread : public QThread
 {
     Q_OBJECT
 public:
-    static UpdateCheckThread* create(CheckerEnvironment environment, UpdateCheckState& state);
+    static UpdateCheckThread* create(UpdateCheckEnvironment environment, UpdateCheckState& state);
 
 protected:
     void run() override;
 
 private:
-    UpdateCheckThread(CheckerEnvironment environment, UpdateCheckState& state);
+    UpdateCheckThread(UpdateCheckEnvironment environment, UpdateCheckState& state);
 
-    CheckerEnvironment m_environment;
+    UpdateCheckEnvironment m_environment;
     UpdateCheckState& m_state;
 };
 
-// What one tick of the main window's TimerChecker asks of the window.
-struct CheckerTick
+// What one tick of the main window's update check timer asks of the window.
+struct UpdateCheckTick
 {
     bool startWorker = false;
     bool stopTimer = false;
@@ -108,11 +115,11 @@ struct CheckerTick
     bool showPopup = false;
 };
 
-// The decision of a TimerChecker tick: the first starts the worker (and marks it started), later ones
-// wait for CheckDone, and the first after it stops the timer and tells what to do with the menu item
+// Decides a tick of the update check timer: the first starts the worker (and marks it started), later ones
+// wait for checkFinished, and the first after it stops the timer and tells what to do with the menu item
 // "Update Notifications" and the popup.
-CheckerTick TimerCheckerTick(UpdateCheckState& state);
+UpdateCheckTick decideUpdateCheckTick(UpdateCheckState& state);
 
-// The menu item "Update Notifications" was clicked while it showed `checked`: the new check mark. The
-// choice is stored for the next run; the current run keeps its ShowUpdate.
-bool UpdateNotificationsToggle(UpdateCheckState& state, bool checked);
+// The menu item "Update Notifications" was clicked while it showed `checked`: returns the new check mark.
+// The choice is stored for the next run; the current run keeps the choice it read at start.
+bool toggleUpdateNotifications(UpdateCheckState& state, bool checked);

@@ -27,7 +27,7 @@ namespace {
 
 const QString likeCaption = QStringLiteral("I like it!");
 const QString dislikeCaption = QStringLiteral("I dislike it!");
-constexpr int memoMaxLength = 10000;
+constexpr int messageMaxLength = 10000;
 constexpr int emailMaxLength = 100;
 
 FeedbackDialog::BoxRecorder& boxRecorder()
@@ -73,7 +73,7 @@ QPixmap face(bool smiling)
     return pixmap;
 }
 
-QLabel* makeImage(QWidget* panel, const char* name, bool smiling)
+QLabel* addFace(QWidget* panel, const char* name, bool smiling)
 {
     auto* image = new QLabel(panel);
     image->setObjectName(QLatin1String(name));
@@ -98,7 +98,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QFont& font)
     return label;
 }
 
-// The busy cursor for the whole screen while the form waits for the server, restored on every way out.
+// The busy cursor for the whole screen while the dialog waits for the server, restored on every way out.
 class BusyCursor
 {
 public:
@@ -110,7 +110,7 @@ public:
 
 } // namespace
 
-TFeedbackChoice::TFeedbackChoice(QWidget* parent)
+FeedbackChoice::FeedbackChoice(QWidget* parent)
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
@@ -123,17 +123,17 @@ TFeedbackChoice::TFeedbackChoice(QWidget* parent)
     showUnchosen();
 }
 
-QColor TFeedbackChoice::color() const
+QColor FeedbackChoice::color() const
 {
     return palette().color(QPalette::Window);
 }
 
-bool TFeedbackChoice::isChosen() const
+bool FeedbackChoice::isChosen() const
 {
     return color() != QApplication::palette().color(QPalette::Button);
 }
 
-void TFeedbackChoice::showChosen()
+void FeedbackChoice::showChosen()
 {
     const QPalette system = QApplication::palette();
     QPalette look = palette();
@@ -143,7 +143,7 @@ void TFeedbackChoice::showChosen()
     setFrameShadow(QFrame::Sunken);
 }
 
-void TFeedbackChoice::showUnchosen()
+void FeedbackChoice::showUnchosen()
 {
     const QPalette system = QApplication::palette();
     QPalette look = palette();
@@ -153,7 +153,7 @@ void TFeedbackChoice::showUnchosen()
     setFrameShadow(QFrame::Raised);
 }
 
-void TFeedbackChoice::mousePressEvent(QMouseEvent* event)
+void FeedbackChoice::mousePressEvent(QMouseEvent* event)
 {
     // Presses on the picture arrive here too, so that clicking it counts as clicking the panel.
     if (event->button() == Qt::LeftButton)
@@ -162,7 +162,7 @@ void TFeedbackChoice::mousePressEvent(QMouseEvent* event)
         QLabel::mousePressEvent(event);
 }
 
-void TFeedbackChoice::mouseReleaseEvent(QMouseEvent* event)
+void FeedbackChoice::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         event->accept();
@@ -178,14 +178,14 @@ FeedbackDialog::FeedbackDialog(const AppIdentity& identity, const FeedbackServer
     , m_server(server)
 {
     initResources();
-    setObjectName(QStringLiteral("FeedbackForm"));
-    // Every opening makes a new form, and closing it frees it.
+    setObjectName(QStringLiteral("feedbackDialog"));
+    // Every opening makes a new dialog, and closing it frees it.
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     setFont(tahoma(11));
     buildLayout();
-    FormCreate();
+    setTexts();
 }
 
 void FeedbackDialog::buildLayout()
@@ -199,120 +199,120 @@ void FeedbackDialog::buildLayout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel3 = new QWidget(this);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFixedHeight(46);
-    auto* choices = new QHBoxLayout(Panel3);
+    m_choiceRow = new QWidget(this);
+    m_choiceRow->setObjectName(QStringLiteral("choiceRow"));
+    m_choiceRow->setFixedHeight(46);
+    auto* choices = new QHBoxLayout(m_choiceRow);
     choices->setContentsMargins(3, 3, 3, 3);
     choices->setSpacing(6);
-    Panel4 = new TFeedbackChoice(Panel3);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Image1 = makeImage(Panel4, "Image1", true);
-    Panel5 = new TFeedbackChoice(Panel3);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFixedWidth(256);
-    Image2 = makeImage(Panel5, "Image2", false);
-    choices->addWidget(Panel4, 1);
-    choices->addWidget(Panel5);
-    column->addWidget(Panel3);
+    m_likeChoice = new FeedbackChoice(m_choiceRow);
+    m_likeChoice->setObjectName(QStringLiteral("likeChoice"));
+    m_likeFace = addFace(m_likeChoice, "likeFace", true);
+    m_dislikeChoice = new FeedbackChoice(m_choiceRow);
+    m_dislikeChoice->setObjectName(QStringLiteral("dislikeChoice"));
+    m_dislikeChoice->setFixedWidth(256);
+    m_dislikeFace = addFace(m_dislikeChoice, "dislikeFace", false);
+    choices->addWidget(m_likeChoice, 1);
+    choices->addWidget(m_dislikeChoice);
+    column->addWidget(m_choiceRow);
 
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(3, 3, 3, 3);
     middle->setSpacing(6);
-    Label1 = makeLabel(this, "Label1", tahoma(16));
-    Label2 = makeLabel(this, "Label2", tahoma(13, true));
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setFont(tahoma(13));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);
-    middle->addWidget(Label1);
-    middle->addWidget(Label2);
-    middle->addWidget(Memo1, 1);
+    m_headingLabel = makeLabel(this, "headingLabel", tahoma(16));
+    m_questionLabel = makeLabel(this, "questionLabel", tahoma(13, true));
+    m_messageEdit = new QPlainTextEdit(this);
+    m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
+    m_messageEdit->setFont(tahoma(13));
+    m_messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_messageEdit->setTabChangesFocus(true);
+    middle->addWidget(m_headingLabel);
+    middle->addWidget(m_questionLabel);
+    middle->addWidget(m_messageEdit, 1);
     column->addLayout(middle, 1);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(30);
-    auto* emailRow = new QHBoxLayout(Panel1);
+    m_emailRow = new QWidget(this);
+    m_emailRow->setObjectName(QStringLiteral("emailRow"));
+    m_emailRow->setFixedHeight(30);
+    auto* emailRow = new QHBoxLayout(m_emailRow);
     emailRow->setContentsMargins(0, 0, 3, 0);
     emailRow->setSpacing(3);
-    Label3 = makeLabel(Panel1, "Label3", tahoma(13));
-    Label3->setFixedWidth(107);
-    Label3->setAlignment(Qt::AlignCenter);
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setFont(tahoma(13));
-    Edit1->setMaxLength(emailMaxLength);
-    emailRow->addWidget(Label3);
-    emailRow->addWidget(Edit1, 1);
-    column->addWidget(Panel1);
+    m_emailLabel = makeLabel(m_emailRow, "emailLabel", tahoma(13));
+    m_emailLabel->setFixedWidth(107);
+    m_emailLabel->setAlignment(Qt::AlignCenter);
+    m_emailEdit = new QLineEdit(m_emailRow);
+    m_emailEdit->setObjectName(QStringLiteral("emailEdit"));
+    m_emailEdit->setFont(tahoma(13));
+    m_emailEdit->setMaxLength(emailMaxLength);
+    emailRow->addWidget(m_emailLabel);
+    emailRow->addWidget(m_emailEdit, 1);
+    column->addWidget(m_emailRow);
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(40);
-    auto* buttonRow = new QHBoxLayout(Panel2);
+    m_buttonRow = new QWidget(this);
+    m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
+    m_buttonRow->setFixedHeight(40);
+    auto* buttonRow = new QHBoxLayout(m_buttonRow);
     buttonRow->setContentsMargins(3, 3, 3, 3);
-    BitBtn1 = new QPushButton(QIcon(QStringLiteral(":/icons/feedback")), QString(), Panel2);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setFont(tahoma(13, true));
-    BitBtn1->setFixedSize(180, 34);
-    // The form has no default button: Enter in the e-mail box must not send.
-    BitBtn1->setAutoDefault(false);
-    BitBtn1->setDefault(false);
+    m_sendButton = new QPushButton(QIcon(QStringLiteral(":/icons/feedback")), QString(), m_buttonRow);
+    m_sendButton->setObjectName(QStringLiteral("sendButton"));
+    m_sendButton->setFont(tahoma(13, true));
+    m_sendButton->setFixedSize(180, 34);
+    // The dialog has no default button: Enter in the e-mail box must not send.
+    m_sendButton->setAutoDefault(false);
+    m_sendButton->setDefault(false);
     buttonRow->addStretch();
-    buttonRow->addWidget(BitBtn1);
-    column->addWidget(Panel2);
+    buttonRow->addWidget(m_sendButton);
+    column->addWidget(m_buttonRow);
 
-    connect(Panel4, &TFeedbackChoice::clicked, this, &FeedbackDialog::Image1Click);
-    connect(Panel5, &TFeedbackChoice::clicked, this, &FeedbackDialog::Image2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &FeedbackDialog::BitBtn1Click);
-    connect(Memo1->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { limitMemo(position, added); });
-    for (QWidget* control : {static_cast<QWidget*>(Memo1), static_cast<QWidget*>(Edit1),
-                             static_cast<QWidget*>(BitBtn1)})
+    connect(m_likeChoice, &FeedbackChoice::clicked, this, &FeedbackDialog::chooseLike);
+    connect(m_dislikeChoice, &FeedbackChoice::clicked, this, &FeedbackDialog::chooseDislike);
+    connect(m_sendButton, &QPushButton::clicked, this, &FeedbackDialog::send);
+    connect(m_messageEdit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { limitMessageLength(position, added); });
+    for (QWidget* control : {static_cast<QWidget*>(m_messageEdit), static_cast<QWidget*>(m_emailEdit),
+                             static_cast<QWidget*>(m_sendButton)})
         control->installEventFilter(this);
 }
 
-void FeedbackDialog::FormCreate()
+void FeedbackDialog::setTexts()
 {
-    setWindowTitle(m_identity.productName + QLatin1Char(' ') + Translate(QStringLiteral("feedback")));
-    Label1->setText(Translate(QStringLiteral("We would really appreciate your feedback.")));
-    Label2->setText(Translate(QStringLiteral("What did you like or dislike?")));
-    Label3->setText(Translate(QStringLiteral("Include my e-mail:")));
-    BitBtn1->setText(Translate(QStringLiteral("Send")));
-    Panel4->setText(Translate(likeCaption));
-    Panel5->setText(Translate(dislikeCaption));
+    setWindowTitle(m_identity.ProductName + QLatin1Char(' ') + Translate(QStringLiteral("feedback")));
+    m_headingLabel->setText(Translate(QStringLiteral("We would really appreciate your feedback.")));
+    m_questionLabel->setText(Translate(QStringLiteral("What did you like or dislike?")));
+    m_emailLabel->setText(Translate(QStringLiteral("Include my e-mail:")));
+    m_sendButton->setText(Translate(QStringLiteral("Send")));
+    m_likeChoice->setText(Translate(likeCaption));
+    m_dislikeChoice->setText(Translate(dislikeCaption));
 }
 
-void FeedbackDialog::Image1Click()
+void FeedbackDialog::chooseLike()
 {
-    if (!Panel4->isChosen())
-        Panel4->showChosen();
-    if (Panel5->isChosen())
-        Panel5->showUnchosen();
+    if (!m_likeChoice->isChosen())
+        m_likeChoice->showChosen();
+    if (m_dislikeChoice->isChosen())
+        m_dislikeChoice->showUnchosen();
 }
 
-void FeedbackDialog::Image2Click()
+void FeedbackDialog::chooseDislike()
 {
-    if (!Panel5->isChosen())
-        Panel5->showChosen();
-    if (Panel4->isChosen())
-        Panel4->showUnchosen();
+    if (!m_dislikeChoice->isChosen())
+        m_dislikeChoice->showChosen();
+    if (m_likeChoice->isChosen())
+        m_likeChoice->showUnchosen();
 }
 
-void FeedbackDialog::BitBtn1Click()
+void FeedbackDialog::send()
 {
-    const QString likeText = ChoiceText(likeCaption, Panel4->text());
-    const QString dislikeText = ChoiceText(dislikeCaption, Panel5->text());
-    QString memoText = Memo1->toPlainText();
-    memoText.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    const QString message = TrimControls(memoText);
+    const QString likeText = choiceText(likeCaption, m_likeChoice->text());
+    const QString dislikeText = choiceText(dislikeCaption, m_dislikeChoice->text());
+    QString typedText = m_messageEdit->toPlainText();
+    typedText.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    const QString message = trimControls(typedText);
     const QString feedback =
-        ComposeFeedback(likeText, Panel4->isChosen(), dislikeText, Panel5->isChosen(), message);
+        composeFeedback(likeText, m_likeChoice->isChosen(), dislikeText, m_dislikeChoice->isChosen(), message);
 
     if (message.isEmpty()) {
-        Memo1->setFocus();
+        m_messageEdit->setFocus();
         if (beepRecorder())
             beepRecorder()();
         else
@@ -320,9 +320,9 @@ void FeedbackDialog::BitBtn1Click()
         return;
     }
 
-    const QString email = TrimControls(Edit1->text());
-    if (!email.isEmpty() && !IsValidEmail(email)) {
-        Edit1->setFocus();
+    const QString email = trimControls(m_emailEdit->text());
+    if (!email.isEmpty() && !isValidEmail(email)) {
+        m_emailEdit->setFocus();
         showBox(QMessageBox::Critical, Translate(QStringLiteral("Failure")),
                 Translate(QStringLiteral("Invalid e-mail address!")));
         return;
@@ -330,10 +330,10 @@ void FeedbackDialog::BitBtn1Click()
 
     bool sent = false;
     try {
-        const FormFields fields = FeedbackFields(m_identity, feedback, email);
+        const FormFields fields = feedbackFields(m_identity, feedback, email);
         // The request waits in an event loop that keeps the windows painted but holds back the user's input.
         BusyCursor busy;
-        sent = SendFeedback(m_server, fields);
+        sent = sendFeedback(m_server, fields);
     } catch (...) {
         sent = false;
     }
@@ -359,12 +359,12 @@ bool FeedbackDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void FeedbackDialog::limitMemo(int position, int added)
+void FeedbackDialog::limitMessageLength(int position, int added)
 {
-    QTextDocument* document = Memo1->document();
+    QTextDocument* document = m_messageEdit->document();
     // A line break counts as the CR LF it becomes in the sent text.
     const int length = document->characterCount() - 1 + document->blockCount() - 1;
-    int excess = length - memoMaxLength;
+    int excess = length - messageMaxLength;
     if (excess <= 0 || added <= 0)
         return;
     const int end = std::min(position + added, document->characterCount() - 1);

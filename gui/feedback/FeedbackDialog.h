@@ -13,13 +13,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// One of the two choice panels of the feedback form. Its colour is its state: it counts as chosen while its
+// One of the two choice panels of the feedback dialog. Its colour is its state: it counts as chosen while its
 // colour is not the button-face colour.
-class TFeedbackChoice : public QLabel
+class FeedbackChoice : public QLabel
 {
     Q_OBJECT
 public:
-    explicit TFeedbackChoice(QWidget* parent = nullptr);
+    explicit FeedbackChoice(QWidget* parent = nullptr);
 
     QColor color() const;
     bool isChosen() const;
@@ -35,27 +35,27 @@ protected:
 };
 
 // The feedback window: an optional like or dislike, a required message and an optional e-mail address,
-// posted to the vendor's server. Each opening creates a new form; it destroys itself when it closes.
+// posted to the vendor's server. Each opening creates a new dialog; it destroys itself when it closes.
 class FeedbackDialog : public QDialog
 {
     Q_OBJECT
 public:
     FeedbackDialog(const AppIdentity& identity, const FeedbackServer& server, QWidget* parent = nullptr);
 
-    // Controls, by the names the rest of the program and its tests know them by.
-    QWidget* Panel3;
-    TFeedbackChoice* Panel4;
-    QLabel* Image1;
-    TFeedbackChoice* Panel5;
-    QLabel* Image2;
-    QLabel* Label1;
-    QLabel* Label2;
-    QPlainTextEdit* Memo1;
-    QWidget* Panel1;
-    QLabel* Label3;
-    QLineEdit* Edit1;
-    QWidget* Panel2;
-    QPushButton* BitBtn1;
+    // The controls, open to the tests.
+    QWidget* m_choiceRow;
+    FeedbackChoice* m_likeChoice;
+    QLabel* m_likeFace;
+    FeedbackChoice* m_dislikeChoice;
+    QLabel* m_dislikeFace;
+    QLabel* m_headingLabel;
+    QLabel* m_questionLabel;
+    QPlainTextEdit* m_messageEdit;
+    QWidget* m_emailRow;
+    QLabel* m_emailLabel;
+    QLineEdit* m_emailEdit;
+    QWidget* m_buttonRow;
+    QPushButton* m_sendButton;
 
     // Tests take the message boxes and the beep instead of the user; empty functions restore them.
     using BoxRecorder = std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)>;
@@ -63,17 +63,17 @@ public:
     static void setBeepRecorder(std::function<void()> recorder);
 
 public slots:
-    void Image1Click();
-    void Image2Click();
-    void BitBtn1Click();
+    void chooseLike();
+    void chooseDislike();
+    void send();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FormCreate();
+    void setTexts();
     void buildLayout();
-    void limitMemo(int position, int added);
+    void limitMessageLength(int position, int added);
     void showBox(QMessageBox::Icon icon, const QString& title, const QString& text);
 
     AppIdentity m_identity;

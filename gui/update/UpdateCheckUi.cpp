@@ -11,7 +11,7 @@
 void TimerCheckerTimer(UpdateCheckState& state, QTimer* TimerChecker, QAction* UpdateNotifications1,
                        const std::function<void()>& startChecker, const std::function<void()>& createPopup)
 {
-    const CheckerTick tick = TimerCheckerTick(state);
+    const UpdateCheckTick tick = decideUpdateCheckTick(state);
     if (tick.startWorker) {
         startChecker();
         return;
@@ -31,7 +31,7 @@ void TimerCheckerTimer(UpdateCheckState& state, QTimer* TimerChecker, QAction* U
 void UpdateNotifications1Click(UpdateCheckState& state, QAction* UpdateNotifications1)
 {
     const bool wasChecked = !UpdateNotifications1->isChecked();
-    UpdateNotifications1->setChecked(UpdateNotificationsToggle(state, wasChecked));
+    UpdateNotifications1->setChecked(toggleUpdateNotifications(state, wasChecked));
 }
 
 void ShowImportantMessage(const QString& message)

@@ -15,9 +15,9 @@
 #include <QScreen>
 #include <QTimer>
 
-qint64 CloseCountdown = 11;
+qint64 updatePopupSecondsLeft = 11;
 
-static void initNewVersionResources()
+static void initUpdateResources()
 {
     // The pictures live in a static library; make sure the linker keeps them.
     Q_INIT_RESOURCE(update);
@@ -38,13 +38,13 @@ QFont tahoma(int pixelHeight)
 
 } // namespace
 
-void TLinkLabel::mousePressEvent(QMouseEvent* event)
+void DownloadLinkLabel::mousePressEvent(QMouseEvent* event)
 {
     // Taken here so that the press never reaches the panels that drag the window.
     event->accept();
 }
 
-void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+void DownloadLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -57,8 +57,8 @@ UpdatePopup::UpdatePopup(const Inputs& inputs, QWidget* parent)
     , m_cursorPos([] { return QCursor::pos(); })
     , m_animation(new QPropertyAnimation(this, "geometry", this))
 {
-    initNewVersionResources();
-    setObjectName(QStringLiteral("NewVer"));
+    initUpdateResources();
+    setObjectName(QStringLiteral("updatePopup"));
     // A frameless tool window above the others: no taskbar entry of its own, and shown without taking the
     // focus from the window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -68,24 +68,24 @@ UpdatePopup::UpdatePopup(const Inputs& inputs, QWidget* parent)
     setAutoFillBackground(true);
     buildLayout();
 
-    TimerStart = new QTimer(this);
-    TimerStart->setObjectName(QStringLiteral("TimerStart"));
-    TimerStart->setInterval(1);
-    connect(TimerStart, &QTimer::timeout, this, &UpdatePopup::TimerStartTimer);
-    TimerClose = new QTimer(this);
-    TimerClose->setObjectName(QStringLiteral("TimerClose"));
-    TimerClose->setInterval(1000);
-    connect(TimerClose, &QTimer::timeout, this, &UpdatePopup::TimerCloseTimer);
-    TimerLink = new QTimer(this);
-    TimerLink->setObjectName(QStringLiteral("TimerLink"));
-    TimerLink->setInterval(100);
-    connect(TimerLink, &QTimer::timeout, this, &UpdatePopup::TimerLinkTimer);
+    m_showTimer = new QTimer(this);
+    m_showTimer->setObjectName(QStringLiteral("showTimer"));
+    m_showTimer->setInterval(1);
+    connect(m_showTimer, &QTimer::timeout, this, &UpdatePopup::growIntoView);
+    m_closeTimer = new QTimer(this);
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
+    m_closeTimer->setInterval(1000);
+    connect(m_closeTimer, &QTimer::timeout, this, &UpdatePopup::countDownToClose);
+    m_linkHoverTimer = new QTimer(this);
+    m_linkHoverTimer->setObjectName(QStringLiteral("linkHoverTimer"));
+    m_linkHoverTimer->setInterval(100);
+    connect(m_linkHoverTimer, &QTimer::timeout, this, &UpdatePopup::highlightLinkUnderMouse);
 
-    FormCreate();
+    placeAndLabel();
 
-    TimerStart->start();
-    TimerClose->start();
-    TimerLink->start();
+    m_showTimer->start();
+    m_closeTimer->start();
+    m_linkHoverTimer->start();
 }
 
 UpdatePopup::~UpdatePopup() = default;
@@ -99,68 +99,68 @@ void UpdatePopup::buildLayout()
 {
     // Fixed pixel positions instead of layouts: a layout would give the window a minimum size and stop
     // the grow and shrink animations short of the centre.
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(0, 0, ClientWidth, ClientHeight);
+    m_frame = new QFrame(this);
+    m_frame->setObjectName(QStringLiteral("frame"));
+    m_frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_frame->setLineWidth(1);
+    m_frame->setGeometry(0, 0, ClientWidth, ClientHeight);
 
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(4, 4, 60, 60);
-    Image1->setAlignment(Qt::AlignCenter);
+    m_iconLabel = new QLabel(m_frame);
+    m_iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    m_iconLabel->setGeometry(4, 4, 60, 60);
+    m_iconLabel->setAlignment(Qt::AlignCenter);
 
-    Panel3 = new QWidget(Panel1);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setGeometry(ClientWidth - 1 - 22, 1, 22, ClientHeight - 2);
+    m_buttonStrip = new QWidget(m_frame);
+    m_buttonStrip->setObjectName(QStringLiteral("buttonStrip"));
+    m_buttonStrip->setGeometry(ClientWidth - 1 - 22, 1, 22, ClientHeight - 2);
 
-    Panel2 = new QWidget(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setGeometry(67, 1, 230, ClientHeight - 2);
-    Panel2->setAttribute(Qt::WA_NoMousePropagation);
+    m_textPanel = new QWidget(m_frame);
+    m_textPanel->setObjectName(QStringLiteral("textPanel"));
+    m_textPanel->setGeometry(67, 1, 230, ClientHeight - 2);
+    m_textPanel->setAttribute(Qt::WA_NoMousePropagation);
 
-    Label1 = new QLabel(Panel2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(3, 3, 224, 16);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setTextFormat(Qt::PlainText);
+    m_titleLabel = new QLabel(m_textPanel);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setGeometry(3, 3, 224, 16);
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    m_titleLabel->setTextFormat(Qt::PlainText);
     QFont bold = tahoma(13);
     bold.setBold(true);
-    Label1->setFont(bold);
+    m_titleLabel->setFont(bold);
 
-    Label2 = new TLinkLabel(Panel2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(0, 22, 230, 44);
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setWordWrap(true);
-    Label2->setTextFormat(Qt::PlainText);
+    m_linkLabel = new DownloadLinkLabel(m_textPanel);
+    m_linkLabel->setObjectName(QStringLiteral("linkLabel"));
+    m_linkLabel->setGeometry(0, 22, 230, 44);
+    m_linkLabel->setAlignment(Qt::AlignCenter);
+    m_linkLabel->setWordWrap(true);
+    m_linkLabel->setTextFormat(Qt::PlainText);
     QFont underlined = tahoma(13);
     underlined.setUnderline(true);
-    Label2->setFont(underlined);
-    Label2->setCursor(Qt::PointingHandCursor);
-    Label2->setAttribute(Qt::WA_NoMousePropagation);
-    connect(Label2, &TLinkLabel::clicked, this, &UpdatePopup::Label2Click);
+    m_linkLabel->setFont(underlined);
+    m_linkLabel->setCursor(Qt::PointingHandCursor);
+    m_linkLabel->setAttribute(Qt::WA_NoMousePropagation);
+    connect(m_linkLabel, &DownloadLinkLabel::clicked, this, &UpdatePopup::openDownloadPage);
 
-    Button1 = new QPushButton(Panel3);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(0, 0, 22, 22);
-    Button1->setIcon(QIcon(QStringLiteral(":/update/close")));
-    Button1->setFlat(true);
-    Button1->setFocusPolicy(Qt::NoFocus);
-    Button1->setCursor(Qt::PointingHandCursor);
-    Button1->setAttribute(Qt::WA_NoMousePropagation);
-    connect(Button1, &QPushButton::clicked, this, &UpdatePopup::Button1Click);
+    m_closeButton = new QPushButton(m_buttonStrip);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setGeometry(0, 0, 22, 22);
+    m_closeButton->setIcon(QIcon(QStringLiteral(":/update/close")));
+    m_closeButton->setFlat(true);
+    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    m_closeButton->setCursor(Qt::PointingHandCursor);
+    m_closeButton->setAttribute(Qt::WA_NoMousePropagation);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    // The window's body drags it; the second panel, the link and the close button do not.
-    for (QObject* handle : {static_cast<QObject*>(this), static_cast<QObject*>(Panel1),
-                            static_cast<QObject*>(Image1), static_cast<QObject*>(Label1),
-                            static_cast<QObject*>(Panel3)})
+    // The window's body drags it; the text panel, the link and the close button do not.
+    for (QObject* handle : {static_cast<QObject*>(this), static_cast<QObject*>(m_frame),
+                            static_cast<QObject*>(m_iconLabel), static_cast<QObject*>(m_titleLabel),
+                            static_cast<QObject*>(m_buttonStrip)})
         handle->installEventFilter(this);
 }
 
-void UpdatePopup::FormCreate()
+void UpdatePopup::placeAndLabel()
 {
-    Image1->setPixmap(QApplication::windowIcon().pixmap(QSize(32, 32)));
+    m_iconLabel->setPixmap(QApplication::windowIcon().pixmap(QSize(32, 32)));
 
     resize(ClientWidth, ClientHeight);
     // The primary screen's full area, not its work area: 5 pixels from its top and right edges.
@@ -170,9 +170,9 @@ void UpdatePopup::FormCreate()
     move(screen.x() + screen.width() - ClientWidth - 5, screen.y() + 5);
     m_fullGeometry = geometry();
 
-    Label1->setText(Translate(QStringLiteral("UPDATE AVAILABLE")));
-    Label2->setText(Translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.ProductName
-                    + QLatin1Char(' ') + m_inputs.ServerVersion);
+    m_titleLabel->setText(Translate(QStringLiteral("UPDATE AVAILABLE")));
+    m_linkLabel->setText(Translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.productName
+                         + QLatin1Char(' ') + m_inputs.serverVersion);
 }
 
 QRect UpdatePopup::centrePoint() const
@@ -185,12 +185,12 @@ void UpdatePopup::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // While the window grows or shrinks, its middle stays in view.
-    Panel1->move((width() - ClientWidth) / 2, (height() - ClientHeight) / 2);
+    m_frame->move((width() - ClientWidth) / 2, (height() - ClientHeight) / 2);
 }
 
-void UpdatePopup::TimerStartTimer()
+void UpdatePopup::growIntoView()
 {
-    TimerStart->stop();
+    m_showTimer->stop();
     m_fullGeometry = geometry();
     m_animation->stop();
     m_animation->setDuration(AnimationMs);
@@ -203,12 +203,12 @@ void UpdatePopup::TimerStartTimer()
         m_inputs.mainWindow->activateWindow();
 }
 
-void UpdatePopup::TimerCloseTimer()
+void UpdatePopup::countDownToClose()
 {
-    --CloseCountdown;
-    if (CloseCountdown > 0)
+    --updatePopupSecondsLeft;
+    if (updatePopupSecondsLeft > 0)
         return;
-    TimerClose->stop();
+    m_closeTimer->stop();
     if (m_animation->state() == QAbstractAnimation::Running) {
         m_animation->stop();
         setGeometry(m_fullGeometry);
@@ -225,27 +225,22 @@ void UpdatePopup::TimerCloseTimer()
     m_animation->start();
 }
 
-void UpdatePopup::TimerLinkTimer()
+void UpdatePopup::highlightLinkUnderMouse()
 {
-    const QPoint point = Label2->mapFromGlobal(m_cursorPos());
-    const QPalette::ColorRole role = Label2->rect().contains(point) ? QPalette::Highlight : QPalette::WindowText;
-    QPalette palette = Label2->palette();
+    const QPoint point = m_linkLabel->mapFromGlobal(m_cursorPos());
+    const QPalette::ColorRole role = m_linkLabel->rect().contains(point) ? QPalette::Highlight : QPalette::WindowText;
+    QPalette palette = m_linkLabel->palette();
     const QColor colour = QApplication::palette().color(role);
     if (palette.color(QPalette::WindowText) != colour) {
         palette.setColor(QPalette::WindowText, colour);
-        Label2->setPalette(palette);
+        m_linkLabel->setPalette(palette);
     }
 }
 
-void UpdatePopup::Label2Click()
+void UpdatePopup::openDownloadPage()
 {
     if (m_inputs.urlOpener)
-        m_inputs.urlOpener->open(DownloadLink(m_inputs.DownloadURL, m_inputs.vendorHost));
-    close();
-}
-
-void UpdatePopup::Button1Click()
-{
+        m_inputs.urlOpener->open(downloadLink(m_inputs.downloadUrl, m_inputs.vendorHost));
     close();
 }
 
@@ -253,40 +248,37 @@ bool UpdatePopup::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        FormMouseDown(static_cast<QMouseEvent*>(event));
+        startDrag(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseMove:
-        FormMouseMove(static_cast<QMouseEvent*>(event));
+        dragTo(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseButtonRelease:
-        FormMouseUp(static_cast<QMouseEvent*>(event));
+        endDrag();
         return true;
     default:
         return QWidget::eventFilter(watched, event);
     }
 }
 
-void UpdatePopup::FormMouseDown(QMouseEvent* event)
+void UpdatePopup::startDrag(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton)
         return;
-    dragging = true;
-    const QPoint p = event->globalPosition().toPoint();
-    dx = p.x();
-    dy = p.y();
+    m_dragging = true;
+    m_lastDragPoint = event->globalPosition().toPoint();
 }
 
-void UpdatePopup::FormMouseMove(QMouseEvent* event)
+void UpdatePopup::dragTo(QMouseEvent* event)
 {
-    if (!dragging)
+    if (!m_dragging)
         return;
-    const QPoint p = event->globalPosition().toPoint();
-    move(pos() + QPoint(p.x() - dx, p.y() - dy));
-    dx = p.x();
-    dy = p.y();
+    const QPoint point = event->globalPosition().toPoint();
+    move(pos() + point - m_lastDragPoint);
+    m_lastDragPoint = point;
 }
 
-void UpdatePopup::FormMouseUp(QMouseEvent* /*event*/)
+void UpdatePopup::endDrag()
 {
-    dragging = false;
+    m_dragging = false;
 }

@@ -13,12 +13,12 @@ class QPushButton;
 class QTimer;
 class UrlOpener;
 
-// Counts the seconds the update popup stays; it starts at 11 with the program and the popup's TimerClose
+// Counts the seconds the update popup stays; it starts at 11 with the program and the popup's close timer
 // counts it down.
-extern qint64 CloseCountdown;
+extern qint64 updatePopupSecondsLeft;
 
 // The link of the popup: a label that takes its own clicks, so that a press on it never starts a drag.
-class TLinkLabel : public QLabel
+class DownloadLinkLabel : public QLabel
 {
     Q_OBJECT
 public:
@@ -40,49 +40,48 @@ class UpdatePopup : public QWidget
 public:
     struct Inputs
     {
-        QString ProductName;
-        QString ServerVersion;
-        QString DownloadURL;
+        QString productName;
+        QString serverVersion;
+        QString downloadUrl;
         QString vendorHost;
         UrlOpener* urlOpener = nullptr;
         // Gets the keyboard focus back when the popup is shown.
         QWidget* mainWindow = nullptr;
     };
 
-    // Created hidden; TimerStart shows it a moment later.
+    // Created hidden; the show timer brings it into view a moment later.
     explicit UpdatePopup(const Inputs& inputs, QWidget* parent = nullptr);
     ~UpdatePopup() override;
 
     // Where the mouse cursor is on the screen; QCursor::pos() unless replaced.
     void setCursorSource(std::function<QPoint()> cursorPos);
 
-    QFrame* Panel1;
-    QLabel* Image1;
-    QWidget* Panel2;
-    QLabel* Label1;
-    TLinkLabel* Label2;
-    QWidget* Panel3;
-    QPushButton* Button1;
-    QTimer* TimerStart;
-    QTimer* TimerClose;
-    QTimer* TimerLink;
+    QFrame* m_frame;
+    QLabel* m_iconLabel;
+    QWidget* m_textPanel;
+    QLabel* m_titleLabel;
+    DownloadLinkLabel* m_linkLabel;
+    QWidget* m_buttonStrip;
+    QPushButton* m_closeButton;
+    QTimer* m_showTimer;
+    QTimer* m_closeTimer;
+    QTimer* m_linkHoverTimer;
 
 public slots:
-    void TimerStartTimer();
-    void TimerCloseTimer();
-    void TimerLinkTimer();
-    void Label2Click();
-    void Button1Click();
+    void growIntoView();
+    void countDownToClose();
+    void highlightLinkUnderMouse();
+    void openDownloadPage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void FormCreate();
-    void FormMouseDown(QMouseEvent* event);
-    void FormMouseMove(QMouseEvent* event);
-    void FormMouseUp(QMouseEvent* event);
+    void placeAndLabel();
+    void startDrag(QMouseEvent* event);
+    void dragTo(QMouseEvent* event);
+    void endDrag();
     void buildLayout();
     QRect centrePoint() const;
 
@@ -90,7 +89,6 @@ private:
     std::function<QPoint()> m_cursorPos;
     QPropertyAnimation* m_animation;
     QRect m_fullGeometry;
-    bool dragging = false;
-    int dx = 0;
-    int dy = 0;
+    bool m_dragging = false;
+    QPoint m_lastDragPoint;
 };

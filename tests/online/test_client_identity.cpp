@@ -36,7 +36,7 @@ class ExtractTagTable : public ::testing::TestWithParam<TagCase>
 
 TEST_P(ExtractTagTable, ReadsTheValueBetweenExactLowerCaseTags)
 {
-    EXPECT_EQ(ExtractTag(GetParam().line, GetParam().tag), GetParam().value);
+    EXPECT_EQ(extractTag(GetParam().line, GetParam().tag), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,22 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CheckErrors, BlankMessagesAreNotRecorded)
 {
-    ClearCheckErrors();
-    AddCheckError(QStringLiteral(" \t\r\n "));
-    EXPECT_FALSE(CheckFailed());
-    EXPECT_EQ(CheckErrors(), "");
+    clearCheckErrors();
+    addCheckError(QStringLiteral(" \t\r\n "));
+    EXPECT_FALSE(checkFailed());
+    EXPECT_EQ(checkErrors(), "");
 }
 
 TEST(CheckErrors, MessagesAreJoinedByTwoCarriageReturnsUntilCleared)
 {
-    ClearCheckErrors();
-    AddCheckError(QStringLiteral("a"));
-    AddCheckError(QStringLiteral(" b "));
-    EXPECT_TRUE(CheckFailed());
-    EXPECT_EQ(CheckErrors(), "a\r\r b ");
-    ClearCheckErrors();
-    EXPECT_FALSE(CheckFailed());
-    EXPECT_EQ(CheckErrors(), "");
+    clearCheckErrors();
+    addCheckError(QStringLiteral("a"));
+    addCheckError(QStringLiteral(" b "));
+    EXPECT_TRUE(checkFailed());
+    EXPECT_EQ(checkErrors(), "a\r\r b ");
+    clearCheckErrors();
+    EXPECT_FALSE(checkFailed());
+    EXPECT_EQ(checkErrors(), "");
 }
 
 TEST(MachineGuid, IsALowerCaseGuidDerivedFromTheMachineIdButNotRevealingIt)
@@ -84,30 +84,30 @@ TEST(MachineGuid, IsALowerCaseGuidDerivedFromTheMachineIdButNotRevealingIt)
     file.write(rawId + "\n");
     file.close();
 
-    const QString guid = ReadMachineGuid(path);
+    const QString guid = readMachineGuid(path);
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(guid).hasMatch())
         << guid.toStdString();
-    EXPECT_EQ(guid, MachineGuidFor(rawId));
+    EXPECT_EQ(guid, machineGuidFor(rawId));
     QString digits = guid;
     digits.remove('-');
     EXPECT_NE(digits, QString::fromLatin1(rawId));
-    EXPECT_NE(MachineGuidFor("another machine"), guid);
+    EXPECT_NE(machineGuidFor("another machine"), guid);
 }
 
 TEST(MachineGuid, IsEmptyWithoutAMachineId)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(ReadMachineGuid(dir.filePath("missing")), "");
+    EXPECT_EQ(readMachineGuid(dir.filePath("missing")), "");
     QFile empty(dir.filePath("empty"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_EQ(ReadMachineGuid(dir.filePath("empty")), "");
+    EXPECT_EQ(readMachineGuid(dir.filePath("empty")), "");
 }
 
 TEST(MachineGuid, AMachineIdThatCannotBeReadRaises)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(ReadMachineGuid(dir.path()), Exception);
+    EXPECT_THROW(readMachineGuid(dir.path()), Exception);
 }
 
 struct LocaleCase
@@ -129,7 +129,7 @@ class LocaleCodeTable : public ::testing::TestWithParam<LocaleCase>
 
 TEST_P(LocaleCodeTable, NamesLanguageAndCountry)
 {
-    EXPECT_EQ(LocaleCodeFor(GetParam().locale), GetParam().code);
+    EXPECT_EQ(localeCodeFor(GetParam().locale), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,27 +140,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LocaleCase{"CLocale", QLocale::c(), "xx"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(OSVersionText, BothFormats)
+TEST(OsVersionText, BothFormats)
 {
-    EXPECT_EQ(FormatOSVersionText("Windows 10", 10, 0, 19041, 0, "64-bit Edition"),
+    EXPECT_EQ(formatOsVersionText("Windows 10", 10, 0, 19041, 0, "64-bit Edition"),
               "Windows 10 (Version 10.0, Build 19041, 64-bit Edition)");
-    EXPECT_EQ(FormatOSVersionText("Windows 7", 6, 1, 7601, 1, "32-bit Edition"),
+    EXPECT_EQ(formatOsVersionText("Windows 7", 6, 1, 7601, 1, "32-bit Edition"),
               "Windows 7 Service Pack 1 (Version 6.1, Build 7601, 32-bit Edition)");
 }
 
-TEST(OSVersionText, EditionWords)
+TEST(OsVersionText, EditionWords)
 {
-    EXPECT_EQ(EditionText("x86_64"), "64-bit Edition");
-    EXPECT_EQ(EditionText("i386"), "32-bit Edition");
-    EXPECT_EQ(EditionText("arm64"), "32-bit Edition");
+    EXPECT_EQ(editionText("x86_64"), "64-bit Edition");
+    EXPECT_EQ(editionText("i386"), "32-bit Edition");
+    EXPECT_EQ(editionText("arm64"), "32-bit Edition");
 }
 
-TEST(OSVersionText, DescribesTheRunningSystemInTheFirstFormat)
+TEST(OsVersionText, DescribesTheRunningSystemInTheFirstFormat)
 {
     EXPECT_TRUE(QRegularExpression("^.+ \\(Version \\d+\\.\\d+, Build \\d+, (64|32)-bit Edition\\)$")
-                    .match(OSVersionText())
+                    .match(systemOsVersionText())
                     .hasMatch())
-        << OSVersionText().toStdString();
+        << systemOsVersionText().toStdString();
 }
 
 struct TextCase
@@ -182,11 +182,11 @@ class ScrambleRoundTrip : public ::testing::TestWithParam<TextCase>
 TEST_P(ScrambleRoundTrip, UnscrambleGivesTheTextBack)
 {
     const QString& text = GetParam().text;
-    const QString scrambled = Scramble(text, ScrambleInitial);
+    const QString scrambled = scramble(text, ScrambleInitial);
     EXPECT_EQ(scrambled.size(), 2 * text.toUtf8().size());
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]*$").match(scrambled).hasMatch());
-    EXPECT_EQ(Unscramble(scrambled, ScrambleInitial), text);
-    EXPECT_EQ(Unscramble(scrambled.toLower(), ScrambleInitial), text);
+    EXPECT_EQ(unscramble(scrambled, ScrambleInitial), text);
+    EXPECT_EQ(unscramble(scrambled.toLower(), ScrambleInitial), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,20 +200,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Scramble, HidesTheText)
 {
     const QString text = QStringLiteral("http://www.kalvaro.com/");
-    EXPECT_NE(Scramble(text, ScrambleInitial), QString::fromLatin1(text.toUtf8().toHex().toUpper()));
+    EXPECT_NE(scramble(text, ScrambleInitial), QString::fromLatin1(text.toUtf8().toHex().toUpper()));
 }
 
 TEST(Unscramble, ANonHexadecimalPairGivesAnEmptyText)
 {
-    const QString scrambled = Scramble(QStringLiteral("abc"), ScrambleInitial);
-    EXPECT_EQ(Unscramble(scrambled.left(2) + "G1" + scrambled.mid(4), ScrambleInitial), "");
-    EXPECT_EQ(Unscramble(QStringLiteral(" 1"), ScrambleInitial), "");
+    const QString scrambled = scramble(QStringLiteral("abc"), ScrambleInitial);
+    EXPECT_EQ(unscramble(scrambled.left(2) + "G1" + scrambled.mid(4), ScrambleInitial), "");
+    EXPECT_EQ(unscramble(QStringLiteral(" 1"), ScrambleInitial), "");
 }
 
 TEST(Unscramble, AFinalSingleDigitIsIgnored)
 {
-    const QString scrambled = Scramble(QStringLiteral("abc"), ScrambleInitial);
-    EXPECT_EQ(Unscramble(scrambled + "F", ScrambleInitial), "abc");
+    const QString scrambled = scramble(QStringLiteral("abc"), ScrambleInitial);
+    EXPECT_EQ(unscramble(scrambled + "F", ScrambleInitial), "abc");
 }
 
 struct LinkCase
@@ -235,7 +235,7 @@ class DownloadLinkTable : public ::testing::TestWithParam<LinkCase>
 
 TEST_P(DownloadLinkTable, OpensOnlyWebAddressesElseTheHomePage)
 {
-    EXPECT_EQ(DownloadLink(GetParam().downloadUrl, "vendor.test").toString(), GetParam().opened);
+    EXPECT_EQ(downloadLink(GetParam().downloadUrl, "vendor.test").toString(), GetParam().opened);
 }
 
 INSTANTIATE_TEST_SUITE_P(

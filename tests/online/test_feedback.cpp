@@ -23,7 +23,7 @@ class FeedbackEmail : public testing::TestWithParam<EmailCase>
 TEST_P(FeedbackEmail, IsValidEmailFollowsTheServersPattern)
 {
     const EmailCase& c = GetParam();
-    EXPECT_EQ(IsValidEmail(QString::fromUtf8(c.address)), c.valid) << c.address;
+    EXPECT_EQ(isValidEmail(QString::fromUtf8(c.address)), c.valid) << c.address;
 }
 
 const EmailCase cases[] = {

@@ -43,7 +43,7 @@ TEST_P(PostFormPath, SendsTheFieldsInOrderPercentEncodedAsUtf8)
                                {"empty", ""},
                                {"text", QString::fromUtf8("Grüße & a=b+c/ü€")}};
     const QString url = QString::fromLatin1(c.scheme_text) + server.hostPort() + "/php/check2.php";
-    EXPECT_EQ(PostForm(url, fields, 5000, trustingTestCertificate()), "<version>1.5</version>");
+    EXPECT_EQ(postForm(url, fields, 5000, trustingTestCertificate()), "<version>1.5</version>");
 
     ASSERT_EQ(server.requests().size(), 1);
     const QByteArray request = server.requests().first();
@@ -60,7 +60,7 @@ TEST_P(PostFormPath, PostsAnEmptyFormWithoutFields)
     const PathCase& c = GetParam();
     LoopbackServer server(c.scheme);
     server.setReply("200 OK", "ok");
-    EXPECT_EQ(PostForm(QString::fromLatin1(c.scheme_text) + server.hostPort() + "/", {}, 5000,
+    EXPECT_EQ(postForm(QString::fromLatin1(c.scheme_text) + server.hostPort() + "/", {}, 5000,
                        trustingTestCertificate()),
               "ok");
     ASSERT_EQ(server.requests().size(), 1);
@@ -73,7 +73,7 @@ TEST_P(PostFormPath, AServerThatNeverAnswersFailsWithinTheTimeOut)
     const PathCase& c = GetParam();
     LoopbackServer server(c.scheme);
     server.setSilent(true);
-    EXPECT_THROW(PostForm(QString::fromLatin1(c.scheme_text) + server.hostPort() + "/", {{"a", "b"}}, 1000,
+    EXPECT_THROW(postForm(QString::fromLatin1(c.scheme_text) + server.hostPort() + "/", {{"a", "b"}}, 1000,
                           trustingTestCertificate()),
                  Exception);
     EXPECT_EQ(server.requests().size(), 1);
@@ -107,7 +107,7 @@ TEST_P(PostFormStatus, AnHttpErrorStatusFailsWithTheClientsMessage)
     LoopbackServer server;
     server.setReply(GetParam().status, "body of the error page");
     try {
-        PostForm(server.base() + "/php/check2.php", {{"a", "b"}}, 5000);
+        postForm(server.base() + "/php/check2.php", {{"a", "b"}}, 5000);
         FAIL() << "no error raised";
     } catch (const Exception& error) {
         EXPECT_TRUE(error.message().contains(QLatin1String(GetParam().messagePart))) << error.what();
@@ -121,14 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Statuses, PostFormStatus,
 
 TEST(PostForm, ARefusedConnectionFails)
 {
-    EXPECT_THROW(PostForm(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()), {}, 5000), Exception);
+    EXPECT_THROW(postForm(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort()), {}, 5000), Exception);
 }
 
 TEST(PostForm, AnUntrustedCertificateFails)
 {
     LoopbackServer server(LoopbackServer::Scheme::Https);
     server.setReply("200 OK", "never read");
-    EXPECT_THROW(PostForm(server.base() + "/", {}, 5000), Exception);
+    EXPECT_THROW(postForm(server.base() + "/", {}, 5000), Exception);
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -154,7 +154,7 @@ TEST_P(PostFormBody, ReturnsTheBodyAsText)
 {
     LoopbackServer server;
     server.setReply("200 OK", GetParam().body, GetParam().contentType);
-    EXPECT_EQ(PostForm(server.base() + "/", {}, 5000), GetParam().text);
+    EXPECT_EQ(postForm(server.base() + "/", {}, 5000), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,11 +31,11 @@ protected:
         http.setReply("200 OK", answer("1.5"));
     }
 
-    CheckerEnvironment environment()
+    UpdateCheckEnvironment environment()
     {
-        CheckerEnvironment env;
-        env.AppTitle = QStringLiteral("KALVARO - Quillory");
-        env.AppVersion = QStringLiteral("1.4");
+        UpdateCheckEnvironment env;
+        env.appTitle = QStringLiteral("KALVARO - Quillory");
+        env.appVersion = QStringLiteral("1.4");
         env.httpsHost = https.hostPort();
         env.httpHost = http.hostPort();
         env.postOptions.extraCaCertificates.append(testCertificate().certificate);
@@ -47,17 +47,17 @@ protected:
         env.osVersionText = [] { return OsText; };
         env.showImportant = [this](const QString& message) {
             shown.append(message);
-            doneWhileShown = state->CheckDone.load();
-            foundWhileShown = state->UpdateFound;
+            doneWhileShown = state->checkFinished.load();
+            foundWhileShown = state->updateFound;
         };
         return env;
     }
 
-    // One start of the program: a fresh state, the worker's steps once.
-    UpdateCheckState& start(const CheckerEnvironment& env)
+    // One start of the program: a fresh state, the whole check once.
+    UpdateCheckState& start(const UpdateCheckEnvironment& env)
     {
         state = std::make_unique<UpdateCheckState>();
-        RunUpdateCheck(env, *state);
+        runUpdateCheck(env, *state);
         return *state;
     }
     UpdateCheckState& start() { return start(environment()); }
@@ -102,18 +102,18 @@ TEST_F(UpdateCheckTest, PostsTheCheckFormToTheSecureAddressAndKeepsTheAnswer)
               "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
               "&local=de-AT&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
 
-    EXPECT_TRUE(s.CheckDone);
-    EXPECT_TRUE(s.CheckOk);
-    EXPECT_TRUE(s.UpdateFound);
-    EXPECT_EQ(s.ServerVersion, "1.5");
-    EXPECT_EQ(s.DownloadURL, "https://dl.test/q.zip");
-    EXPECT_EQ(CheckErrors(), "");
+    EXPECT_TRUE(s.checkFinished);
+    EXPECT_TRUE(s.checkSucceeded);
+    EXPECT_TRUE(s.updateFound);
+    EXPECT_EQ(s.serverVersion, "1.5");
+    EXPECT_EQ(s.downloadUrl, "https://dl.test/q.zip");
+    EXPECT_EQ(checkErrors(), "");
     const QSettings settings = stored();
     EXPECT_EQ(settings.value("Settings/InstalledVersion").toString(), "1.4");
     EXPECT_EQ(settings.value("Settings/LastUpdateCheck").toString(), today);
     EXPECT_EQ(settings.value("Settings/LastUpdateCheckCount").toString(), "1");
     EXPECT_EQ(settings.value("Settings/CurrentVersion").toString(), "1.5");
-    EXPECT_EQ(settings.value("Settings/CurrentURL").toString(), Scramble("https://dl.test/q.zip", ScrambleInitial));
+    EXPECT_EQ(settings.value("Settings/CurrentURL").toString(), scramble("https://dl.test/q.zip", ScrambleInitial));
     EXPECT_TRUE(shown.isEmpty());
 }
 
@@ -141,7 +141,7 @@ class UpdateCheckEarlyFailure : public UpdateCheckTest, public ::testing::WithPa
 TEST_P(UpdateCheckEarlyFailure, OnlyThePlainFallbackForgivesEarlierFailures)
 {
     const EarlyFailureCase& c = GetParam();
-    CheckerEnvironment env = environment();
+    UpdateCheckEnvironment env = environment();
     if (c.guidFails)
         env.machineGuid = []() -> QString { throw Exception(QStringLiteral("unreadable")); };
     if (c.localeFails)
@@ -154,10 +154,10 @@ TEST_P(UpdateCheckEarlyFailure, OnlyThePlainFallbackForgivesEarlierFailures)
     const QList<QByteArray> requests = c.httpsWorks ? https.requests() : http.requests();
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requestBody(requests.first()), c.body);
-    EXPECT_TRUE(s.CheckDone);
-    EXPECT_EQ(s.CheckOk, c.answerUsed);
-    EXPECT_EQ(s.UpdateFound, c.answerUsed);
-    EXPECT_EQ(CheckErrors(), c.errors);
+    EXPECT_TRUE(s.checkFinished);
+    EXPECT_EQ(s.checkSucceeded, c.answerUsed);
+    EXPECT_EQ(s.updateFound, c.answerUsed);
+    EXPECT_EQ(checkErrors(), c.errors);
     EXPECT_EQ(stored().contains("Settings/CurrentVersion"), c.answerUsed);
 }
 
@@ -183,17 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpdateCheckTest, WhenBothRequestsFailOnlyTheInstalledVersionIsStored)
 {
-    CheckerEnvironment env = environment();
+    UpdateCheckEnvironment env = environment();
     env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
     env.httpHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
 
     const UpdateCheckState& s = start(env);
 
-    EXPECT_TRUE(s.CheckDone);
-    EXPECT_FALSE(s.CheckOk);
-    EXPECT_FALSE(s.UpdateFound);
-    EXPECT_TRUE(CheckErrors().startsWith("HTTPS Response:\r")) << CheckErrors().toStdString();
-    EXPECT_TRUE(CheckErrors().contains("\r\rHTTP Response:\r")) << CheckErrors().toStdString();
+    EXPECT_TRUE(s.checkFinished);
+    EXPECT_FALSE(s.checkSucceeded);
+    EXPECT_FALSE(s.updateFound);
+    EXPECT_TRUE(checkErrors().startsWith("HTTPS Response:\r")) << checkErrors().toStdString();
+    EXPECT_TRUE(checkErrors().contains("\r\rHTTP Response:\r")) << checkErrors().toStdString();
     EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
 }
 
@@ -201,13 +201,13 @@ TEST_F(UpdateCheckTest, ServersThatNeverAnswerFailWithinTheTimeOut)
 {
     https.setSilent(true);
     http.setSilent(true);
-    CheckerEnvironment env = environment();
+    UpdateCheckEnvironment env = environment();
     env.timeoutMs = 500;
 
     const UpdateCheckState& s = start(env);
 
-    EXPECT_TRUE(s.CheckDone);
-    EXPECT_FALSE(s.CheckOk);
+    EXPECT_TRUE(s.checkFinished);
+    EXPECT_FALSE(s.checkSucceeded);
     EXPECT_EQ(https.requests().size(), 1);
     EXPECT_EQ(http.requests().size(), 1);
     EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
@@ -235,11 +235,11 @@ TEST_P(UpdateCheckInvalidAnswer, IsNotUsed)
 
     const UpdateCheckState& s = start();
 
-    EXPECT_TRUE(s.CheckDone);
-    EXPECT_FALSE(s.CheckOk);
-    EXPECT_FALSE(s.UpdateFound);
-    EXPECT_EQ(s.ServerVersion, "");
-    EXPECT_EQ(CheckErrors(), "INVALIDSERVERRESPONSE");
+    EXPECT_TRUE(s.checkFinished);
+    EXPECT_FALSE(s.checkSucceeded);
+    EXPECT_FALSE(s.updateFound);
+    EXPECT_EQ(s.serverVersion, "");
+    EXPECT_EQ(checkErrors(), "INVALIDSERVERRESPONSE");
     EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
     EXPECT_TRUE(http.requests().isEmpty());
 }
@@ -260,9 +260,9 @@ TEST_F(UpdateCheckTest, AcceptsResultZeroAndLoneCarriageReturns)
 {
     https.setReply("200 OK", "<version>1.5</version>\r<url>http://dl.test/</url>\rx\r<result>0</result>");
     const UpdateCheckState& s = start();
-    EXPECT_TRUE(s.CheckOk);
-    EXPECT_TRUE(s.UpdateFound);
-    EXPECT_EQ(s.DownloadURL, "http://dl.test/");
+    EXPECT_TRUE(s.checkSucceeded);
+    EXPECT_TRUE(s.updateFound);
+    EXPECT_EQ(s.downloadUrl, "http://dl.test/");
 }
 
 TEST_F(UpdateCheckTest, ShowsAnImportantMessageBeforeFinishing)
@@ -274,37 +274,37 @@ TEST_F(UpdateCheckTest, ShowsAnImportantMessageBeforeFinishing)
     EXPECT_EQ(shown, QStringList{" Read <b>this</b> "});
     EXPECT_FALSE(doneWhileShown);
     EXPECT_FALSE(foundWhileShown);
-    EXPECT_TRUE(s.CheckDone);
-    EXPECT_TRUE(s.UpdateFound);
+    EXPECT_TRUE(s.checkFinished);
+    EXPECT_TRUE(s.updateFound);
 }
 
 TEST_F(UpdateCheckTest, ABlankImportantMessageIsNotShown)
 {
     https.setReply("200 OK", answer("1.5", "<url>https://dl.test/q.zip</url>", "1", "  \t "));
-    EXPECT_TRUE(start().CheckOk);
+    EXPECT_TRUE(start().checkSucceeded);
     EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(UpdateCheckTest, AnUrlLineWithoutTheTagClearsTheStoredAddress)
 {
-    store("CurrentURL", Scramble("https://old.test/", ScrambleInitial));
+    store("CurrentURL", scramble("https://old.test/", ScrambleInitial));
     https.setReply("200 OK", answer("1.5", "https://dl.test/q.zip"));
 
     const UpdateCheckState& s = start();
 
-    EXPECT_TRUE(s.UpdateFound);
-    EXPECT_EQ(s.DownloadURL, "");
+    EXPECT_TRUE(s.updateFound);
+    EXPECT_EQ(s.downloadUrl, "");
     EXPECT_EQ(stored().value("Settings/CurrentURL").toString(), "");
 }
 
 TEST_F(UpdateCheckTest, TheStoredAddressIsReadWithoutContact)
 {
     store("ShowUpdate", "0");
-    store("CurrentURL", Scramble(QString::fromUtf8("https://dl.test/ü"), ScrambleInitial));
+    store("CurrentURL", scramble(QString::fromUtf8("https://dl.test/ü"), ScrambleInitial));
 
     const UpdateCheckState& s = start();
 
-    EXPECT_EQ(s.DownloadURL, QString::fromUtf8("https://dl.test/ü"));
+    EXPECT_EQ(s.downloadUrl, QString::fromUtf8("https://dl.test/ü"));
     EXPECT_EQ(requestCount(), 0);
 }
 
@@ -325,9 +325,9 @@ TEST_F(UpdateCheckTest, FiveContactsADayAnnouncingOnTheFirstFour)
         SCOPED_TRACE(++number);
         today = expected.day;
         const UpdateCheckState& s = start();
-        EXPECT_TRUE(s.CheckDone);
-        EXPECT_TRUE(s.CheckOk);
-        EXPECT_EQ(s.UpdateFound, expected.announced);
+        EXPECT_TRUE(s.checkFinished);
+        EXPECT_TRUE(s.checkSucceeded);
+        EXPECT_EQ(s.updateFound, expected.announced);
         EXPECT_EQ(requestCount(), expected.requests);
         EXPECT_EQ(stored().value("Settings/LastUpdateCheckCount").toString(), expected.count);
         EXPECT_EQ(stored().value("Settings/LastUpdateCheck").toString(), expected.day);
@@ -343,45 +343,47 @@ TEST_F(UpdateCheckTest, AChangedDateFormatCountsAsANewDay)
     const UpdateCheckState& s = start();
 
     EXPECT_EQ(requestCount(), 1);
-    EXPECT_TRUE(s.UpdateFound);
+    EXPECT_TRUE(s.updateFound);
     EXPECT_EQ(stored().value("Settings/LastUpdateCheckCount").toString(), "1");
 }
 
-struct ShowUpdateCase
+struct NotificationChoiceCase
 {
     const char* name;
-    const char* stored; // nullptr: not stored.
-    int showUpdate;
+    const char* stored; // The stored "ShowUpdate"; nullptr: not stored.
+    bool notificationsOff;
+    bool announceUpdates;
     int requests;
     bool announced;
     bool unchecked; // The menu item loses its check mark.
 };
 
 // Names the case in test listings.
-[[maybe_unused]] void PrintTo(const ShowUpdateCase& c, std::ostream* os)
+[[maybe_unused]] void PrintTo(const NotificationChoiceCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class UpdateCheckShowUpdate : public UpdateCheckTest, public ::testing::WithParamInterface<ShowUpdateCase>
+class UpdateCheckNotificationChoice : public UpdateCheckTest, public ::testing::WithParamInterface<NotificationChoiceCase>
 {
 };
 
-TEST_P(UpdateCheckShowUpdate, DecidesContactAnnouncementAndMenuItem)
+TEST_P(UpdateCheckNotificationChoice, DecidesContactAnnouncementAndMenuItem)
 {
-    const ShowUpdateCase& c = GetParam();
+    const NotificationChoiceCase& c = GetParam();
     if (c.stored)
         store("ShowUpdate", c.stored);
 
     UpdateCheckState& s = start();
 
-    EXPECT_EQ(s.ShowUpdate, c.showUpdate);
+    EXPECT_EQ(s.notificationsOff, c.notificationsOff);
+    EXPECT_EQ(s.announceUpdates, c.announceUpdates);
     EXPECT_EQ(requestCount(), c.requests);
-    EXPECT_EQ(s.UpdateFound, c.announced);
-    EXPECT_TRUE(s.CheckOk);
+    EXPECT_EQ(s.updateFound, c.announced);
+    EXPECT_TRUE(s.checkSucceeded);
 
-    s.CheckStarted = 1;
-    const CheckerTick tick = TimerCheckerTick(s);
+    s.workerStarted = true;
+    const UpdateCheckTick tick = decideUpdateCheckTick(s);
     EXPECT_FALSE(tick.startWorker);
     EXPECT_TRUE(tick.stopTimer);
     EXPECT_TRUE(tick.enableMenuItem);
@@ -389,12 +391,12 @@ TEST_P(UpdateCheckShowUpdate, DecidesContactAnnouncementAndMenuItem)
     EXPECT_EQ(tick.showPopup, c.announced);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, UpdateCheckShowUpdate,
-                         ::testing::Values(ShowUpdateCase{"Off", "0", 0, 0, false, true},
-                                           ShowUpdateCase{"On", "1", 1, 1, true, false},
-                                           ShowUpdateCase{"Two", "2", 2, 1, false, false},
-                                           ShowUpdateCase{"NotANumber", "yes", 1, 1, true, false},
-                                           ShowUpdateCase{"Missing", nullptr, 1, 1, true, false}),
+INSTANTIATE_TEST_SUITE_P(Values, UpdateCheckNotificationChoice,
+                         ::testing::Values(NotificationChoiceCase{"Off", "0", true, false, 0, false, true},
+                                           NotificationChoiceCase{"On", "1", false, true, 1, true, false},
+                                           NotificationChoiceCase{"Two", "2", false, false, 1, false, false},
+                                           NotificationChoiceCase{"NotANumber", "yes", false, true, 1, true, false},
+                                           NotificationChoiceCase{"Missing", nullptr, false, true, 1, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionCase
@@ -418,8 +420,8 @@ TEST_P(UpdateCheckVersion, AnnouncesOnlyAnotherNumberedVersion)
 {
     https.setReply("200 OK", answer(GetParam().offered));
     const UpdateCheckState& s = start();
-    EXPECT_TRUE(s.CheckOk);
-    EXPECT_EQ(s.UpdateFound, GetParam().announced);
+    EXPECT_TRUE(s.checkSucceeded);
+    EXPECT_EQ(s.updateFound, GetParam().announced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, UpdateCheckVersion,
@@ -431,27 +433,27 @@ INSTANTIATE_TEST_SUITE_P(Versions, UpdateCheckVersion,
 
 TEST_F(UpdateCheckTest, AStoreThatCannotBeOpenedLeavesTheCheckUnfinished)
 {
-    CheckerEnvironment env = environment();
+    UpdateCheckEnvironment env = environment();
     env.openStore = []() -> std::unique_ptr<UpdateStore> { throw Exception(QStringLiteral("no store")); };
 
     UpdateCheckState& s = start(env);
 
-    EXPECT_FALSE(s.CheckDone);
-    EXPECT_EQ(CheckErrors(), "Error: Registry open problem!");
+    EXPECT_FALSE(s.checkFinished);
+    EXPECT_EQ(checkErrors(), "Error: Registry open problem!");
     EXPECT_EQ(requestCount(), 0);
-    s.CheckStarted = 1;
-    EXPECT_FALSE(TimerCheckerTick(s).stopTimer);
+    s.workerStarted = true;
+    EXPECT_FALSE(decideUpdateCheckTick(s).stopTimer);
 }
 
-TEST(TimerCheckerTick, StartsTheWorkerOnceAndWaitsForIt)
+TEST(DecideUpdateCheckTick, StartsTheWorkerOnceAndWaitsForIt)
 {
     UpdateCheckState s;
-    EXPECT_TRUE(TimerCheckerTick(s).startWorker);
-    const CheckerTick waiting = TimerCheckerTick(s);
+    EXPECT_TRUE(decideUpdateCheckTick(s).startWorker);
+    const UpdateCheckTick waiting = decideUpdateCheckTick(s);
     EXPECT_FALSE(waiting.startWorker);
     EXPECT_FALSE(waiting.stopTimer);
-    s.CheckDone = true;
-    const CheckerTick done = TimerCheckerTick(s);
+    s.checkFinished = true;
+    const UpdateCheckTick done = decideUpdateCheckTick(s);
     EXPECT_TRUE(done.stopTimer);
     EXPECT_FALSE(done.enableMenuItem); // The check failed: the item stays disabled.
     EXPECT_FALSE(done.showPopup);

@@ -34,7 +34,7 @@ const QString successText = QStringLiteral("Your feedback is received.\r\rThank 
 const QString failureText =
     QStringLiteral("Something went wrong. Your feedback could not be delivered.\r\rPlease try again later.");
 
-Fields feedbackFields(const QString& feedback, const QString& email = {})
+Fields expectedFields(const QString& feedback, const QString& email = {})
 {
     Fields fields{{QStringLiteral("cmd"), QStringLiteral("feedback")},
                   {QStringLiteral("appname"), QStringLiteral("KALVARO - Quillory")},
@@ -82,7 +82,7 @@ public:
 
 } // namespace
 
-class TestFeedbackForm : public QObject
+class TestFeedbackDialog : public QObject
 {
     Q_OBJECT
 
@@ -110,19 +110,19 @@ private slots:
     void anInvalidAddressIsRefused();
 
 private:
-    QPointer<FeedbackDialog> makeForm(bool trustSecureServer = true);
-    void loadLanguage(const QByteArray& table);
-    void deleteClosedForms();
+    QPointer<FeedbackDialog> makeDialog(bool trustSecureServer = true);
+    void useLanguage(const QByteArray& table);
+    void deleteClosedDialogs();
 
     std::unique_ptr<LoopbackServer> m_secure;
     std::unique_ptr<LoopbackServer> m_plain;
-    QPointer<FeedbackDialog> m_form;
+    QPointer<FeedbackDialog> m_dialog;
     QList<Box> m_boxes;
     int m_beeps = 0;
     QTemporaryDir m_programFolder;
 };
 
-void TestFeedbackForm::initTestCase()
+void TestFeedbackDialog::initTestCase()
 {
     QVERIFY(m_programFolder.isValid());
     QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("Languages")));
@@ -131,7 +131,7 @@ void TestFeedbackForm::initTestCase()
     FeedbackDialog::setBeepRecorder([this] { ++m_beeps; });
 }
 
-void TestFeedbackForm::init()
+void TestFeedbackDialog::init()
 {
     m_boxes.clear();
     m_beeps = 0;
@@ -139,28 +139,28 @@ void TestFeedbackForm::init()
     m_plain = std::make_unique<LoopbackServer>(LoopbackServer::Scheme::Http);
     m_secure->setReply("200 OK", "OK", "text/plain; charset=UTF-8");
     m_plain->setReply("200 OK", "OK", "text/plain; charset=UTF-8");
-    loadLanguage({});
+    useLanguage({});
 }
 
-void TestFeedbackForm::cleanup()
+void TestFeedbackDialog::cleanup()
 {
-    delete m_form;
+    delete m_dialog;
     m_secure.reset();
     m_plain.reset();
 }
 
-QPointer<FeedbackDialog> TestFeedbackForm::makeForm(bool trustSecureServer)
+QPointer<FeedbackDialog> TestFeedbackDialog::makeDialog(bool trustSecureServer)
 {
     FeedbackServer server{m_secure->base(), m_plain->base(), {}};
     if (trustSecureServer)
         server.options.extraCaCertificates.append(testCertificate().certificate);
-    m_form = new FeedbackDialog(identity, server);
-    m_form->show();
-    return m_form;
+    m_dialog = new FeedbackDialog(identity, server);
+    m_dialog->show();
+    return m_dialog;
 }
 
 // Loads a language table into the program folder's language file; an empty table leaves English.
-void TestFeedbackForm::loadLanguage(const QByteArray& table)
+void TestFeedbackDialog::useLanguage(const QByteArray& table)
 {
     const QString languages = m_programFolder.filePath(QStringLiteral("Languages"));
     QFile file(languages + QStringLiteral("/Test.lang.txt"));
@@ -171,33 +171,33 @@ void TestFeedbackForm::loadLanguage(const QByteArray& table)
                  ProgramFolder(m_programFolder.filePath(QStringLiteral("quillory"))));
 }
 
-void TestFeedbackForm::deleteClosedForms()
+void TestFeedbackDialog::deleteClosedDialogs()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void TestFeedbackForm::choicePanelsShowTheChoice_data()
+void TestFeedbackDialog::choicePanelsShowTheChoice_data()
 {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<bool>("likeChosen");
     QTest::addColumn<bool>("dislikeChosen");
 
     QTest::newRow("neither at first") << QStringList() << false << false;
-    QTest::newRow("like panel") << QStringList{"Panel4"} << true << false;
-    QTest::newRow("like picture") << QStringList{"Image1"} << true << false;
-    QTest::newRow("dislike picture") << QStringList{"Image2"} << false << true;
-    QTest::newRow("like then dislike") << QStringList{"Panel4", "Panel5"} << false << true;
-    QTest::newRow("dislike then like picture") << QStringList{"Panel5", "Image1"} << true << false;
-    QTest::newRow("chosen panel again stays chosen") << QStringList{"Panel4", "Image1", "Panel4"} << true << false;
+    QTest::newRow("like panel") << QStringList{"likeChoice"} << true << false;
+    QTest::newRow("like picture") << QStringList{"likeFace"} << true << false;
+    QTest::newRow("dislike picture") << QStringList{"dislikeFace"} << false << true;
+    QTest::newRow("like then dislike") << QStringList{"likeChoice", "dislikeChoice"} << false << true;
+    QTest::newRow("dislike then like picture") << QStringList{"dislikeChoice", "likeFace"} << true << false;
+    QTest::newRow("chosen panel again stays chosen") << QStringList{"likeChoice", "likeFace", "likeChoice"} << true << false;
 }
 
-void TestFeedbackForm::choicePanelsShowTheChoice()
+void TestFeedbackDialog::choicePanelsShowTheChoice()
 {
     QFETCH(QStringList, clicks);
     QFETCH(bool, likeChosen);
     QFETCH(bool, dislikeChosen);
 
-    const QPointer<FeedbackDialog> form = makeForm();
+    const QPointer<FeedbackDialog> form = makeDialog();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     for (const QString& name : clicks) {
         auto* target = form->findChild<QWidget*>(name);
@@ -206,7 +206,7 @@ void TestFeedbackForm::choicePanelsShowTheChoice()
     }
 
     const QPalette system = QApplication::palette();
-    const QList<QPair<TFeedbackChoice*, bool>> panels{{form->Panel4, likeChosen}, {form->Panel5, dislikeChosen}};
+    const QList<QPair<FeedbackChoice*, bool>> panels{{form->m_likeChoice, likeChosen}, {form->m_dislikeChoice, dislikeChosen}};
     for (const auto& [panel, chosen] : panels) {
         const QPalette look = panel->palette();
         QCOMPARE(panel->isChosen(), chosen);
@@ -217,68 +217,68 @@ void TestFeedbackForm::choicePanelsShowTheChoice()
     }
 }
 
-void TestFeedbackForm::escapeClosesTheForm_data()
+void TestFeedbackDialog::escapeClosesTheForm_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
 
-    QTest::newRow("message box") << "Memo1" << Qt::KeyboardModifiers();
-    QTest::newRow("e-mail box with Shift") << "Edit1" << Qt::KeyboardModifiers(Qt::ShiftModifier);
-    QTest::newRow("button with Ctrl") << "BitBtn1" << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("message box") << "messageEdit" << Qt::KeyboardModifiers();
+    QTest::newRow("e-mail box with Shift") << "emailEdit" << Qt::KeyboardModifiers(Qt::ShiftModifier);
+    QTest::newRow("button with Ctrl") << "sendButton" << Qt::KeyboardModifiers(Qt::ControlModifier);
 }
 
-void TestFeedbackForm::escapeClosesTheForm()
+void TestFeedbackDialog::escapeClosesTheForm()
 {
     QFETCH(QString, control);
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
-    const QPointer<FeedbackDialog> form = makeForm();
+    const QPointer<FeedbackDialog> form = makeDialog();
     auto* target = form->findChild<QWidget*>(control);
     QVERIFY(target);
     target->setFocus();
     QTest::keyClick(target, Qt::Key_Escape, modifiers);
-    deleteClosedForms();
+    deleteClosedDialogs();
     QVERIFY(form.isNull());
 }
 
-void TestFeedbackForm::enterDoesNotSend()
+void TestFeedbackDialog::enterDoesNotSend()
 {
-    const QPointer<FeedbackDialog> form = makeForm();
-    QTest::keyClicks(form->Memo1, QStringLiteral("first"));
-    QTest::keyClick(form->Memo1, Qt::Key_Return);
-    QTest::keyClicks(form->Memo1, QStringLiteral("second"));
-    QTest::keyClicks(form->Edit1, QStringLiteral("user@example.com"));
-    QTest::keyClick(form->Edit1, Qt::Key_Return);
-    QTest::keyClick(form->Edit1, Qt::Key_Enter);
+    const QPointer<FeedbackDialog> form = makeDialog();
+    QTest::keyClicks(form->m_messageEdit, QStringLiteral("first"));
+    QTest::keyClick(form->m_messageEdit, Qt::Key_Return);
+    QTest::keyClicks(form->m_messageEdit, QStringLiteral("second"));
+    QTest::keyClicks(form->m_emailEdit, QStringLiteral("user@example.com"));
+    QTest::keyClick(form->m_emailEdit, Qt::Key_Return);
+    QTest::keyClick(form->m_emailEdit, Qt::Key_Enter);
 
-    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("first\nsecond"));
+    QCOMPARE(form->m_messageEdit->toPlainText(), QStringLiteral("first\nsecond"));
     QVERIFY(m_secure->requests().isEmpty());
     QVERIFY(m_plain->requests().isEmpty());
     QVERIFY(m_boxes.isEmpty());
     QVERIFY(form->isVisible());
 }
 
-void TestFeedbackForm::boxesStopAtTheirLimits()
+void TestFeedbackDialog::boxesStopAtTheirLimits()
 {
-    const QPointer<FeedbackDialog> form = makeForm();
+    const QPointer<FeedbackDialog> form = makeDialog();
 
     // A paste is cut at the limit and typing beyond it adds nothing.
-    form->Memo1->insertPlainText(QString(10005, QLatin1Char('x')));
-    QCOMPARE(form->Memo1->toPlainText().size(), 10000);
-    QTest::keyClick(form->Memo1, Qt::Key_A);
-    QCOMPARE(form->Memo1->toPlainText(), QString(10000, QLatin1Char('x')));
+    form->m_messageEdit->insertPlainText(QString(10005, QLatin1Char('x')));
+    QCOMPARE(form->m_messageEdit->toPlainText().size(), 10000);
+    QTest::keyClick(form->m_messageEdit, Qt::Key_A);
+    QCOMPARE(form->m_messageEdit->toPlainText(), QString(10000, QLatin1Char('x')));
 
     // A line break takes the two characters of the CR LF that is sent.
-    form->Memo1->setPlainText(QString(9996, QLatin1Char('x')));
-    form->Memo1->moveCursor(QTextCursor::End);
-    form->Memo1->insertPlainText(QStringLiteral("a\nbcd"));
-    QCOMPARE(form->Memo1->toPlainText(), QString(9996, QLatin1Char('x')) + QStringLiteral("a\nb"));
+    form->m_messageEdit->setPlainText(QString(9996, QLatin1Char('x')));
+    form->m_messageEdit->moveCursor(QTextCursor::End);
+    form->m_messageEdit->insertPlainText(QStringLiteral("a\nbcd"));
+    QCOMPARE(form->m_messageEdit->toPlainText(), QString(9996, QLatin1Char('x')) + QStringLiteral("a\nb"));
 
-    QTest::keyClicks(form->Edit1, QString(101, QLatin1Char('e')));
-    QCOMPARE(form->Edit1->text().size(), 100);
+    QTest::keyClicks(form->m_emailEdit, QString(101, QLatin1Char('e')));
+    QCOMPARE(form->m_emailEdit->text().size(), 100);
 }
 
-void TestFeedbackForm::sendsTheEnteredFeedback_data()
+void TestFeedbackDialog::sendsTheEnteredFeedback_data()
 {
     QTest::addColumn<QByteArray>("language");
     QTest::addColumn<QStringList>("clicks");
@@ -287,21 +287,21 @@ void TestFeedbackForm::sendsTheEnteredFeedback_data()
     QTest::addColumn<Fields>("expected");
 
     QTest::newRow("message only") << QByteArray() << QStringList() << QStringLiteral("  \n Great tool \n\n")
-                                  << QString() << feedbackFields(QStringLiteral("Great tool"));
+                                  << QString() << expectedFields(QStringLiteral("Great tool"));
     QTest::newRow("like with an address in blanks")
-        << QByteArray() << QStringList{"Image1"} << QStringLiteral("Nice\nwork") << QStringLiteral("  a.b+c@mail.example.org \t")
-        << feedbackFields(QStringLiteral("I like it!\rNice\r\nwork"), QStringLiteral("a.b+c@mail.example.org"));
-    QTest::newRow("dislike after like") << QByteArray() << QStringList{"Panel4", "Panel5"} << QStringLiteral("Slow")
-                                        << QString() << feedbackFields(QStringLiteral("I dislike it!\rSlow"));
+        << QByteArray() << QStringList{"likeFace"} << QStringLiteral("Nice\nwork") << QStringLiteral("  a.b+c@mail.example.org \t")
+        << expectedFields(QStringLiteral("I like it!\rNice\r\nwork"), QStringLiteral("a.b+c@mail.example.org"));
+    QTest::newRow("dislike after like") << QByteArray() << QStringList{"likeChoice", "dislikeChoice"} << QStringLiteral("Slow")
+                                        << QString() << expectedFields(QStringLiteral("I dislike it!\rSlow"));
     QTest::newRow("translated like caption")
-        << QByteArray("{I like it!}Mi piace!\r\n") << QStringList{"Panel4"} << QStringLiteral("Bello")
-        << QString() << feedbackFields(QStringLiteral("I like it! (Mi piace!)\rBello"));
+        << QByteArray("{I like it!}Mi piace!\r\n") << QStringList{"likeChoice"} << QStringLiteral("Bello")
+        << QString() << expectedFields(QStringLiteral("I like it! (Mi piace!)\rBello"));
     QTest::newRow("non-ASCII message")
         << QByteArray() << QStringList() << QStringLiteral("Çok güzel — 日本語 🙂 & a=b+c%")
-        << QStringLiteral("x@y.z") << feedbackFields(QStringLiteral("Çok güzel — 日本語 🙂 & a=b+c%"), QStringLiteral("x@y.z"));
+        << QStringLiteral("x@y.z") << expectedFields(QStringLiteral("Çok güzel — 日本語 🙂 & a=b+c%"), QStringLiteral("x@y.z"));
 }
 
-void TestFeedbackForm::sendsTheEnteredFeedback()
+void TestFeedbackDialog::sendsTheEnteredFeedback()
 {
     QFETCH(QByteArray, language);
     QFETCH(QStringList, clicks);
@@ -309,15 +309,15 @@ void TestFeedbackForm::sendsTheEnteredFeedback()
     QFETCH(QString, email);
     QFETCH(Fields, expected);
 
-    loadLanguage(language);
-    const QPointer<FeedbackDialog> form = makeForm();
+    useLanguage(language);
+    const QPointer<FeedbackDialog> form = makeDialog();
     QVERIFY(QTest::qWaitForWindowExposed(form));
     for (const QString& name : clicks)
         QTest::mouseClick(form->findChild<QWidget*>(name), Qt::LeftButton);
-    form->Memo1->setPlainText(message);
-    form->Edit1->setText(email);
+    form->m_messageEdit->setPlainText(message);
+    form->m_emailEdit->setText(email);
     CursorProbe probe;
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
 
     QCOMPARE(m_secure->requests().size(), 1);
     const QByteArray request = m_secure->requests().first();
@@ -326,11 +326,11 @@ void TestFeedbackForm::sendsTheEnteredFeedback()
     QVERIFY(m_plain->requests().isEmpty());
     QCOMPARE(probe.shape, std::optional<Qt::CursorShape>(Qt::BusyCursor));
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    deleteClosedForms();
+    deleteClosedDialogs();
     QVERIFY(form.isNull());
 }
 
-void TestFeedbackForm::onlyAnOkAnswerIsSuccess_data()
+void TestFeedbackDialog::onlyAnOkAnswerIsSuccess_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("success");
@@ -343,18 +343,18 @@ void TestFeedbackForm::onlyAnOkAnswerIsSuccess_data()
     QTest::newRow("empty") << QByteArray() << false;
 }
 
-void TestFeedbackForm::onlyAnOkAnswerIsSuccess()
+void TestFeedbackDialog::onlyAnOkAnswerIsSuccess()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, success);
 
     m_secure->setReply("200 OK", answer, "text/plain; charset=UTF-8");
-    const QPointer<FeedbackDialog> form = makeForm();
-    QTest::mouseClick(form->Panel5, Qt::LeftButton);
-    form->Memo1->setPlainText(QStringLiteral("Message"));
-    form->Edit1->setText(QStringLiteral("me@example.com"));
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-    deleteClosedForms();
+    const QPointer<FeedbackDialog> form = makeDialog();
+    QTest::mouseClick(form->m_dislikeChoice, Qt::LeftButton);
+    form->m_messageEdit->setPlainText(QStringLiteral("Message"));
+    form->m_emailEdit->setText(QStringLiteral("me@example.com"));
+    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    deleteClosedDialogs();
 
     // An answer, whatever it says, is not a reason to try the plain address.
     QCOMPARE(m_secure->requests().size(), 1);
@@ -371,13 +371,13 @@ void TestFeedbackForm::onlyAnOkAnswerIsSuccess()
         QCOMPARE(m_boxes.first().text, failureText);
         // The form stays with everything the user entered, for another try.
         QVERIFY(form && form->isVisible());
-        QVERIFY(form->Panel5->isChosen());
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Message"));
-        QCOMPARE(form->Edit1->text(), QStringLiteral("me@example.com"));
+        QVERIFY(form->m_dislikeChoice->isChosen());
+        QCOMPARE(form->m_messageEdit->toPlainText(), QStringLiteral("Message"));
+        QCOMPARE(form->m_emailEdit->text(), QStringLiteral("me@example.com"));
     }
 }
 
-void TestFeedbackForm::aFailedSecureRequestFallsBackToPlain_data()
+void TestFeedbackDialog::aFailedSecureRequestFallsBackToPlain_data()
 {
     QTest::addColumn<bool>("trusted");
     QTest::addColumn<QByteArray>("secureStatus");
@@ -388,32 +388,32 @@ void TestFeedbackForm::aFailedSecureRequestFallsBackToPlain_data()
     QTest::newRow("untrusted certificate") << false << QByteArray("200 OK") << 0;
 }
 
-void TestFeedbackForm::aFailedSecureRequestFallsBackToPlain()
+void TestFeedbackDialog::aFailedSecureRequestFallsBackToPlain()
 {
     QFETCH(bool, trusted);
     QFETCH(QByteArray, secureStatus);
     QFETCH(int, secureRequests);
 
     m_secure->setReply(secureStatus, "OK", "text/plain; charset=UTF-8");
-    const QPointer<FeedbackDialog> form = makeForm(trusted);
-    form->Memo1->setPlainText(QStringLiteral("Hello"));
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    const QPointer<FeedbackDialog> form = makeDialog(trusted);
+    form->m_messageEdit->setPlainText(QStringLiteral("Hello"));
+    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
 
     QCOMPARE(m_secure->requests().size(), secureRequests);
     QCOMPARE(m_plain->requests().size(), 1);
     QVERIFY(postsToFeedbackPage(m_plain->requests().first()));
-    QCOMPARE(receivedFields(m_plain->requests().first()), feedbackFields(QStringLiteral("Hello")));
+    QCOMPARE(receivedFields(m_plain->requests().first()), expectedFields(QStringLiteral("Hello")));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().title, QStringLiteral("Success"));
 }
 
-void TestFeedbackForm::serversThatNeverAnswerFail()
+void TestFeedbackDialog::serversThatNeverAnswerFail()
 {
     m_secure->setSilent(true);
     m_plain->setSilent(true);
-    const QPointer<FeedbackDialog> form = makeForm();
-    form->Memo1->setPlainText(QStringLiteral("Anyone there?"));
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    const QPointer<FeedbackDialog> form = makeDialog();
+    form->m_messageEdit->setPlainText(QStringLiteral("Anyone there?"));
+    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
 
     QCOMPARE(m_secure->requests().size(), 1);
     QCOMPARE(m_plain->requests().size(), 1);
@@ -423,36 +423,36 @@ void TestFeedbackForm::serversThatNeverAnswerFail()
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
-void TestFeedbackForm::anEmptyMessageOnlyBeeps_data()
+void TestFeedbackDialog::anEmptyMessageOnlyBeeps_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("choice");
 
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("blanks and line breaks with a like") << QStringLiteral("  \n\t \n ") << QStringLiteral("Panel4");
+    QTest::newRow("blanks and line breaks with a like") << QStringLiteral("  \n\t \n ") << QStringLiteral("likeChoice");
 }
 
-void TestFeedbackForm::anEmptyMessageOnlyBeeps()
+void TestFeedbackDialog::anEmptyMessageOnlyBeeps()
 {
     QFETCH(QString, message);
     QFETCH(QString, choice);
 
-    const QPointer<FeedbackDialog> form = makeForm();
+    const QPointer<FeedbackDialog> form = makeDialog();
     if (!choice.isEmpty())
         QTest::mouseClick(form->findChild<QWidget*>(choice), Qt::LeftButton);
-    form->Memo1->setPlainText(message);
-    form->Edit1->setText(QStringLiteral("not an address"));
-    form->Edit1->setFocus();
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    form->m_messageEdit->setPlainText(message);
+    form->m_emailEdit->setText(QStringLiteral("not an address"));
+    form->m_emailEdit->setFocus();
+    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
 
     QCOMPARE(m_beeps, 1);
-    QCOMPARE(form->focusWidget(), form->Memo1);
+    QCOMPARE(form->focusWidget(), form->m_messageEdit);
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(m_secure->requests().size() + m_plain->requests().size(), 0);
     QVERIFY(form->isVisible());
 }
 
-void TestFeedbackForm::anInvalidAddressIsRefused_data()
+void TestFeedbackDialog::anInvalidAddressIsRefused_data()
 {
     QTest::addColumn<QString>("email");
 
@@ -460,24 +460,24 @@ void TestFeedbackForm::anInvalidAddressIsRefused_data()
     QTest::newRow("ends in a dot, in blanks") << QStringLiteral("  user@example.com. ");
 }
 
-void TestFeedbackForm::anInvalidAddressIsRefused()
+void TestFeedbackDialog::anInvalidAddressIsRefused()
 {
     QFETCH(QString, email);
 
-    const QPointer<FeedbackDialog> form = makeForm();
-    form->Memo1->setPlainText(QStringLiteral("Message"));
-    form->Edit1->setText(email);
-    QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+    const QPointer<FeedbackDialog> form = makeDialog();
+    form->m_messageEdit->setPlainText(QStringLiteral("Message"));
+    form->m_emailEdit->setText(email);
+    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
 
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().icon, QMessageBox::Critical);
     QCOMPARE(m_boxes.first().title, QStringLiteral("Failure"));
     QCOMPARE(m_boxes.first().text, QStringLiteral("Invalid e-mail address!"));
-    QCOMPARE(form->focusWidget(), form->Edit1);
+    QCOMPARE(form->focusWidget(), form->m_emailEdit);
     QCOMPARE(m_beeps, 0);
     QCOMPARE(m_secure->requests().size() + m_plain->requests().size(), 0);
     QVERIFY(form->isVisible());
 }
 
-QTEST_MAIN(TestFeedbackForm)
+QTEST_MAIN(TestFeedbackDialog)
 #include "test_feedbackdialog.moc"

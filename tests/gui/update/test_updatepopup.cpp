@@ -16,22 +16,18 @@
 
 #include <memory>
 
-namespace {
-
-} // namespace
-
-class TestNewVer : public QObject
+class TestUpdatePopup : public QObject
 {
     Q_OBJECT
 
 private:
     std::unique_ptr<UpdatePopup> makePopup(const QString& downloadUrl = QStringLiteral("https://dl.test/q.zip"))
     {
-        CloseCountdown = 11;
+        updatePopupSecondsLeft = 11;
         UpdatePopup::Inputs inputs;
-        inputs.ProductName = QStringLiteral("Quillory");
-        inputs.ServerVersion = QStringLiteral("1.5");
-        inputs.DownloadURL = downloadUrl;
+        inputs.productName = QStringLiteral("Quillory");
+        inputs.serverVersion = QStringLiteral("1.5");
+        inputs.downloadUrl = downloadUrl;
         inputs.vendorHost = QStringLiteral("vendor.test");
         inputs.urlOpener = &m_opener;
         inputs.mainWindow = &m_mainWindow;
@@ -42,8 +38,8 @@ private:
     std::unique_ptr<UpdatePopup> shownPopup(const QString& downloadUrl = QStringLiteral("https://dl.test/q.zip"))
     {
         auto popup = makePopup(downloadUrl);
-        popup->TimerClose->stop();
-        popup->TimerStartTimer();
+        popup->m_closeTimer->stop();
+        popup->growIntoView();
         return popup;
     }
 
@@ -81,10 +77,10 @@ private slots:
     void showsTranslatedWordsWithProductAndVersionAsTheyAre()
     {
         auto popup = makePopup();
-        QCOMPARE(popup->Label1->text(), QStringLiteral("NEUE VERSION"));
-        QCOMPARE(popup->Label2->text(), QStringLiteral("Zum Laden klicken: Quillory 1.5"));
-        QCOMPARE(popup->Label1->textFormat(), Qt::PlainText);
-        QCOMPARE(popup->Label2->textFormat(), Qt::PlainText);
+        QCOMPARE(popup->m_titleLabel->text(), QStringLiteral("NEUE VERSION"));
+        QCOMPARE(popup->m_linkLabel->text(), QStringLiteral("Zum Laden klicken: Quillory 1.5"));
+        QCOMPARE(popup->m_titleLabel->textFormat(), Qt::PlainText);
+        QCOMPARE(popup->m_linkLabel->textFormat(), Qt::PlainText);
     }
 
     void startsHiddenAtTheTopRightOfThePrimaryScreen()
@@ -105,7 +101,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &m_mainWindow);
         auto popup = makePopup();
         QTRY_VERIFY(popup->isVisible());
-        QVERIFY(!popup->TimerStart->isActive());
+        QVERIFY(!popup->m_showTimer->isActive());
         QTRY_COMPARE(popup->geometry(), expectedGeometry());
         QCOMPARE(QApplication::activeWindow(), &m_mainWindow);
     }
@@ -114,7 +110,7 @@ private slots:
     {
         auto popup = shownPopup();
         QVERIFY(popup->isVisible());
-        QTest::mouseClick(popup->Button1, Qt::LeftButton);
+        QTest::mouseClick(popup->m_closeButton, Qt::LeftButton);
         QVERIFY(!popup->isVisible());
         QVERIFY(m_opener.opened.isEmpty());
     }
@@ -123,12 +119,12 @@ private slots:
     {
         auto popup = shownPopup();
         for (int tick = 1; tick <= 10; ++tick)
-            popup->TimerCloseTimer();
+            popup->countDownToClose();
         QTRY_COMPARE(popup->geometry(), expectedGeometry());
         QVERIFY(popup->isVisible());
-        popup->TimerCloseTimer();
-        QCOMPARE(CloseCountdown, 0);
-        QVERIFY(!popup->TimerClose->isActive());
+        popup->countDownToClose();
+        QCOMPARE(updatePopupSecondsLeft, 0);
+        QVERIFY(!popup->m_closeTimer->isActive());
         // The shrinking animation runs before the window goes.
         QVERIFY(popup->isVisible());
         QTRY_VERIFY(!popup->isVisible());
@@ -150,7 +146,7 @@ private slots:
         QFETCH(QString, downloadUrl);
         QFETCH(QUrl, opened);
         auto popup = shownPopup(downloadUrl);
-        QTest::mouseClick(popup->Label2, Qt::LeftButton);
+        QTest::mouseClick(popup->m_linkLabel, Qt::LeftButton);
         QCOMPARE(m_opener.opened, QList<QUrl>{opened});
         QVERIFY(!popup->isVisible());
     }
@@ -161,13 +157,13 @@ private slots:
         QPoint cursor;
         popup->setCursorSource([&cursor] { return cursor; });
 
-        cursor = popup->Label2->mapToGlobal(popup->Label2->rect().center());
-        popup->TimerLinkTimer();
-        QCOMPARE(popup->Label2->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::Highlight));
+        cursor = popup->m_linkLabel->mapToGlobal(popup->m_linkLabel->rect().center());
+        popup->highlightLinkUnderMouse();
+        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::Highlight));
 
-        cursor = popup->Image1->mapToGlobal(popup->Image1->rect().center());
-        popup->TimerLinkTimer();
-        QCOMPARE(popup->Label2->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+        cursor = popup->m_iconLabel->mapToGlobal(popup->m_iconLabel->rect().center());
+        popup->highlightLinkUnderMouse();
+        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
     }
 
     void dragging_data()
@@ -176,15 +172,15 @@ private slots:
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<Qt::MouseButton>("button");
         QTest::addColumn<bool>("moves");
-        QTest::newRow("picture, left") << "Image1" << QPoint(30, 30) << Qt::LeftButton << true;
-        QTest::newRow("frame, middle") << "Panel1" << QPoint(2, 2) << Qt::MiddleButton << true;
-        QTest::newRow("title, left") << "Label1" << QPoint(10, 8) << Qt::LeftButton << true;
-        QTest::newRow("strip under the button, left") << "Panel3" << QPoint(11, 40) << Qt::LeftButton << true;
-        QTest::newRow("title, right") << "Label1" << QPoint(10, 8) << Qt::RightButton << false;
-        QTest::newRow("picture, right") << "Image1" << QPoint(30, 30) << Qt::RightButton << false;
-        QTest::newRow("link, left") << "Label2" << QPoint(20, 20) << Qt::LeftButton << false;
-        QTest::newRow("close button, left") << "Button1" << QPoint(11, 11) << Qt::LeftButton << false;
-        QTest::newRow("text panel, left") << "Panel2" << QPoint(1, 10) << Qt::LeftButton << false;
+        QTest::newRow("picture, left") << "iconLabel" << QPoint(30, 30) << Qt::LeftButton << true;
+        QTest::newRow("frame, middle") << "frame" << QPoint(2, 2) << Qt::MiddleButton << true;
+        QTest::newRow("title, left") << "titleLabel" << QPoint(10, 8) << Qt::LeftButton << true;
+        QTest::newRow("strip under the button, left") << "buttonStrip" << QPoint(11, 40) << Qt::LeftButton << true;
+        QTest::newRow("title, right") << "titleLabel" << QPoint(10, 8) << Qt::RightButton << false;
+        QTest::newRow("picture, right") << "iconLabel" << QPoint(30, 30) << Qt::RightButton << false;
+        QTest::newRow("link, left") << "linkLabel" << QPoint(20, 20) << Qt::LeftButton << false;
+        QTest::newRow("close button, left") << "closeButton" << QPoint(11, 11) << Qt::LeftButton << false;
+        QTest::newRow("text panel, left") << "textPanel" << QPoint(1, 10) << Qt::LeftButton << false;
     }
 
     void dragging()
@@ -216,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNewVer)
+QTEST_MAIN(TestUpdatePopup)
 #include "test_updatepopup.moc"
