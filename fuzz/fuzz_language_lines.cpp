@@ -1,5 +1,5 @@
 // A language file: its lines and the lookups of both kinds over them.
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 
 #include <cstdint>
 
@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString key = QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(keyLength));
     const QByteArrayView file(data + 1, static_cast<qsizetype>(size - 1));
     const QStringList lines = languageLinesOf(file);
-    TranslateFromList(key, lines);
-    TranslateFromList(QStringLiteral("&File"), lines);
-    TranslateFromList(QString(), lines);
+    translateFromLines(key, lines);
+    translateFromLines(QStringLiteral("&File"), lines);
+    translateFromLines(QString(), lines);
     for (const QString& line : lines) {
         trimmedOfControls(line);
         languageNameOf(line);

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct LocaleId
+struct LanguageIdEntry
 {
     const char* name;
     quint16 id;
@@ -16,7 +16,7 @@ struct LocaleId
 
 // Windows language identifiers of every language that ships and of the common ones. A name without a region
 // stands for the language's default, the identifier Windows gives the neutral language.
-const LocaleId kLocaleIds[] = {
+const LanguageIdEntry kLanguageIds[] = {
     {"af", 1078}, {"af-za", 1078},
     {"am", 1118}, {"am-et", 1118},
     {"ar", 1025}, {"ar-sa", 1025}, {"ar-iq", 2049}, {"ar-eg", 3073}, {"ar-ly", 4097}, {"ar-dz", 5121},
@@ -110,9 +110,9 @@ const LocaleId kLocaleIds[] = {
 
 constexpr quint16 kEnglishUnitedStates = 1033;
 
-std::optional<quint16> lookUp(const QString& name)
+std::optional<quint16> findLanguageId(const QString& name)
 {
-    for (const LocaleId& entry : kLocaleIds) {
+    for (const LanguageIdEntry& entry : kLanguageIds) {
         if (name == QLatin1String(entry.name))
             return entry.id;
     }
@@ -124,7 +124,7 @@ bool isScript(const QString& subtag)
     return subtag.size() == 4 && subtag.front().isLetter();
 }
 
-std::function<quint16()>& source()
+std::function<quint16()>& languageSourceOverride()
 {
     static std::function<quint16()> instance;
     return instance;
@@ -149,7 +149,7 @@ quint16 languageIdForLocaleName(const QString& name)
         candidates << parts[0] + QLatin1Char('-') + parts[1];
     candidates << parts[0];
     for (const QString& candidate : std::as_const(candidates)) {
-        if (const std::optional<quint16> id = lookUp(candidate))
+        if (const std::optional<quint16> id = findLanguageId(candidate))
             return *id;
     }
     return kEnglishUnitedStates;
@@ -157,13 +157,13 @@ quint16 languageIdForLocaleName(const QString& name)
 
 quint16 userInterfaceLanguageId()
 {
-    if (source())
-        return source()();
+    if (languageSourceOverride())
+        return languageSourceOverride()();
     const QStringList languages = QLocale::system().uiLanguages();
     return languages.isEmpty() ? kEnglishUnitedStates : languageIdForLocaleName(languages.first());
 }
 
 void setUserInterfaceLanguageSource(std::function<quint16()> newSource)
 {
-    source() = std::move(newSource);
+    languageSourceOverride() = std::move(newSource);
 }

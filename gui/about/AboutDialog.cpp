@@ -2,7 +2,7 @@
 
 #include "gui/common/AboutMessageBox.h"
 #include "gui/about/TickSource.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
@@ -30,9 +30,9 @@ static void initResources()
 namespace {
 
 // When the Info menu was last closed, and for which button and menu. Kept for the whole run.
-quint32 LastPopupTick = 0;
-QPointer<QWidget> LastPopupButton;
-QPointer<QMenu> LastPopupMenu;
+quint32 lastMenuCloseTick = 0;
+QPointer<QWidget> lastMenuButton;
+QPointer<QMenu> lastMenu;
 
 QFont tahoma(int pixels)
 {
@@ -121,20 +121,20 @@ private:
 } // namespace
 
 AboutDialog::AboutDialog(const AppIdentity& identity, const ProgramFolder& programFolder, UrlOpener& urlOpener,
-                     const QString& vendorHost, RandomSource& random, TickSource& ticks, QWidget* parent)
+                         const QString& vendorHost, RandomSource& random, TickSource& ticks, QWidget* parent)
     : QDialog(parent), m_identity(identity), m_programFolder(programFolder), m_urlOpener(urlOpener),
       m_vendorHost(vendorHost), m_random(random), m_ticks(ticks)
 {
     initResources();
     buildLayout();
-    FormCreate();
+    setUpContents();
 }
 
 AboutDialog::~AboutDialog() = default;
 
 void AboutDialog::buildLayout()
 {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The box is released when it closes.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -153,133 +153,134 @@ void AboutDialog::buildLayout()
     setPalette(black);
     setAutoFillBackground(true);
 
-    // Created before Panel1, so that it lies behind it.
-    PanelEgg = new QFrame(this);
-    PanelEgg->setObjectName(QStringLiteral("PanelEgg"));
-    PanelEgg->setGeometry(0, 0, 324, 220);
-    PanelEgg->setVisible(false);
-    ImageEgg = makeLabel(PanelEgg, "ImageEgg", QRect(2, 3, 320, 214));
-    ImageEgg->setScaledContents(true);
+    // Created before the main panel, so that it lies behind it.
+    m_hiddenPanel = new QFrame(this);
+    m_hiddenPanel->setObjectName(QStringLiteral("hiddenPanel"));
+    m_hiddenPanel->setGeometry(0, 0, 324, 220);
+    m_hiddenPanel->setVisible(false);
+    m_hiddenPicture = makeLabel(m_hiddenPanel, "hiddenPicture", QRect(2, 3, 320, 214));
+    m_hiddenPicture->setScaledContents(true);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(48, 42, 350, 291);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setAutoFillBackground(true);
+    m_mainPanel = new QFrame(this);
+    m_mainPanel->setObjectName(QStringLiteral("mainPanel"));
+    m_mainPanel->setGeometry(48, 42, 350, 291);
+    m_mainPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_mainPanel->setLineWidth(1);
+    m_mainPanel->setAutoFillBackground(true);
 
-    Image2 = makeLabel(Panel1, "Image2", QRect(3, 4, 344, 105));
-    Image2->setScaledContents(true);
+    m_logo = makeLabel(m_mainPanel, "logo", QRect(3, 4, 344, 105));
+    m_logo->setScaledContents(true);
 
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setGeometry(9, 122, 34, 34);
-    Bevel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Bevel1->setLineWidth(1);
+    m_iconFrame = new QFrame(m_mainPanel);
+    m_iconFrame->setObjectName(QStringLiteral("iconFrame"));
+    m_iconFrame->setGeometry(9, 122, 34, 34);
+    m_iconFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_iconFrame->setLineWidth(1);
 
-    Image1 = makeLabel(Panel1, "Image1", QRect(10, 123, 32, 32));
-    Image1->setAlignment(Qt::AlignCenter);
+    m_programIcon = makeLabel(m_mainPanel, "programIcon", QRect(10, 123, 32, 32));
+    m_programIcon->setAlignment(Qt::AlignCenter);
 
-    Label2 = makeLabel(Panel1, "Label2", QRect(49, 122, 290, 40));
-    Label2->setFont(tahoma(16));
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_productLabel = makeLabel(m_mainPanel, "productLabel", QRect(49, 122, 290, 40));
+    m_productLabel->setFont(tahoma(16));
+    m_productLabel->setWordWrap(true);
+    m_productLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    BitBtn1 = makeButton(Panel1, "BitBtn1", QRect(49, 224, 122, 33));
-    BitBtn2 = makeButton(Panel1, "BitBtn2", QRect(177, 224, 122, 33));
-    BitBtn2->setIcon(QIcon(picturePath(QStringLiteral("arrow"))));
-    BitBtn2->setIconSize(QSize(16, 16));
+    m_okButton = makeButton(m_mainPanel, "okButton", QRect(49, 224, 122, 33));
+    m_infoButton = makeButton(m_mainPanel, "infoButton", QRect(177, 224, 122, 33));
+    m_infoButton->setIcon(QIcon(picturePath(QStringLiteral("arrow"))));
+    m_infoButton->setIconSize(QSize(16, 16));
     // The arrow sits on the right of the caption.
-    BitBtn2->setLayoutDirection(Qt::RightToLeft);
-    setTabOrder(BitBtn1, BitBtn2);
+    m_infoButton->setLayoutDirection(Qt::RightToLeft);
+    setTabOrder(m_okButton, m_infoButton);
 
-    Label5 = makeLabel(Panel1, "Label5", QRect(4, 274, 342, 13));
+    m_webLink = makeLabel(m_mainPanel, "webLink", QRect(4, 274, 342, 13));
     QFont linkFont(QStringLiteral("MS Sans Serif"));
     linkFont.setPixelSize(11);
     linkFont.setUnderline(true);
-    Label5->setFont(linkFont);
-    QPalette lime = Label5->palette();
+    m_webLink->setFont(linkFont);
+    QPalette lime = m_webLink->palette();
     lime.setColor(QPalette::WindowText, QColor(0x00, 0xff, 0x00));
-    Label5->setPalette(lime);
-    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label5->setCursor(Qt::PointingHandCursor);
+    m_webLink->setPalette(lime);
+    m_webLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_webLink->setCursor(Qt::PointingHandCursor);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Credits1 = makeItem(PopupMenu1, "Credits1");
-    Howtouninstall1 = makeItem(PopupMenu1, "Howtouninstall1");
-    LicensePrivacyPolicy1 = makeItem(PopupMenu1, "LicensePrivacyPolicy1");
+    m_infoMenu = new QMenu(this);
+    m_infoMenu->setObjectName(QStringLiteral("infoMenu"));
+    m_creditsAction = makeItem(m_infoMenu, "creditsAction");
+    m_uninstallAction = makeItem(m_infoMenu, "uninstallAction");
+    m_licenseAction = makeItem(m_infoMenu, "licenseAction");
 
-    tmTimer = new QTimer(this);
-    tmTimer->setObjectName(QStringLiteral("tmTimer"));
-    TimerEgg = new QTimer(this);
-    TimerEgg->setObjectName(QStringLiteral("TimerEgg"));
-    TimerEgg->setInterval(5);
+    m_rainTimer = new QTimer(this);
+    m_rainTimer->setObjectName(QStringLiteral("rainTimer"));
+    m_slideTimer = new QTimer(this);
+    m_slideTimer->setObjectName(QStringLiteral("slideTimer"));
+    m_slideTimer->setInterval(5);
 
-    connect(tmTimer, &QTimer::timeout, this, &AboutDialog::StepRain);
-    connect(TimerEgg, &QTimer::timeout, this, &AboutDialog::TimerEggTimer);
-    connect(BitBtn1, &QPushButton::clicked, this, &AboutDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &AboutDialog::BitBtn2Click);
-    connect(Credits1, &QAction::triggered, this, &AboutDialog::Credits1Click);
-    connect(Howtouninstall1, &QAction::triggered, this, &AboutDialog::Howtouninstall1Click);
-    connect(LicensePrivacyPolicy1, &QAction::triggered, this, &AboutDialog::LicensePrivacyPolicy1Click);
+    connect(m_rainTimer, &QTimer::timeout, this, &AboutDialog::stepRain);
+    connect(m_slideTimer, &QTimer::timeout, this, &AboutDialog::slidePanelAway);
+    connect(m_okButton, &QPushButton::clicked, this, &AboutDialog::close);
+    connect(m_infoButton, &QPushButton::clicked, this, &AboutDialog::showInfoMenu);
+    connect(m_creditsAction, &QAction::triggered, this, &AboutDialog::openCredits);
+    connect(m_uninstallAction, &QAction::triggered, this, &AboutDialog::openUninstallGuide);
+    connect(m_licenseAction, &QAction::triggered, this, &AboutDialog::openLicense);
 
-    const QList<QWidget*> filtered = {this,   PanelEgg, ImageEgg, Panel1,  Image2, Bevel1,
-                                      Image1, Label2,   Label5,   BitBtn1, BitBtn2};
+    const QList<QWidget*> filtered = {this,      m_hiddenPanel, m_hiddenPicture, m_mainPanel,
+                                      m_logo,    m_iconFrame,   m_programIcon,   m_productLabel,
+                                      m_webLink, m_okButton,    m_infoButton};
     for (QWidget* control : filtered)
         control->installEventFilter(this);
 }
 
-void AboutDialog::FormCreate()
+void AboutDialog::setUpContents()
 {
     m_rain = std::make_unique<RainModel>(m_random, QStringLiteral("kal"));
-    StartRain();
-    setWindowTitle(formatCaption(Translate(QStringLiteral("About %s")), m_identity.productName));
+    startRain();
+    setWindowTitle(formatCaption(translate(QStringLiteral("About %s")), m_identity.ProductName));
     showProgramIcon();
-    Label2->setText(m_identity.productName + QLatin1Char(' ') + m_identity.version);
-    BitBtn1->setText(Translate(QStringLiteral("OK")));
-    BitBtn2->setText(Translate(QStringLiteral("Info")));
-    Credits1->setText(Translate(QStringLiteral("Acknowledgements...")));
-    Howtouninstall1->setText(Translate(QStringLiteral("How to uninstall...")));
-    LicensePrivacyPolicy1->setText(Translate(QStringLiteral("License...")));
-    Label5->setText(m_vendorHost);
-    Label5->setToolTip(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/"));
-    HighDPIImageYukle();
-    PanelEgg->move((width() - PanelEgg->width()) / 2, (height() - PanelEgg->height()) / 2);
+    m_productLabel->setText(m_identity.ProductName + QLatin1Char(' ') + m_identity.AppVersion);
+    m_okButton->setText(translate(QStringLiteral("OK")));
+    m_infoButton->setText(translate(QStringLiteral("Info")));
+    m_creditsAction->setText(translate(QStringLiteral("Acknowledgements...")));
+    m_uninstallAction->setText(translate(QStringLiteral("How to uninstall...")));
+    m_licenseAction->setText(translate(QStringLiteral("License...")));
+    m_webLink->setText(m_vendorHost);
+    m_webLink->setToolTip(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/"));
+    renderLargePictures();
+    m_hiddenPanel->move((width() - m_hiddenPanel->width()) / 2, (height() - m_hiddenPanel->height()) / 2);
 }
 
-void AboutDialog::HighDPIImageYukle()
+void AboutDialog::renderLargePictures()
 {
     const qreal ratio = devicePixelRatioF();
-    Image2->clear();
-    Image2->setPixmap(renderPicture(QStringLiteral("kalvaro-logo-big-ai-black"), Image2->size(), ratio));
-    ImageEgg->clear();
-    ImageEgg->setPixmap(renderPicture(QStringLiteral("cat"), ImageEgg->size(), ratio));
+    m_logo->clear();
+    m_logo->setPixmap(renderPicture(QStringLiteral("kalvaro-logo-big-ai-black"), m_logo->size(), ratio));
+    m_hiddenPicture->clear();
+    m_hiddenPicture->setPixmap(renderPicture(QStringLiteral("cat"), m_hiddenPicture->size(), ratio));
 }
 
 void AboutDialog::showProgramIcon()
 {
-    Image1->setPixmap(renderPicture(QStringLiteral("quillory"), QSize(32, 32), devicePixelRatioF()));
+    m_programIcon->setPixmap(renderPicture(QStringLiteral("quillory"), QSize(32, 32), devicePixelRatioF()));
 }
 
-void AboutDialog::FormAfterMonitorDpiChanged()
+void AboutDialog::adaptToPixelDensity()
 {
-    HighDPIImageYukle();
+    renderLargePictures();
     showProgramIcon();
     // The canvas is made for one pixel density; a new one sets the rain up afresh, as the resize that comes with
     // a DPI change does.
-    if (!qFuzzyCompare(outCanvas.devicePixelRatio(), devicePixelRatioF()))
-        SetupRain();
+    if (!qFuzzyCompare(m_canvas.devicePixelRatio(), devicePixelRatioF()))
+        setUpRain();
 }
 
 bool AboutDialog::event(QEvent* event)
 {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::ScreenChangeInternal)
-        FormAfterMonitorDpiChanged();
+        adaptToPixelDensity();
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     if (event->type() == QEvent::DevicePixelRatioChange)
-        FormAfterMonitorDpiChanged();
+        adaptToPixelDensity();
 #endif
     return handled;
 }
@@ -287,24 +288,19 @@ bool AboutDialog::event(QEvent* event)
 void AboutDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FormResize();
-}
-
-void AboutDialog::FormResize()
-{
-    SetupRain();
+    setUpRain();
 }
 
 void AboutDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), outCanvas);
+    painter.drawImage(QPoint(0, 0), m_canvas);
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (watched == BitBtn1 || watched == BitBtn2) {
+    if (watched == m_okButton || watched == m_infoButton) {
         if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
             close();
             return true;
@@ -318,153 +314,121 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
 
-    // The link, the bevel and the frame of the hidden picture take the mouse themselves, so that a press on
-    // them never reaches the panel beneath and starts a drag.
-    if (watched == Label5) {
+    // The link, the icon's frame and the frame of the hidden picture take the mouse themselves, so that a
+    // press on them never reaches the panel beneath and starts a drag.
+    if (watched == m_webLink) {
         if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-            Label5->rect().contains(mouse->position().toPoint()))
-            Label5Click();
+            m_webLink->rect().contains(mouse->position().toPoint()))
+            openWebSite();
         return true;
     }
-    if (watched == Bevel1 || watched == PanelEgg)
+    if (watched == m_iconFrame || watched == m_hiddenPanel)
         return true;
 
     if (type == QEvent::MouseButtonDblClick) {
-        if (watched == Image1)
-            Image1DblClick();
-        else if (watched == ImageEgg)
-            ImageEggDblClick();
+        if (watched == m_programIcon)
+            revealHiddenPicture();
+        else if (watched == m_hiddenPicture)
+            bringPanelBack();
     }
+    // A double-click counts as a press, and every other button event lets the window go.
     switch (type) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        FormMouseDown(mouse);
+        m_dragger.press(mouse);
         break;
     case QEvent::MouseMove:
-        FormMouseMove(mouse);
+        m_dragger.drag(mouse);
         break;
     default:
-        FormMouseUp();
+        m_dragger.release();
         break;
     }
     return true;
 }
 
-void AboutDialog::FormMouseDown(QMouseEvent* event)
+void AboutDialog::startRain()
 {
-    if (event->button() == Qt::RightButton)
-        return;
-    const QPoint point = event->globalPosition().toPoint();
-    dx = point.x();
-    dy = point.y();
-    dragging = true;
-}
-
-void AboutDialog::FormMouseMove(QMouseEvent* event)
-{
-    if (!dragging)
-        return;
-    const QPoint point = event->globalPosition().toPoint();
-    move(x() + point.x() - dx, y() + point.y() - dy);
-    dx = point.x();
-    dy = point.y();
-}
-
-void AboutDialog::FormMouseUp()
-{
-    dragging = false;
-}
-
-void AboutDialog::StartRain()
-{
-    m_rain->RainStep = 0;
     // The grid is made for the window's outer size at this moment and kept for the life of the box.
-    const QSize outer = frameGeometry().size();
-    bitmapWidth = outer.width();
-    bitmapHeight = outer.height();
-    SetupRain();
-    tmTimer->start(50);
+    m_rainArea = frameGeometry().size();
+    setUpRain();
+    m_rainTimer->start(50);
 }
 
-void AboutDialog::SetupRain()
+void AboutDialog::setUpRain()
 {
     const qreal ratio = devicePixelRatioF();
-    outCanvas = QImage(size() * ratio, QImage::Format_RGB32);
-    outCanvas.setDevicePixelRatio(ratio);
-    outCanvas.fill(Qt::black);
-    m_rain->setGrid(bitmapWidth, bitmapHeight);
-    m_rain->SeedDrops();
+    m_canvas = QImage(size() * ratio, QImage::Format_RGB32);
+    m_canvas.setDevicePixelRatio(ratio);
+    m_canvas.fill(Qt::black);
+    m_rain->setGrid(m_rainArea.width(), m_rainArea.height());
+    m_rain->seedDrops();
     update();
 }
 
-void AboutDialog::StepRain()
+void AboutDialog::stepRain()
 {
     QFont font = this->font();
-    font.setPixelSize(m_rain->charHeight);
+    font.setPixelSize(RainModel::kCellHeight);
     {
-        CanvasSurface surface(outCanvas, font, QSize(m_rain->charWidth, m_rain->charHeight));
-        m_rain->StepRain(surface);
+        CanvasSurface surface(m_canvas, font, QSize(RainModel::kCellWidth, RainModel::kCellHeight));
+        m_rain->step(surface);
     }
     // Only the margins show the rain; the panels need no repaint.
     QRegion margins(rect());
-    if (Panel1->isVisible())
-        margins -= Panel1->geometry();
-    if (PanelEgg->isVisible())
-        margins -= PanelEgg->geometry();
+    if (m_mainPanel->isVisible())
+        margins -= m_mainPanel->geometry();
+    if (m_hiddenPanel->isVisible())
+        margins -= m_hiddenPanel->geometry();
     update(margins);
 }
 
-void AboutDialog::Image1DblClick()
+void AboutDialog::revealHiddenPicture()
 {
-    if (TimerEgg->isActive())
+    if (m_slideTimer->isActive())
         return;
-    PanelEgg->setVisible(true);
-    TimerEgg->start();
+    m_hiddenPanel->setVisible(true);
+    m_slideTimer->start();
 }
 
-void AboutDialog::TimerEggTimer()
+void AboutDialog::slidePanelAway()
 {
-    Panel1->move(Panel1->x() + 5, Panel1->y());
-    if (Panel1->x() > width())
-        TimerEgg->stop();
+    m_mainPanel->move(m_mainPanel->x() + 5, m_mainPanel->y());
+    if (m_mainPanel->x() > width())
+        m_slideTimer->stop();
 }
 
-void AboutDialog::ImageEggDblClick()
+void AboutDialog::bringPanelBack()
 {
-    if (TimerEgg->isActive())
+    if (m_slideTimer->isActive())
         return;
-    PanelEgg->setVisible(false);
-    Panel1->move((width() - Panel1->width()) / 2, Panel1->y());
+    m_hiddenPanel->setVisible(false);
+    m_mainPanel->move((width() - m_mainPanel->width()) / 2, m_mainPanel->y());
 }
 
-void AboutDialog::BitBtn1Click()
+void AboutDialog::showInfoMenu()
 {
-    close();
+    showMenuBelow(m_infoButton, m_infoMenu, m_ticks);
 }
 
-void AboutDialog::BitBtn2Click()
-{
-    ShowPopupBelow(BitBtn2, PopupMenu1, m_ticks);
-}
-
-void AboutDialog::Label5Click()
+void AboutDialog::openWebSite()
 {
     m_urlOpener.open(QUrl(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/")));
 }
 
-void AboutDialog::Credits1Click()
+void AboutDialog::openCredits()
 {
     m_urlOpener.open(
         QUrl(QStringLiteral("https://") + m_vendorHost + QStringLiteral("/blog/credits-and-acknowledgements/")));
 }
 
-void AboutDialog::Howtouninstall1Click()
+void AboutDialog::openUninstallGuide()
 {
     m_urlOpener.open(
         QUrl(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/blog/how-to-uninstall-kalvaro-software/")));
 }
 
-void AboutDialog::LicensePrivacyPolicy1Click()
+void AboutDialog::openLicense()
 {
     const QString file = m_programFolder.licenseFile();
     // A link counts when its target is a file.
@@ -472,22 +436,22 @@ void AboutDialog::LicensePrivacyPolicy1Click()
         m_urlOpener.open(QUrl::fromLocalFile(file));
         return;
     }
-    AboutMessageBox::show(this, QMessageBox::Critical, Translate(QStringLiteral("License")),
-                          Translate(QStringLiteral("File not found!")));
+    AboutMessageBox::show(this, QMessageBox::Critical, translate(QStringLiteral("License")),
+                          translate(QStringLiteral("File not found!")));
 }
 
-void ShowPopupBelow(QWidget* button, QMenu* menu, TickSource& ticks)
+void showMenuBelow(QWidget* button, QMenu* menu, TickSource& ticks)
 {
     // The click that closed the menu reaches the button right after; it must not open the menu again.
-    if (button == LastPopupButton && menu == LastPopupMenu && ticks.now() - LastPopupTick < 100u) {
-        LastPopupButton = nullptr;
-        LastPopupMenu = nullptr;
+    if (button == lastMenuButton && menu == lastMenu && ticks.now() - lastMenuCloseTick < 100u) {
+        lastMenuButton = nullptr;
+        lastMenu = nullptr;
         return;
     }
     const QPointer<QWidget> buttonGuard(button);
     const QPointer<QMenu> menuGuard(menu);
     menu->exec(button->mapToGlobal(QPoint(0, button->height())));
-    LastPopupTick = ticks.now();
-    LastPopupButton = buttonGuard;
-    LastPopupMenu = menuGuard;
+    lastMenuCloseTick = ticks.now();
+    lastMenuButton = buttonGuard;
+    lastMenu = menuGuard;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/about/RainModel.h"
+#include "gui/common/WindowDragger.h"
 #include "core/AppIdentity.h"
 #include "platform/ProgramFolder.h"
 
@@ -12,7 +13,6 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
-class QMouseEvent;
 class QPushButton;
 class QTimer;
 class TickSource;
@@ -28,44 +28,44 @@ public:
     // identity: the product's name and version as the main window keeps them. vendorHost: the vendor's web
     // host, shown in the link and used in its addresses. random and ticks must outlive the box.
     AboutDialog(const AppIdentity& identity, const ProgramFolder& programFolder, UrlOpener& urlOpener,
-              const QString& vendorHost, RandomSource& random, TickSource& ticks, QWidget* parent = nullptr);
+                const QString& vendorHost, RandomSource& random, TickSource& ticks, QWidget* parent = nullptr);
     ~AboutDialog() override;
 
     // Renders the logo and the hidden picture for the window's current device pixel ratio.
-    void HighDPIImageYukle();
+    void renderLargePictures();
 
     const RainModel& rain() const { return *m_rain; }
     // The surface the rain steps draw on; the paint event shows it.
-    const QImage& rainCanvas() const { return outCanvas; }
+    const QImage& rainCanvas() const { return m_canvas; }
 
-    // Controls, menu items and timers, by the names the program and its tests know them by.
-    QFrame* PanelEgg;
-    QLabel* ImageEgg;
-    QFrame* Panel1;
-    QLabel* Image2;
-    QFrame* Bevel1;
-    QLabel* Image1;
-    QLabel* Label2;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QLabel* Label5;
-    QMenu* PopupMenu1;
-    QAction* Credits1;
-    QAction* Howtouninstall1;
-    QAction* LicensePrivacyPolicy1;
-    QTimer* tmTimer;
-    QTimer* TimerEgg;
+    // Controls, menu items and timers, public so that tests can reach them; each one's object name is its
+    // name without "m_".
+    QFrame* m_hiddenPanel;
+    QLabel* m_hiddenPicture;
+    QFrame* m_mainPanel;
+    QLabel* m_logo;
+    QFrame* m_iconFrame;
+    QLabel* m_programIcon;
+    QLabel* m_productLabel;
+    QPushButton* m_okButton;
+    QPushButton* m_infoButton;
+    QLabel* m_webLink;
+    QMenu* m_infoMenu;
+    QAction* m_creditsAction;
+    QAction* m_uninstallAction;
+    QAction* m_licenseAction;
+    QTimer* m_rainTimer;
+    QTimer* m_slideTimer;
 
 public slots:
-    void Image1DblClick();
-    void TimerEggTimer();
-    void ImageEggDblClick();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Label5Click();
-    void Credits1Click();
-    void Howtouninstall1Click();
-    void LicensePrivacyPolicy1Click();
+    void revealHiddenPicture();
+    void slidePanelAway();
+    void bringPanelBack();
+    void showInfoMenu();
+    void openWebSite();
+    void openCredits();
+    void openUninstallGuide();
+    void openLicense();
 
 protected:
     bool event(QEvent* event) override;
@@ -75,17 +75,13 @@ protected:
 
 private:
     void buildLayout();
-    void FormCreate();
-    void FormResize();
-    void FormAfterMonitorDpiChanged();
-    void FormMouseDown(QMouseEvent* event);
-    void FormMouseMove(QMouseEvent* event);
-    void FormMouseUp();
+    void setUpContents();
+    void adaptToPixelDensity();
     void showProgramIcon();
 
-    void StartRain();
-    void SetupRain();
-    void StepRain();
+    void startRain();
+    void setUpRain();
+    void stepRain();
 
     AppIdentity m_identity;
     ProgramFolder m_programFolder;
@@ -95,14 +91,12 @@ private:
     TickSource& m_ticks;
 
     std::unique_ptr<RainModel> m_rain;
-    QImage outCanvas;
-    int bitmapWidth = 0;
-    int bitmapHeight = 0;
-    bool dragging = false;
-    int dx = 0;
-    int dy = 0;
+    QImage m_canvas;
+    // The window's outer size when the rain started; the rain's grid keeps it for the life of the box.
+    QSize m_rainArea;
+    WindowDragger m_dragger{this};
 };
 
 // Opens the menu under the button. A click on the button that has just closed the same menu, less than
 // 100 ms ago by the tick source, only closes it.
-void ShowPopupBelow(QWidget* button, QMenu* menu, TickSource& ticks);
+void showMenuBelow(QWidget* button, QMenu* menu, TickSource& ticks);

@@ -10,68 +10,68 @@ RainColour colourOf(int intensity)
 
 } // namespace
 
-RainModel::RainModel(RandomSource& random, const QString& characters) : RainCharacters(characters), m_random(random)
+RainModel::RainModel(RandomSource& random, const QString& characters) : m_random(random), m_characters(characters)
 {
     Q_ASSERT(!characters.isEmpty());
-    m_drops.reserve(MaxDrops);
+    m_drops.reserve(kMaxDrops);
 }
 
-void RainModel::setGrid(int bitmapWidth, int bitmapHeight)
+void RainModel::setGrid(int pixelWidth, int pixelHeight)
 {
-    matrixWidth = bitmapWidth / charWidth;
-    matrixHeight = bitmapHeight / charHeight;
+    m_columns = pixelWidth / kCellWidth;
+    m_rows = pixelHeight / kCellHeight;
 }
 
-void RainModel::SeedDrops()
+void RainModel::seedDrops()
 {
     m_drops.clear();
-    for (int i = 0; i < 2 * matrixWidth; ++i)
-        AddDrop();
+    for (int i = 0; i < 2 * m_columns; ++i)
+        addDrop();
 }
 
-void RainModel::AddDrop()
+void RainModel::addDrop()
 {
     // A window narrower than one cell has no column to put a drop in.
-    if (RainDropCount() >= MaxDrops || matrixWidth <= 0)
+    if (dropCount() >= kMaxDrops || m_columns <= 0)
         return;
     RainDrop drop;
-    drop.Column = RainDropCount() % matrixWidth;
-    drop.Row = m_random.below(matrixHeight);
-    drop.Speed = m_random.below(3) + 1;
-    drop.Brightness = m_random.below(100);
+    drop.column = dropCount() % m_columns;
+    drop.row = m_random.below(m_rows);
+    drop.speed = m_random.below(3) + 1;
+    drop.brightness = m_random.below(100);
     m_drops.push_back(drop);
 }
 
-void RainModel::StepRain(RainSurface& surface)
+void RainModel::step(RainSurface& surface)
 {
     for (RainDrop& drop : m_drops) {
-        const QChar character = RainCharacters.at(m_random.below(RainCharacters.size()));
-        DrawDrop(surface, drop, character);
-        if (RainStep % drop.Speed != 0)
+        const QChar character = m_characters.at(m_random.below(m_characters.size()));
+        drawDrop(surface, drop, character);
+        if (m_stepCount % drop.speed != 0)
             continue;
-        ++drop.Row;
+        ++drop.row;
         // Two rows past the bottom the drop starts again at the top with a new pace and brightness.
-        if (drop.Row > matrixHeight + 1) {
-            drop.Row = 0;
-            drop.Speed = m_random.below(3) + 1;
-            drop.Brightness = m_random.below(100);
+        if (drop.row > m_rows + 1) {
+            drop.row = 0;
+            drop.speed = m_random.below(3) + 1;
+            drop.brightness = m_random.below(100);
         }
     }
-    ++RainStep;
+    ++m_stepCount;
 }
 
-void RainModel::DrawDrop(RainSurface& surface, const RainDrop& drop, QChar character) const
+void RainModel::drawDrop(RainSurface& surface, const RainDrop& drop, QChar character) const
 {
-    const int x = drop.Column * charWidth;
+    const int x = drop.column * kCellWidth;
     // A short grid wraps the erased row round, so a trail never grows longer than the grid.
-    int erased = drop.Row - TrailLength;
+    int erased = drop.row - kTrailLength;
     while (erased < 0)
-        erased += matrixHeight + 1;
-    surface.fillBlack(QRect(x, erased * charHeight, charWidth, charHeight));
+        erased += m_rows + 1;
+    surface.fillBlack(QRect(x, erased * kCellHeight, kCellWidth, kCellHeight));
 
-    if (drop.Row > 0)
-        surface.drawCharacter(QPoint(x, (drop.Row - 1) * charHeight), character, trailColour(drop.Brightness));
-    surface.drawCharacter(QPoint(x, drop.Row * charHeight), character, headColour(drop.Brightness));
+    if (drop.row > 0)
+        surface.drawCharacter(QPoint(x, (drop.row - 1) * kCellHeight), character, trailColour(drop.brightness));
+    surface.drawCharacter(QPoint(x, drop.row * kCellHeight), character, headColour(drop.brightness));
 }
 
 RainColour RainModel::headColour(int brightness)

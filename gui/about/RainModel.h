@@ -11,10 +11,10 @@
 // One falling column head of the about box's rain.
 struct RainDrop
 {
-    int Column = 0;
-    int Row = 0;        // grid row of the head
-    int Speed = 1;      // 1 to 3: the head moves on every Speed-th step
-    int Brightness = 0; // 0 to 99
+    int column = 0;
+    int row = 0;        // grid row of the head
+    int speed = 1;      // 1 to 3: the head moves on every speed-th step
+    int brightness = 0; // 0 to 99
 };
 
 struct RainColour
@@ -43,38 +43,41 @@ public:
 class RainModel
 {
 public:
-    static constexpr int MaxDrops = 5000;
-    static constexpr int TrailLength = 40;
+    static constexpr int kMaxDrops = 5000;
+    static constexpr int kTrailLength = 40;
+    static constexpr int kCellWidth = 8;
+    static constexpr int kCellHeight = 12;
 
     // characters: what the drops draw, one picked at random for every head; must not be empty.
     RainModel(RandomSource& random, const QString& characters);
 
     // The grid for a surface of the given size in pixels. The window passes the size it had when the rain
     // started, so later size changes never change the grid.
-    void setGrid(int bitmapWidth, int bitmapHeight);
+    void setGrid(int pixelWidth, int pixelHeight);
     // Forgets all drops and gives every column two new ones.
-    void SeedDrops();
+    void seedDrops();
     // Adds one drop in the next column, unless the table is full.
-    void AddDrop();
+    void addDrop();
     // Draws every drop and moves those whose turn it is.
-    void StepRain(RainSurface& surface);
-    // Draws one drop's head and trail and erases the cell TrailLength rows behind it.
-    void DrawDrop(RainSurface& surface, const RainDrop& drop, QChar character) const;
+    void step(RainSurface& surface);
+    // Draws one drop's head and trail and erases the cell kTrailLength rows behind it.
+    void drawDrop(RainSurface& surface, const RainDrop& drop, QChar character) const;
 
     static RainColour headColour(int brightness);
     static RainColour trailColour(int brightness);
 
-    const QString RainCharacters;
-    const int charWidth = 8;
-    const int charHeight = 12;
-    int matrixWidth = 0;
-    int matrixHeight = 0;
-    int RainStep = 0;
-
-    const std::vector<RainDrop>& RainDrops() const { return m_drops; }
-    int RainDropCount() const { return static_cast<int>(m_drops.size()); }
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    // How many steps have been taken since the model was made.
+    int stepCount() const { return m_stepCount; }
+    const std::vector<RainDrop>& drops() const { return m_drops; }
+    int dropCount() const { return static_cast<int>(m_drops.size()); }
 
 private:
     RandomSource& m_random;
+    const QString m_characters;
+    int m_columns = 0;
+    int m_rows = 0;
+    int m_stepCount = 0;
     std::vector<RainDrop> m_drops;
 };

@@ -4,7 +4,7 @@
 #include "gui/common/MessageDialogs.h"
 #include "gui/language/FlagPictures.h"
 #include "i18n/RestartScript.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QComboBox>
@@ -24,8 +24,8 @@ namespace {
 const QString kEnglish = QStringLiteral("English");
 const QString kTranslatorKey = QStringLiteral("INFO:Translated By");
 
-// The combo entry that was selected when the dialog was last created; it lives for the whole process.
-QString InitialLanguage;
+// The entry that was selected when the dialog was last created; it lives for the whole process.
+QString initialLanguage;
 
 QFont tahoma(int pixels, bool bold = false)
 {
@@ -85,7 +85,7 @@ public:
 };
 
 // The list keeps its entries in alphabetical order, letter case aside; an equal entry goes after the others.
-void addSorted(QComboBox* combo, const QString& text)
+void insertSorted(QComboBox* combo, const QString& text)
 {
     int at = 0;
     while (at < combo->count() && QString::compare(combo->itemText(at), text, Qt::CaseInsensitive) <= 0)
@@ -96,16 +96,17 @@ void addSorted(QComboBox* combo, const QString& text)
 } // namespace
 
 LanguageDialog::LanguageDialog(const AppContext& context, const QString& dataFolder,
-                               std::function<void(const QString& Filename)> SetLanguageFile, QWidget* parent)
+                               std::function<void(const QString& fileName)> storeLanguageFile, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_context(context)
     , m_dataFolder(dataFolder)
-    , m_setLanguageFile(std::move(SetLanguageFile))
+    , m_storeLanguageFile(std::move(storeLanguageFile))
     , m_terminate([] { QCoreApplication::quit(); })
 {
-    setObjectName(QStringLiteral("TranslateForm"));
+    setObjectName(QStringLiteral("languageDialog"));
     buildLayout();
-    FormCreate();
+    translateCaptions();
+    listLanguages();
 }
 
 void LanguageDialog::setTerminate(std::function<void()> terminate)
@@ -120,130 +121,134 @@ void LanguageDialog::buildLayout()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    Label1 = makeLabel(this, "Label1", QRect(8, 8, 178, 19), 16);
-    Label1->setText(QStringLiteral("User Interface Language:"));
+    m_languageLabel = makeLabel(this, "languageLabel", QRect(8, 8, 178, 19), 16);
+    m_languageLabel->setText(QStringLiteral("User Interface Language:"));
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setFont(tahoma(13));
-    ComboBox1->setEditable(false);
-    ComboBox1->setIconSize(QSize(16, 16));
-    ComboBox1->setItemDelegate(new FlagItemDelegate(ComboBox1));
-    ComboBox1->setGeometry(263, 8, 350, ComboBox1->sizeHint().height());
-    ComboBox1->addItem(QIcon(flagPicture(kEnglish)), kEnglish);
-    ComboBox1->setCurrentIndex(0);
+    m_languageBox = new QComboBox(this);
+    m_languageBox->setObjectName(QStringLiteral("languageBox"));
+    m_languageBox->setFont(tahoma(13));
+    m_languageBox->setEditable(false);
+    m_languageBox->setIconSize(QSize(16, 16));
+    m_languageBox->setItemDelegate(new FlagItemDelegate(m_languageBox));
+    m_languageBox->setGeometry(263, 8, 350, m_languageBox->sizeHint().height());
+    m_languageBox->addItem(QIcon(flagPicture(kEnglish)), kEnglish);
+    m_languageBox->setCurrentIndex(0);
 
-    Label2 = makeLabel(this, "Label2", QRect(8, 45, 102, 19), 16);
-    Label2->setText(QStringLiteral("Translated by:"));
+    m_translatorsLabel = makeLabel(this, "translatorsLabel", QRect(8, 45, 102, 19), 16);
+    m_translatorsLabel->setText(QStringLiteral("Translated by:"));
 
-    RichEdit1 = new QPlainTextEdit(this);
-    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-    RichEdit1->setGeometry(263, 42, 350, 130);
-    RichEdit1->setReadOnly(true);
-    RichEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    RichEdit1->setFont(tahoma(16));
-    QPalette face = RichEdit1->palette();
+    m_translatorsView = new QPlainTextEdit(this);
+    m_translatorsView->setObjectName(QStringLiteral("translatorsView"));
+    m_translatorsView->setGeometry(263, 42, 350, 130);
+    m_translatorsView->setReadOnly(true);
+    m_translatorsView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_translatorsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_translatorsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_translatorsView->setFont(tahoma(16));
+    QPalette face = m_translatorsView->palette();
     face.setColor(QPalette::Base, palette().color(QPalette::Window));
-    RichEdit1->setPalette(face);
-    RichEdit1->setPlainText(QStringLiteral("Kalvaro"));
+    m_translatorsView->setPalette(face);
+    m_translatorsView->setPlainText(QStringLiteral("Kalvaro"));
 
     constexpr int bandHeight = 45;
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFrameStyle(QFrame::HLine | QFrame::Raised);
-    Panel2->setLineWidth(1);
-    Panel2->setGeometry(0, height() - bandHeight - 1, width(), 1);
+    m_buttonBarLine = new QFrame(this);
+    m_buttonBarLine->setObjectName(QStringLiteral("buttonBarLine"));
+    m_buttonBarLine->setFrameStyle(QFrame::HLine | QFrame::Raised);
+    m_buttonBarLine->setLineWidth(1);
+    m_buttonBarLine->setGeometry(0, height() - bandHeight - 1, width(), 1);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, height() - bandHeight, width(), bandHeight);
+    m_buttonBar = new QWidget(this);
+    m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
+    m_buttonBar->setGeometry(0, height() - bandHeight, width(), bandHeight);
 
-    Label3 = makeLabel(Panel1, "Label3", QRect(8, 0, 250, bandHeight), 16);
-    Label3->setText(QStringLiteral("Contribute to Translation"));
-    QFont linkFont = Label3->font();
+    m_contributeLink = makeLabel(m_buttonBar, "contributeLink", QRect(8, 0, 250, bandHeight), 16);
+    m_contributeLink->setText(QStringLiteral("Contribute to Translation"));
+    QFont linkFont = m_contributeLink->font();
     linkFont.setUnderline(true);
-    Label3->setFont(linkFont);
-    QPalette linkColour = Label3->palette();
+    m_contributeLink->setFont(linkFont);
+    QPalette linkColour = m_contributeLink->palette();
     linkColour.setColor(QPalette::WindowText, Qt::blue);
-    Label3->setPalette(linkColour);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setToolTip(translationUrl().toString());
-    Label3->installEventFilter(this);
+    m_contributeLink->setPalette(linkColour);
+    m_contributeLink->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_contributeLink->setCursor(Qt::PointingHandCursor);
+    m_contributeLink->setToolTip(translationUrl().toString());
+    m_contributeLink->installEventFilter(this);
 
-    BitBtn1 = makeButton(Panel1, "BitBtn1", QRect(263, 6, 165, 33));
-    BitBtn1->setText(QStringLiteral("OK"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = makeButton(Panel1, "BitBtn2", QRect(448, 6, 165, 33));
-    BitBtn2->setText(QStringLiteral("Cancel"));
+    m_okButton = makeButton(m_buttonBar, "okButton", QRect(263, 6, 165, 33));
+    m_okButton->setText(QStringLiteral("OK"));
+    m_okButton->setDefault(true);
+    m_cancelButton = makeButton(m_buttonBar, "cancelButton", QRect(448, 6, 165, 33));
+    m_cancelButton->setText(QStringLiteral("Cancel"));
 
-    connect(BitBtn1, &QPushButton::clicked, this, &LanguageDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &LanguageDialog::BitBtn2Click);
+    connect(m_okButton, &QPushButton::clicked, this, &LanguageDialog::confirmChoice);
+    connect(m_cancelButton, &QPushButton::clicked, this, &LanguageDialog::cancel);
 }
 
-void LanguageDialog::FormCreate()
+void LanguageDialog::translateCaptions()
 {
-    setWindowTitle(Translate(QStringLiteral("Language")));
-    Label1->setText(Translate(QStringLiteral("User Interface Language:")));
-    Label2->setText(Translate(QStringLiteral("Translated by:")));
-    BitBtn1->setText(Translate(QStringLiteral("OK")));
-    BitBtn2->setText(Translate(QStringLiteral("Cancel")));
-    Label3->setText(Translate(QStringLiteral("Contribute to Translation")));
+    setWindowTitle(translate(QStringLiteral("Language")));
+    m_languageLabel->setText(translate(QStringLiteral("User Interface Language:")));
+    m_translatorsLabel->setText(translate(QStringLiteral("Translated by:")));
+    m_okButton->setText(translate(QStringLiteral("OK")));
+    m_cancelButton->setText(translate(QStringLiteral("Cancel")));
+    m_contributeLink->setText(translate(QStringLiteral("Contribute to Translation")));
     // Translated captions may be longer than the English ones.
-    Label1->adjustSize();
-    Label2->adjustSize();
+    m_languageLabel->adjustSize();
+    m_translatorsLabel->adjustSize();
+}
 
+void LanguageDialog::listLanguages()
+{
     // The entry "English" stays; a file's name is not compared with the entries already present.
-    for (const QString& fileName : LanguageFileList())
-        addSorted(ComboBox1, languageNameOf(fileName));
+    for (const QString& fileName : languageFileList())
+        insertSorted(m_languageBox, languageNameOf(fileName));
 
-    for (int i = 0; i < ComboBox1->count(); ++i) {
-        if (ComboBox1->itemText(i) == LanguageName()) {
-            ComboBox1->setCurrentIndex(i);
+    for (int i = 0; i < m_languageBox->count(); ++i) {
+        if (m_languageBox->itemText(i) == languageName()) {
+            m_languageBox->setCurrentIndex(i);
             break;
         }
     }
-    ComboBox1Change();
-    InitialLanguage = ComboBox1->currentText();
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &LanguageDialog::ComboBox1Change);
+    showTranslators();
+    initialLanguage = m_languageBox->currentText();
+    connect(m_languageBox, &QComboBox::currentIndexChanged, this, &LanguageDialog::showTranslators);
 }
 
-void LanguageDialog::ComboBox1Change()
+void LanguageDialog::showTranslators()
 {
-    const QString entry = ComboBox1->currentText();
+    const QString entry = m_languageBox->currentText();
     QString translators;
     if (entry == kEnglish) {
         translators = QStringLiteral("Kalvaro");
     } else {
         // A file that cannot be read leaves the box empty, without a message.
         QStringList lines;
-        if (readLanguageLines(LanguageFolder() + QLatin1Char('/') + entry + QStringLiteral(".lang.txt"), lines))
-            translators = TranslateFromList(kTranslatorKey, lines);
+        if (readLanguageLines(languageFolder() + QLatin1Char('/') + entry + QStringLiteral(".lang.txt"), lines))
+            translators = translateFromLines(kTranslatorKey, lines);
     }
     QStringList names;
     for (const QString& name : translators.split(QLatin1Char(',')))
         names.append(trimmedOfControls(name));
-    RichEdit1->setPlainText(translators.isEmpty() ? QString() : names.join(QLatin1Char('\n')));
+    m_translatorsView->setPlainText(translators.isEmpty() ? QString() : names.join(QLatin1Char('\n')));
 }
 
-void LanguageDialog::BitBtn1Click()
+void LanguageDialog::confirmChoice()
 {
-    const QString entry = ComboBox1->currentText();
-    if (entry == InitialLanguage) {
+    const QString entry = m_languageBox->currentText();
+    if (entry == initialLanguage) {
         close();
         return;
     }
-    const int answer = MessageDlgCaptions(this, Translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
-                                          QMessageBox::Yes | QMessageBox::No, Translate(QStringLiteral("Confirmation")),
-                                          {Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No"))});
+    const int answer =
+        MessageDlgCaptions(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+                           QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
+                           {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
     // A choice that cannot be stored or a script that cannot be written is shown, and the dialog stays open.
     runGuarded(this, [&] {
-        if (m_setLanguageFile)
-            m_setLanguageFile(entry + QStringLiteral(".lang.txt"));
+        if (m_storeLanguageFile)
+            m_storeLanguageFile(entry + QStringLiteral(".lang.txt"));
         QCoreApplication::processEvents();
         const QString script = writeRestartScript(m_dataFolder, m_context.programFolder.executable());
         QCoreApplication::processEvents();
@@ -254,12 +259,12 @@ void LanguageDialog::BitBtn1Click()
     });
 }
 
-void LanguageDialog::BitBtn2Click()
+void LanguageDialog::cancel()
 {
     reject();
 }
 
-void LanguageDialog::Label3Click()
+void LanguageDialog::openTranslationPage()
 {
     if (m_context.urlOpener)
         m_context.urlOpener->open(translationUrl());
@@ -267,10 +272,10 @@ void LanguageDialog::Label3Click()
 
 bool LanguageDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_contributeLink && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-        && Label3->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        Label3Click();
+        && m_contributeLink->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        openTranslationPage();
         return true;
     }
     return QDialog::eventFilter(watched, event);

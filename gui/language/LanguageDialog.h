@@ -18,40 +18,42 @@ class LanguageDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `SetLanguageFile` receives the chosen language file's name before the program restarts; `dataFolder` ends
-    // with a separator and receives the restart script.
+    // `storeLanguageFile` receives the chosen language file's name before the program restarts; `dataFolder`
+    // ends with a separator and receives the restart script.
     LanguageDialog(const AppContext& context, const QString& dataFolder,
-                   std::function<void(const QString& Filename)> SetLanguageFile, QWidget* parent = nullptr);
+                   std::function<void(const QString& fileName)> storeLanguageFile, QWidget* parent = nullptr);
 
     // Tests replace the request that ends the program after a confirmed change.
     void setTerminate(std::function<void()> terminate);
 
-    QLabel* Label1;
-    QComboBox* ComboBox1;
-    QLabel* Label2;
-    QPlainTextEdit* RichEdit1;
-    QFrame* Panel2;
-    QWidget* Panel1;
-    QLabel* Label3;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    // The controls, public so that tests can reach them; each one's object name is its name without "m_".
+    QLabel* m_languageLabel;
+    QComboBox* m_languageBox;
+    QLabel* m_translatorsLabel;
+    QPlainTextEdit* m_translatorsView;
+    QFrame* m_buttonBarLine;
+    QWidget* m_buttonBar;
+    QLabel* m_contributeLink;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 
 public slots:
-    void ComboBox1Change();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void Label3Click();
+    void showTranslators();
+    void confirmChoice();
+    void cancel();
+    void openTranslationPage();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayout();
-    void FormCreate();
+    void translateCaptions();
+    void listLanguages();
     QUrl translationUrl() const;
 
     AppContext m_context;
     QString m_dataFolder;
-    std::function<void(const QString& Filename)> m_setLanguageFile;
+    std::function<void(const QString& fileName)> m_storeLanguageFile;
     std::function<void()> m_terminate;
 };

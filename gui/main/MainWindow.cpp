@@ -12,7 +12,7 @@
 #include "core/VendorSite.h"
 #include "core/VersionInfo.h"
 #include "gui/language/LanguageDialog.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "online/UpdateCheckThread.h"
 #include "gui/feedback/FeedbackDialog.h"
 #include "gui/update/UpdatePopup.h"
@@ -281,7 +281,7 @@ void MainWindow::FormCreate()
         restoreGeometry();
         SaveGeometry = true;
         restoreChoices();
-        LoadLanguage(SettingsFile->languageFile(), m_context.programFolder);
+        loadLanguageFile(SettingsFile->languageFile(), m_context.programFolder);
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.loadLibrary();
@@ -367,9 +367,9 @@ void MainWindow::OnMove()
 
 void MainWindow::ResettoDefaults1Click()
 {
-    const int answer = MessageDlgCaptions(this, Translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
-                                          QMessageBox::Yes | QMessageBox::No, Translate(QStringLiteral("Confirmation")),
-                                          {Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No"))});
+    const int answer = MessageDlgCaptions(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+                                          QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
+                                          {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
     SaveGeometry = false;

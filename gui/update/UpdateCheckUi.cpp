@@ -1,6 +1,6 @@
 #include "gui/update/UpdateCheckUi.h"
 
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +37,7 @@ void UpdateNotifications1Click(UpdateCheckState& state, QAction* UpdateNotificat
 void ShowImportantMessage(const QString& message)
 {
     auto show = [message] {
-        QMessageBox box(QMessageBox::Warning, Translate(QStringLiteral("IMPORTANT")), message, QMessageBox::Ok,
+        QMessageBox box(QMessageBox::Warning, translate(QStringLiteral("IMPORTANT")), message, QMessageBox::Ok,
                         QApplication::activeWindow());
         // The text comes from the server and is shown as it is, never as markup.
         box.setTextFormat(Qt::PlainText);

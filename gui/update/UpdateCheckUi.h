@@ -22,7 +22,7 @@ void TimerCheckerTimer(UpdateCheckState& state, QTimer* TimerChecker, QAction* U
 // already moved the check mark, so the mark now shows the new choice, which is stored for the next run.
 void UpdateNotifications1Click(UpdateCheckState& state, QAction* UpdateNotifications1);
 
-// Shows the server's important message in a warning box titled Translate("IMPORTANT"), modal to the
+// Shows the server's important message in a warning box titled translate("IMPORTANT"), modal to the
 // active window. Called from the worker, the box is raised on the main thread and the worker waits until
 // the user has closed it.
 void ShowImportantMessage(const QString& message);

@@ -1,4 +1,4 @@
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 
 #include <QDir>
@@ -13,12 +13,13 @@ namespace {
 const QString kProgramDir = QStringLiteral(PROGRAM_DIR);
 const QString kLanguages = kProgramDir + QStringLiteral("/Languages");
 
-// Every key the program's code passes to Translate as a literal, collected from the source tree so that the
-// shipped files follow the code as windows are added.
+// Every key the program's code passes to translate() as a literal, collected from the source tree so that the
+// shipped files follow the code as windows are added. Member and qualified calls such as Qt's own
+// QCoreApplication::translate() are other functions and are passed over.
 QSet<QString> keysInCode()
 {
     static const QRegularExpression call(
-        QStringLiteral(R"re(\bTranslate\(\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*|u)?"((?:[^"\\]|\\.)*)")re"));
+        QStringLiteral(R"re((?<![\w.:>])translate\(\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*|u)?"((?:[^"\\]|\\.)*)")re"));
     QSet<QString> keys;
     QDirIterator files(QStringLiteral(SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);
@@ -107,8 +108,8 @@ TEST(ShippedLanguagesTest, TheTableLeadsEachLanguageToItsFile)
     for (const auto& c : cases) {
         const quint16 id = languageIdForLocaleName(QString::fromUtf8(c.locale));
         setUserInterfaceLanguageSource([id] { return id; });
-        LoadLanguage(QString(), ProgramFolder(kProgramDir + QStringLiteral("/quillory")));
-        EXPECT_EQ(LanguageName(), QString::fromUtf8(c.language)) << c.locale;
+        loadLanguageFile(QString(), ProgramFolder(kProgramDir + QStringLiteral("/quillory")));
+        EXPECT_EQ(languageName(), QString::fromUtf8(c.language)) << c.locale;
     }
     setUserInterfaceLanguageSource({});
 }

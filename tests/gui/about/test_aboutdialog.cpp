@@ -37,7 +37,7 @@ const QString vendorHost = QStringLiteral("127.0.0.1:8631");
 
 } // namespace
 
-class TestAboutBox : public QObject
+class AboutDialogTest : public QObject
 {
     Q_OBJECT
 
@@ -76,7 +76,7 @@ private:
     QPointer<AboutDialog> m_box;
 };
 
-AboutDialog* TestAboutBox::makeBox(const QString& productName)
+AboutDialog* AboutDialogTest::makeBox(const QString& productName)
 {
     AppIdentity identity;
     identity.companyName = QStringLiteral("KALVARO");
@@ -84,11 +84,11 @@ AboutDialog* TestAboutBox::makeBox(const QString& productName)
     identity.title = identity.companyName + QStringLiteral(" - ") + productName;
     identity.version = QStringLiteral("1.4");
     m_box = new AboutDialog(identity, ProgramFolder(m_programFolder.filePath(QStringLiteral("quillory"))), m_opener,
-                          vendorHost, m_random, m_ticks);
+                            vendorHost, m_random, m_ticks);
     return m_box;
 }
 
-AboutDialog* TestAboutBox::makeShownBox()
+AboutDialog* AboutDialogTest::makeShownBox()
 {
     AboutDialog* box = makeBox();
     box->show();
@@ -97,7 +97,7 @@ AboutDialog* TestAboutBox::makeShownBox()
     return box;
 }
 
-void TestAboutBox::init()
+void AboutDialogTest::init()
 {
     m_opener.opened.clear();
     m_boxes.clear();
@@ -107,7 +107,7 @@ void TestAboutBox::init()
     });
 }
 
-void TestAboutBox::cleanup()
+void AboutDialogTest::cleanup()
 {
     delete m_box;
     AboutMessageBox::setRecorder({});
@@ -118,7 +118,7 @@ void TestAboutBox::cleanup()
     }
 }
 
-void TestAboutBox::captionsFollowTheLanguage_data()
+void AboutDialogTest::captionsFollowTheLanguage_data()
 {
     QTest::addColumn<QString>("productName");
     QTest::addColumn<QString>("title");
@@ -136,7 +136,7 @@ void TestAboutBox::captionsFollowTheLanguage_data()
         << QStringLiteral("<b>Quill</b> %s 1.4") << englishButtons << englishItems;
 }
 
-void TestAboutBox::captionsFollowTheLanguage()
+void AboutDialogTest::captionsFollowTheLanguage()
 {
     QFETCH(QString, productName);
     QFETCH(QString, title);
@@ -147,16 +147,16 @@ void TestAboutBox::captionsFollowTheLanguage()
     AboutDialog* box = makeBox(productName);
 
     QCOMPARE(box->windowTitle(), title);
-    QCOMPARE(box->Label2->text(), productLine);
-    QCOMPARE(box->Label2->textFormat(), Qt::PlainText);
-    QCOMPARE(QStringList({box->BitBtn1->text(), box->BitBtn2->text()}), buttons);
+    QCOMPARE(box->m_productLabel->text(), productLine);
+    QCOMPARE(box->m_productLabel->textFormat(), Qt::PlainText);
+    QCOMPARE(QStringList({box->m_okButton->text(), box->m_infoButton->text()}), buttons);
     QStringList menu;
-    for (const QAction* item : box->PopupMenu1->actions())
+    for (const QAction* item : box->m_infoMenu->actions())
         menu.append(item->text());
     QCOMPARE(menu, items);
 }
 
-void TestAboutBox::picturesFollowTheDevicePixelRatio()
+void AboutDialogTest::picturesFollowTheDevicePixelRatio()
 {
     AboutDialog* box = makeShownBox();
     const qreal ratio = box->devicePixelRatioF();
@@ -165,7 +165,7 @@ void TestAboutBox::picturesFollowTheDevicePixelRatio()
     {
         QLabel* picture;
         QSize size;
-    } pictures[] = {{box->Image2, QSize(344, 105)}, {box->ImageEgg, QSize(320, 214)}, {box->Image1, QSize(32, 32)}};
+    } pictures[] = {{box->m_logo, QSize(344, 105)}, {box->m_hiddenPicture, QSize(320, 214)}, {box->m_programIcon, QSize(32, 32)}};
     for (const auto& [picture, size] : pictures) {
         const QPixmap shown = picture->pixmap();
         QVERIFY2(!shown.isNull(), qPrintable(picture->objectName()));
@@ -175,19 +175,19 @@ void TestAboutBox::picturesFollowTheDevicePixelRatio()
     QCOMPARE(box->rainCanvas().devicePixelRatio(), ratio);
 
     // Moving to another monitor renders the large pictures again.
-    box->Image2->clear();
-    box->ImageEgg->clear();
+    box->m_logo->clear();
+    box->m_hiddenPicture->clear();
     QEvent screenChange(QEvent::ScreenChangeInternal);
     QApplication::sendEvent(box, &screenChange);
-    QCOMPARE(box->Image2->pixmap().size(), QSize(344, 105) * ratio);
-    QCOMPARE(box->ImageEgg->pixmap().size(), QSize(320, 214) * ratio);
+    QCOMPARE(box->m_logo->pixmap().size(), QSize(344, 105) * ratio);
+    QCOMPARE(box->m_hiddenPicture->pixmap().size(), QSize(320, 214) * ratio);
 }
 
-void TestAboutBox::rainFallsInTheMarginsAroundThePanel()
+void AboutDialogTest::rainFallsInTheMarginsAroundThePanel()
 {
     AboutDialog* box = makeShownBox();
     // All drops fall from row 28, the first row below the panel.
-    QVERIFY(box->Panel1->geometry().bottom() < 28 * 12);
+    QVERIFY(box->m_mainPanel->geometry().bottom() < 28 * 12);
     const auto rainInRow28 = [box] {
         const QImage shown = box->grab().toImage();
         const qreal ratio = shown.devicePixelRatio();
@@ -203,79 +203,79 @@ void TestAboutBox::rainFallsInTheMarginsAroundThePanel()
     QTRY_VERIFY(rainInRow28());
 }
 
-void TestAboutBox::resizeReseedsWithTheStartGrid()
+void AboutDialogTest::resizeReseedsWithTheStartGrid()
 {
     AboutDialog* box = makeShownBox();
-    const int columns = box->rain().matrixWidth;
-    const int rows = box->rain().matrixHeight;
+    const int columns = box->rain().columns();
+    const int rows = box->rain().rows();
     QCOMPARE(columns, box->width() / 8);
-    QTRY_VERIFY(box->rain().RainStep >= 2);
-    box->tmTimer->stop();
-    QVERIFY(box->rain().RainDrops()[0].Row != 28);
+    QTRY_VERIFY(box->rain().stepCount() >= 2);
+    box->m_rainTimer->stop();
+    QVERIFY(box->rain().drops()[0].row != 28);
 
     box->setFixedSize(600, 400);
 
     QTRY_COMPARE(box->rainCanvas().size(), QSize(600, 400) * box->devicePixelRatioF());
-    QCOMPARE(box->rain().matrixWidth, columns);
-    QCOMPARE(box->rain().matrixHeight, rows);
-    QCOMPARE(box->rain().RainDropCount(), 2 * columns);
-    for (const RainDrop& drop : box->rain().RainDrops())
-        QCOMPARE(drop.Row, 28);
+    QCOMPARE(box->rain().columns(), columns);
+    QCOMPARE(box->rain().rows(), rows);
+    QCOMPARE(box->rain().dropCount(), 2 * columns);
+    for (const RainDrop& drop : box->rain().drops())
+        QCOMPARE(drop.row, 28);
     QImage black(box->rainCanvas().size(), QImage::Format_RGB32);
     black.fill(Qt::black);
     black.setDevicePixelRatio(box->rainCanvas().devicePixelRatio());
     QCOMPARE(box->rainCanvas().convertToFormat(QImage::Format_RGB32), black);
 }
 
-void TestAboutBox::revealSlidesThePanelAwayAndBack()
+void AboutDialogTest::revealSlidesThePanelAwayAndBack()
 {
     AboutDialog* box = makeShownBox();
-    const QPoint home = box->Panel1->pos();
-    QVERIFY(!box->PanelEgg->isVisible());
-    QCOMPARE(box->PanelEgg->geometry(), QRect(61, 77, 324, 220));
+    const QPoint home = box->m_mainPanel->pos();
+    QVERIFY(!box->m_hiddenPanel->isVisible());
+    QCOMPARE(box->m_hiddenPanel->geometry(), QRect(61, 77, 324, 220));
 
-    QTest::mouseDClick(box->Image1, Qt::LeftButton);
-    QVERIFY(box->PanelEgg->isVisible());
-    QVERIFY(box->TimerEgg->isActive());
+    QTest::mouseDClick(box->m_programIcon, Qt::LeftButton);
+    QVERIFY(box->m_hiddenPanel->isVisible());
+    QVERIFY(box->m_slideTimer->isActive());
 
     // While the panel slides, neither picture answers a double-click.
-    QTest::mouseDClick(box->ImageEgg, Qt::LeftButton);
-    QVERIFY(box->PanelEgg->isVisible());
-    QVERIFY(box->Panel1->x() >= home.x());
-    QTest::mouseDClick(box->Image1, Qt::LeftButton);
+    QTest::mouseDClick(box->m_hiddenPicture, Qt::LeftButton);
+    QVERIFY(box->m_hiddenPanel->isVisible());
+    QVERIFY(box->m_mainPanel->x() >= home.x());
+    QTest::mouseDClick(box->m_programIcon, Qt::LeftButton);
 
     // The slide ends at the first step that takes the panel's left edge past the client area.
-    QTRY_VERIFY(!box->TimerEgg->isActive());
-    QCOMPARE(box->Panel1->pos(), QPoint(home.x() + 80 * 5, home.y()));
-    QVERIFY(box->Panel1->x() > box->width());
-    QVERIFY(box->Panel1->x() - 5 <= box->width());
+    QTRY_VERIFY(!box->m_slideTimer->isActive());
+    QCOMPARE(box->m_mainPanel->pos(), QPoint(home.x() + 80 * 5, home.y()));
+    QVERIFY(box->m_mainPanel->x() > box->width());
+    QVERIFY(box->m_mainPanel->x() - 5 <= box->width());
 
-    QTest::mouseDClick(box->ImageEgg, Qt::LeftButton);
-    QVERIFY(!box->PanelEgg->isVisible());
-    QCOMPARE(box->Panel1->pos(), home);
+    QTest::mouseDClick(box->m_hiddenPicture, Qt::LeftButton);
+    QVERIFY(!box->m_hiddenPanel->isVisible());
+    QCOMPARE(box->m_mainPanel->pos(), home);
 
-    QTest::mouseDClick(box->Image1, Qt::LeftButton);
-    QVERIFY(box->TimerEgg->isActive());
+    QTest::mouseDClick(box->m_programIcon, Qt::LeftButton);
+    QVERIFY(box->m_slideTimer->isActive());
 }
 
-void TestAboutBox::draggingMovesTheWindow_data()
+void AboutDialogTest::draggingMovesTheWindow_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("moves");
 
-    QTest::newRow("window, left") << QStringLiteral("AboutBox") << Qt::LeftButton << true;
-    QTest::newRow("panel, middle") << QStringLiteral("Panel1") << Qt::MiddleButton << true;
-    QTest::newRow("icon, left") << QStringLiteral("Image1") << Qt::LeftButton << true;
-    QTest::newRow("logo, left") << QStringLiteral("Image2") << Qt::LeftButton << true;
-    QTest::newRow("product line, left") << QStringLiteral("Label2") << Qt::LeftButton << true;
-    QTest::newRow("hidden picture, left") << QStringLiteral("ImageEgg") << Qt::LeftButton << true;
-    QTest::newRow("panel, right") << QStringLiteral("Panel1") << Qt::RightButton << false;
-    QTest::newRow("product line, right") << QStringLiteral("Label2") << Qt::RightButton << false;
-    QTest::newRow("link, left") << QStringLiteral("Label5") << Qt::LeftButton << false;
+    QTest::newRow("window, left") << QStringLiteral("aboutDialog") << Qt::LeftButton << true;
+    QTest::newRow("panel, middle") << QStringLiteral("mainPanel") << Qt::MiddleButton << true;
+    QTest::newRow("icon, left") << QStringLiteral("programIcon") << Qt::LeftButton << true;
+    QTest::newRow("logo, left") << QStringLiteral("logo") << Qt::LeftButton << true;
+    QTest::newRow("product line, left") << QStringLiteral("productLabel") << Qt::LeftButton << true;
+    QTest::newRow("hidden picture, left") << QStringLiteral("hiddenPicture") << Qt::LeftButton << true;
+    QTest::newRow("panel, right") << QStringLiteral("mainPanel") << Qt::RightButton << false;
+    QTest::newRow("product line, right") << QStringLiteral("productLabel") << Qt::RightButton << false;
+    QTest::newRow("link, left") << QStringLiteral("webLink") << Qt::LeftButton << false;
 }
 
-void TestAboutBox::draggingMovesTheWindow()
+void AboutDialogTest::draggingMovesTheWindow()
 {
     QFETCH(QString, control);
     QFETCH(Qt::MouseButton, button);
@@ -296,7 +296,7 @@ void TestAboutBox::draggingMovesTheWindow()
     QCOMPARE(box->size(), QSize(446, 374));
 }
 
-void TestAboutBox::infoMenuReopensOnlyAfter100Ms_data()
+void AboutDialogTest::infoMenuReopensOnlyAfter100Ms_data()
 {
     QTest::addColumn<quint32>("closedAt");
     QTest::addColumn<quint32>("delay");
@@ -308,25 +308,25 @@ void TestAboutBox::infoMenuReopensOnlyAfter100Ms_data()
     QTest::newRow("100 ms across the tick count's wrap") << quint32(0xFFFFFFC0) << quint32(100) << true;
 }
 
-bool TestAboutBox::clickOpensInfoMenu(AboutDialog* box)
+bool AboutDialogTest::clickOpensInfoMenu(AboutDialog* box)
 {
     bool opened = false;
     // Runs inside the menu's own event loop when the menu opens, and right after the click otherwise.
     QMetaObject::invokeMethod(
         box,
         [box, &opened] {
-            if (box->PopupMenu1->isVisible()) {
+            if (box->m_infoMenu->isVisible()) {
                 opened = true;
-                box->PopupMenu1->close();
+                box->m_infoMenu->close();
             }
         },
         Qt::QueuedConnection);
-    QTest::mouseClick(box->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(box->m_infoButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     return opened;
 }
 
-void TestAboutBox::infoMenuReopensOnlyAfter100Ms()
+void AboutDialogTest::infoMenuReopensOnlyAfter100Ms()
 {
     QFETCH(quint32, closedAt);
     QFETCH(quint32, delay);
@@ -335,7 +335,7 @@ void TestAboutBox::infoMenuReopensOnlyAfter100Ms()
     AboutDialog* box = makeShownBox();
     m_ticks.value = closedAt;
     QVERIFY(clickOpensInfoMenu(box));
-    QCOMPARE(box->PopupMenu1->pos(), box->BitBtn2->mapToGlobal(QPoint(0, box->BitBtn2->height())));
+    QCOMPARE(box->m_infoMenu->pos(), box->m_infoButton->mapToGlobal(QPoint(0, box->m_infoButton->height())));
 
     m_ticks.value = closedAt + delay;
     QCOMPARE(clickOpensInfoMenu(box), opens);
@@ -344,36 +344,36 @@ void TestAboutBox::infoMenuReopensOnlyAfter100Ms()
         QVERIFY(clickOpensInfoMenu(box));
 }
 
-void TestAboutBox::linksOpenTheVendorsPages_data()
+void AboutDialogTest::linksOpenTheVendorsPages_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("web site link") << QStringLiteral("Label5") << QStringLiteral("http://127.0.0.1:8631/");
-    QTest::newRow("Acknowledgements...") << QStringLiteral("Credits1")
+    QTest::newRow("web site link") << QStringLiteral("webLink") << QStringLiteral("http://127.0.0.1:8631/");
+    QTest::newRow("Acknowledgements...") << QStringLiteral("creditsAction")
                                          << QStringLiteral("https://127.0.0.1:8631/blog/credits-and-acknowledgements/");
-    QTest::newRow("How to uninstall...") << QStringLiteral("Howtouninstall1")
+    QTest::newRow("How to uninstall...") << QStringLiteral("uninstallAction")
                                          << QStringLiteral(
                                                 "http://127.0.0.1:8631/blog/how-to-uninstall-kalvaro-software/");
 }
 
-void TestAboutBox::linksOpenTheVendorsPages()
+void AboutDialogTest::linksOpenTheVendorsPages()
 {
     QFETCH(QString, control);
     QFETCH(QString, address);
 
     AboutDialog* box = makeShownBox();
-    QCOMPARE(box->Label5->text(), vendorHost);
-    QCOMPARE(box->Label5->toolTip(), QStringLiteral("http://127.0.0.1:8631/"));
-    if (control == box->Label5->objectName())
-        QTest::mouseClick(box->Label5, Qt::LeftButton);
+    QCOMPARE(box->m_webLink->text(), vendorHost);
+    QCOMPARE(box->m_webLink->toolTip(), QStringLiteral("http://127.0.0.1:8631/"));
+    if (control == box->m_webLink->objectName())
+        QTest::mouseClick(box->m_webLink, Qt::LeftButton);
     else
         box->findChild<QAction*>(control)->trigger();
 
     QCOMPARE(m_opener.opened, QList<QUrl>({QUrl(address)}));
 }
 
-void TestAboutBox::licenseOpensInTheDefaultViewer_data()
+void AboutDialogTest::licenseOpensInTheDefaultViewer_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<bool>("opens");
@@ -385,7 +385,7 @@ void TestAboutBox::licenseOpensInTheDefaultViewer_data()
     QTest::newRow("folder") << QStringLiteral("folder") << false;
 }
 
-void TestAboutBox::licenseOpensInTheDefaultViewer()
+void AboutDialogTest::licenseOpensInTheDefaultViewer()
 {
     QFETCH(QString, setup);
     QFETCH(bool, opens);
@@ -403,7 +403,7 @@ void TestAboutBox::licenseOpensInTheDefaultViewer()
         QVERIFY(QDir().mkdir(license));
 
     AboutDialog* box = makeBox();
-    box->LicensePrivacyPolicy1->trigger();
+    box->m_licenseAction->trigger();
 
     if (opens) {
         QCOMPARE(m_opener.opened, QList<QUrl>({QUrl::fromLocalFile(license)}));
@@ -417,19 +417,19 @@ void TestAboutBox::licenseOpensInTheDefaultViewer()
     }
 }
 
-void TestAboutBox::okAndEscapeOnAButtonClose_data()
+void AboutDialogTest::okAndEscapeOnAButtonClose_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
 
-    QTest::newRow("OK clicked") << QStringLiteral("BitBtn1") << 0 << true;
-    QTest::newRow("Escape on OK") << QStringLiteral("BitBtn1") << int(Qt::Key_Escape) << true;
-    QTest::newRow("Escape on Info") << QStringLiteral("BitBtn2") << int(Qt::Key_Escape) << true;
-    QTest::newRow("another key on OK") << QStringLiteral("BitBtn1") << int(Qt::Key_A) << false;
+    QTest::newRow("OK clicked") << QStringLiteral("okButton") << 0 << true;
+    QTest::newRow("Escape on OK") << QStringLiteral("okButton") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Escape on Info") << QStringLiteral("infoButton") << int(Qt::Key_Escape) << true;
+    QTest::newRow("another key on OK") << QStringLiteral("okButton") << int(Qt::Key_A) << false;
 }
 
-void TestAboutBox::okAndEscapeOnAButtonClose()
+void AboutDialogTest::okAndEscapeOnAButtonClose()
 {
     QFETCH(QString, button);
     QFETCH(int, key);
@@ -441,7 +441,7 @@ void TestAboutBox::okAndEscapeOnAButtonClose()
     // OK comes first, so it has the keyboard focus when the box opens.
     box->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(box));
-    QCOMPARE(QApplication::focusWidget(), box->BitBtn1);
+    QCOMPARE(QApplication::focusWidget(), box->m_okButton);
     target->setFocus();
     if (key == 0)
         QTest::mouseClick(target, Qt::LeftButton);
@@ -456,5 +456,5 @@ void TestAboutBox::okAndEscapeOnAButtonClose()
     }
 }
 
-QTEST_MAIN(TestAboutBox)
+QTEST_MAIN(AboutDialogTest)
 #include "test_aboutdialog.moc"

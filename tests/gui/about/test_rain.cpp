@@ -55,10 +55,10 @@ TEST(RainModel, FirstStepDrawsEveryHeadAndNoTrailForRowZero)
     ScriptedRandom random({0, 0, 49, 3, 1, 99, 0, 2, 0, 4, 0, 10, 0, 1, 2, 0});
     RainModel rain(random, QStringLiteral("kal"));
     rain.setGrid(16, 60);
-    rain.SeedDrops();
+    rain.seedDrops();
     RecordingSurface surface;
 
-    rain.StepRain(surface);
+    rain.step(surface);
 
     const std::vector<Stroke> expected = {
         {QPoint(0, 0), QLatin1Char('k'), head(49)},   {QPoint(8, 24), QLatin1Char('a'), trail(99)},
@@ -67,7 +67,7 @@ TEST(RainModel, FirstStepDrawsEveryHeadAndNoTrailForRowZero)
     };
     EXPECT_EQ(surface.strokes, expected);
     EXPECT_EQ(surface.erased.size(), 4u);
-    EXPECT_EQ(rain.RainStep, 1);
+    EXPECT_EQ(rain.stepCount(), 1);
 }
 
 TEST(RainModel, SlowerDropsRedrawTheirHeadWithoutMoving)
@@ -76,17 +76,17 @@ TEST(RainModel, SlowerDropsRedrawTheirHeadWithoutMoving)
     ScriptedRandom random({10, 1, 50, 20, 2, 50, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     RainModel rain(random, QStringLiteral("kal"));
     rain.setGrid(8, 600);
-    rain.SeedDrops();
-    ASSERT_EQ(rain.RainDropCount(), 2);
+    rain.seedDrops();
+    ASSERT_EQ(rain.dropCount(), 2);
 
     const std::vector<std::pair<int, int>> rowsAfterEachStep = {{11, 21}, {11, 21}, {12, 21},
                                                                 {12, 22}, {13, 22}, {13, 22}};
     for (std::size_t step = 0; step < rowsAfterEachStep.size(); ++step) {
         SCOPED_TRACE(step);
         RecordingSurface surface;
-        rain.StepRain(surface);
-        EXPECT_EQ(rain.RainDrops()[0].Row, rowsAfterEachStep[step].first);
-        EXPECT_EQ(rain.RainDrops()[1].Row, rowsAfterEachStep[step].second);
+        rain.step(surface);
+        EXPECT_EQ(rain.drops()[0].row, rowsAfterEachStep[step].first);
+        EXPECT_EQ(rain.drops()[1].row, rowsAfterEachStep[step].second);
         // Head and trail of both drops, whether they moved or not.
         EXPECT_EQ(surface.strokes.size(), 4u);
     }
@@ -98,26 +98,26 @@ TEST(RainModel, DropPassingTwoRowsBelowTheGridRestartsAtTheTop)
     ScriptedRandom random({4, 0, 30, 0, 0, 0, 2, 77});
     RainModel rain(random, QStringLiteral("kal"));
     rain.setGrid(8, 60);
-    rain.AddDrop();
+    rain.addDrop();
     RecordingSurface surface;
 
-    rain.StepRain(surface);
-    rain.StepRain(surface);
-    EXPECT_EQ(rain.RainDrops()[0].Row, 6);
-    EXPECT_EQ(rain.RainDrops()[0].Speed, 1);
+    rain.step(surface);
+    rain.step(surface);
+    EXPECT_EQ(rain.drops()[0].row, 6);
+    EXPECT_EQ(rain.drops()[0].speed, 1);
 
-    rain.StepRain(surface);
-    const RainDrop& drop = rain.RainDrops()[0];
-    EXPECT_EQ(drop.Row, 0);
-    EXPECT_EQ(drop.Speed, 3);
-    EXPECT_EQ(drop.Brightness, 77);
+    rain.step(surface);
+    const RainDrop& drop = rain.drops()[0];
+    EXPECT_EQ(drop.row, 0);
+    EXPECT_EQ(drop.speed, 3);
+    EXPECT_EQ(drop.brightness, 77);
 }
 
 TEST(RainModel, ErasedCellLiesFortyRowsBehindAndWrapsRoundShortGrids)
 {
     struct Case
     {
-        int matrixHeight;
+        int rows;
         int row;
         int erasedRow;
     };
@@ -132,14 +132,14 @@ TEST(RainModel, ErasedCellLiesFortyRowsBehindAndWrapsRoundShortGrids)
         {0, 3, 0},   // a grid without rows
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "matrixHeight " << c.matrixHeight << ", row " << c.row);
+        SCOPED_TRACE(testing::Message() << "rows " << c.rows << ", row " << c.row);
         ScriptedRandom random({0});
         RainModel rain(random, QStringLiteral("kal"));
-        rain.setGrid(80, c.matrixHeight * 12 + 11);
-        ASSERT_EQ(rain.matrixHeight, c.matrixHeight);
+        rain.setGrid(80, c.rows * 12 + 11);
+        ASSERT_EQ(rain.rows(), c.rows);
         RecordingSurface surface;
 
-        rain.DrawDrop(surface, RainDrop{3, c.row, 1, 50}, QLatin1Char('k'));
+        rain.drawDrop(surface, RainDrop{3, c.row, 1, 50}, QLatin1Char('k'));
 
         ASSERT_EQ(surface.erased.size(), 1u);
         EXPECT_EQ(surface.erased[0], QRect(24, c.erasedRow * 12, 8, 12));
@@ -166,7 +166,7 @@ TEST(RainModel, ColoursAreGreenWithTheTrailAtAThird)
         rain.setGrid(80, 120);
         RecordingSurface surface;
 
-        rain.DrawDrop(surface, RainDrop{0, 2, 1, c.brightness}, QLatin1Char('a'));
+        rain.drawDrop(surface, RainDrop{0, 2, 1, c.brightness}, QLatin1Char('a'));
 
         const std::vector<Stroke> expected = {{QPoint(0, 12), QLatin1Char('a'), c.trail},
                                               {QPoint(0, 24), QLatin1Char('a'), c.head}};
@@ -182,16 +182,16 @@ TEST(RainModel, EveryColumnGetsTwoDropsButNarrowGridsNone)
         ScriptedRandom random({5});
         RainModel rain(random, QStringLiteral("kal"));
         rain.setGrid(width, 374);
-        rain.SeedDrops();
-        rain.AddDrop();
+        rain.seedDrops();
+        rain.addDrop();
         // Seeding again starts a fresh table.
-        rain.SeedDrops();
-        EXPECT_EQ(rain.RainDropCount(), drops);
-        for (int i = 0; i < rain.RainDropCount(); ++i)
-            EXPECT_EQ(rain.RainDrops()[i].Column, i % rain.matrixWidth);
+        rain.seedDrops();
+        EXPECT_EQ(rain.dropCount(), drops);
+        for (int i = 0; i < rain.dropCount(); ++i)
+            EXPECT_EQ(rain.drops()[i].column, i % rain.columns());
 
         RecordingSurface surface;
-        rain.StepRain(surface);
+        rain.step(surface);
         EXPECT_EQ(surface.strokes.empty(), drops == 0);
     }
 }
@@ -204,10 +204,10 @@ TEST(RainModel, TheTableHoldsAtMostFiveThousandDrops)
         ScriptedRandom random({1});
         RainModel rain(random, QStringLiteral("kal"));
         rain.setGrid(columns * 8, 120);
-        rain.SeedDrops();
-        rain.AddDrop();
-        EXPECT_EQ(rain.RainDropCount(), std::min(drops + 1, RainModel::MaxDrops));
+        rain.seedDrops();
+        rain.addDrop();
+        EXPECT_EQ(rain.dropCount(), std::min(drops + 1, RainModel::kMaxDrops));
         // The table fills columns from the left, so a wide grid leaves its right-hand columns dry.
-        EXPECT_EQ(rain.RainDrops().back().Column, (rain.RainDropCount() - 1) % columns);
+        EXPECT_EQ(rain.drops().back().column, (rain.dropCount() - 1) % columns);
     }
 }

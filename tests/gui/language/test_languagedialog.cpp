@@ -2,7 +2,7 @@
 #include "gui/common/MessageDialogs.h"
 #include "gui/language/FlagPictures.h"
 #include "gui/language/LanguageDialog.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 #include "platform/UrlOpener.h"
 
@@ -58,7 +58,7 @@ bool flagAreaBlank(const QImage& image, QRgb background)
 
 } // namespace
 
-class TranslateFormTest : public QObject
+class LanguageDialogTest : public QObject
 {
     Q_OBJECT
 
@@ -88,20 +88,20 @@ private:
         writeLanguage(QStringLiteral("French.lang.txt"), "{INFO:Translated By}Marie, Luc\n{Language}Langue\n");
     }
 
-    std::unique_ptr<LanguageDialog> makeForm()
+    std::unique_ptr<LanguageDialog> makeDialog()
     {
-        LoadLanguage(QString(), ProgramFolder(executable()));
+        loadLanguageFile(QString(), ProgramFolder(executable()));
         AppContext context{ProgramFolder(executable()), dir.path(), QStringLiteral("vendor.test"), &opener, {}};
-        auto form = std::make_unique<LanguageDialog>(context, dataFolder(),
+        auto dialog = std::make_unique<LanguageDialog>(context, dataFolder(),
                                                      [this](const QString& name) { stored << name; });
-        form->setTerminate([this] { ++terminated; });
-        form->show();
-        return form;
+        dialog->setTerminate([this] { ++terminated; });
+        dialog->show();
+        return dialog;
     }
 
-    void choose(LanguageDialog& form, const QString& entry)
+    void choose(LanguageDialog& dialog, const QString& entry)
     {
-        form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(entry));
+        dialog.m_languageBox->setCurrentIndex(dialog.m_languageBox->findText(entry));
     }
 
     QTemporaryDir dir;
@@ -129,16 +129,16 @@ private slots:
 
     void onlyEnglishWithoutLanguageFiles()
     {
-        auto form = makeForm();
-        QCOMPARE(entries(form->ComboBox1), QStringList{"English"});
-        QCOMPARE(form->ComboBox1->currentIndex(), 0);
-        QCOMPARE(form->RichEdit1->toPlainText(), QString("Kalvaro"));
-        QCOMPARE(form->windowTitle(), QString("Language"));
+        auto dialog = makeDialog();
+        QCOMPARE(entries(dialog->m_languageBox), QStringList{"English"});
+        QCOMPARE(dialog->m_languageBox->currentIndex(), 0);
+        QCOMPARE(dialog->m_translatorsView->toPlainText(), QString("Kalvaro"));
+        QCOMPARE(dialog->windowTitle(), QString("Language"));
 
         // Were the dialog to ask, this answer would keep it open.
         MessageDialogs::setNextAnswer(QMessageBox::No);
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        QVERIFY(!form->isVisible());
+        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
         QVERIFY(stored.isEmpty());
         QCOMPARE(terminated, 0);
     }
@@ -148,42 +148,42 @@ private slots:
         writeGermanAndFrench();
         writeLanguage(QStringLiteral("arabic.lang.txt"), "");
         writeLanguage(QStringLiteral("ChineseSimplified.lang.txt"), "");
-        auto form = makeForm();
-        QCOMPARE(entries(form->ComboBox1),
+        auto dialog = makeDialog();
+        QCOMPARE(entries(dialog->m_languageBox),
                  (QStringList{"arabic", "ChineseSimplified", "English", "French", "German"}));
-        QCOMPARE(form->ComboBox1->currentText(), QString("German"));
-        QCOMPARE(form->windowTitle(), QString("Sprache"));
-        QCOMPARE(form->Label1->text(), QString::fromUtf8("Sprache der Oberfl\xC3\xA4" "che:"));
-        QCOMPARE(form->Label2->text(), QString::fromUtf8("\xC3\x9C" "bersetzt von:"));
-        QCOMPARE(form->BitBtn1->text(), QString("OK"));
-        QCOMPARE(form->BitBtn2->text(), QString("Abbrechen"));
+        QCOMPARE(dialog->m_languageBox->currentText(), QString("German"));
+        QCOMPARE(dialog->windowTitle(), QString("Sprache"));
+        QCOMPARE(dialog->m_languageLabel->text(), QString::fromUtf8("Sprache der Oberfl\xC3\xA4" "che:"));
+        QCOMPARE(dialog->m_translatorsLabel->text(), QString::fromUtf8("\xC3\x9C" "bersetzt von:"));
+        QCOMPARE(dialog->m_okButton->text(), QString("OK"));
+        QCOMPARE(dialog->m_cancelButton->text(), QString("Abbrechen"));
         // A caption from a file is shown as it is written, never as markup.
-        QCOMPARE(form->Label3->text(), QString("<b>Mithelfen</b>"));
-        QCOMPARE(form->Label3->textFormat(), Qt::PlainText);
-        QCOMPARE(form->RichEdit1->toPlainText(), QString("Hans"));
+        QCOMPARE(dialog->m_contributeLink->text(), QString("<b>Mithelfen</b>"));
+        QCOMPARE(dialog->m_contributeLink->textFormat(), Qt::PlainText);
+        QCOMPARE(dialog->m_translatorsView->toPlainText(), QString("Hans"));
     }
 
     void okOnTheInitialEntryClosesWithoutAsking()
     {
         writeGermanAndFrench();
-        auto form = makeForm();
-        choose(*form, "French");
-        choose(*form, "German");
+        auto dialog = makeDialog();
+        choose(*dialog, "French");
+        choose(*dialog, "German");
         MessageDialogs::setNextAnswer(QMessageBox::No);
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        QVERIFY(!form->isVisible());
+        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
         QVERIFY(stored.isEmpty());
     }
 
     void noKeepsTheDialogOpen()
     {
         writeGermanAndFrench();
-        auto form = makeForm();
-        choose(*form, "French");
+        auto dialog = makeDialog();
+        choose(*dialog, "French");
         MessageDialogs::setNextAnswer(QMessageBox::No);
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-        QVERIFY(form->isVisible());
-        QCOMPARE(form->ComboBox1->currentText(), QString("French"));
+        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->m_languageBox->currentText(), QString("French"));
         QVERIFY(stored.isEmpty());
         QVERIFY(!QFile::exists(dataFolder() + "start.sh"));
         QCOMPARE(terminated, 0);
@@ -199,13 +199,13 @@ private slots:
         program.close();
         QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
 
-        auto form = makeForm();
-        choose(*form, "French");
+        auto dialog = makeDialog();
+        choose(*dialog, "French");
         MessageDialogs::setNextAnswer(QMessageBox::Yes);
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
         QCOMPARE(stored, QStringList{"French.lang.txt"});
         QCOMPARE(terminated, 1);
-        QVERIFY(!form->isVisible());
+        QVERIFY(!dialog->isVisible());
         QVERIFY(errors.isEmpty());
         const QByteArray expected = "#!/bin/sh\n"
                                     "echo This file was created automatically to restart the program.\n"
@@ -222,13 +222,13 @@ private slots:
     {
         writeGermanAndFrench();
         QVERIFY(QDir().mkpath(dataFolder() + "start.sh"));
-        auto form = makeForm();
-        choose(*form, "French");
+        auto dialog = makeDialog();
+        choose(*dialog, "French");
         MessageDialogs::setNextAnswer(QMessageBox::Yes);
-        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("start.sh"), qPrintable(errors[0]));
-        QVERIFY(form->isVisible());
+        QVERIFY(dialog->isVisible());
         QCOMPARE(terminated, 0);
     }
 
@@ -256,12 +256,12 @@ private slots:
         QFETCH(QString, shown);
         writeLanguage(QStringLiteral("Greek.lang.txt"), "{INFO:Translated By}Eleni\n");
         writeLanguage(entry + ".lang.txt", file);
-        auto form = makeForm();
+        auto dialog = makeDialog();
         if (removeFile)
             QVERIFY(QFile::remove(languages() + '/' + entry + ".lang.txt"));
-        choose(*form, "Greek");
-        choose(*form, entry);
-        QCOMPARE(form->RichEdit1->toPlainText(), shown);
+        choose(*dialog, "Greek");
+        choose(*dialog, entry);
+        QCOMPARE(dialog->m_translatorsView->toPlainText(), shown);
     }
 
     void closingChangesNothing_data()
@@ -276,17 +276,17 @@ private slots:
     {
         QFETCH(int, way);
         writeGermanAndFrench();
-        auto form = makeForm();
-        choose(*form, "French");
+        auto dialog = makeDialog();
+        choose(*dialog, "French");
         MessageDialogs::setNextAnswer(QMessageBox::Yes);
         if (way == 0)
-            QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(dialog->m_cancelButton, Qt::LeftButton);
         else if (way == 1)
-            QTest::keyClick(form->ComboBox1, Qt::Key_Escape);
+            QTest::keyClick(dialog->m_languageBox, Qt::Key_Escape);
         else
-            form->close();
-        QVERIFY(!form->isVisible());
-        QCOMPARE(form->result(), int(QDialog::Rejected));
+            dialog->close();
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(stored.isEmpty());
         QCOMPARE(terminated, 0);
         MessageDialogs::setNextAnswer(QMessageBox::No);
@@ -294,9 +294,9 @@ private slots:
 
     void theLinkOpensTheTranslationPage()
     {
-        auto form = makeForm();
-        QCOMPARE(form->Label3->toolTip(), QString("https://vendor.test/translation/"));
-        QTest::mouseClick(form->Label3, Qt::LeftButton);
+        auto dialog = makeDialog();
+        QCOMPARE(dialog->m_contributeLink->toolTip(), QString("https://vendor.test/translation/"));
+        QTest::mouseClick(dialog->m_contributeLink, Qt::LeftButton);
         QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://vendor.test/translation/")});
     }
 
@@ -315,14 +315,14 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(bool, blank);
         writeLanguage(entry + ".lang.txt", "");
-        auto form = makeForm();
-        const QModelIndex index = form->ComboBox1->model()->index(form->ComboBox1->findText(entry), 0);
+        auto dialog = makeDialog();
+        const QModelIndex index = dialog->m_languageBox->model()->index(dialog->m_languageBox->findText(entry), 0);
         QStyleOptionViewItem option;
-        option.initFrom(form->ComboBox1->view());
+        option.initFrom(dialog->m_languageBox->view());
         option.rect = QRect(0, 0, 120, 18);
         QImage image(option.rect.size(), QImage::Format_RGB32);
         QPainter painter(&image);
-        form->ComboBox1->itemDelegate()->paint(&painter, option, index);
+        dialog->m_languageBox->itemDelegate()->paint(&painter, option, index);
         painter.end();
         QCOMPARE(flagAreaBlank(image, option.palette.base().color().rgb()), blank);
         // The text starts beside the picture.
@@ -344,5 +344,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TranslateFormTest)
+QTEST_MAIN(LanguageDialogTest)
 #include "test_languagedialog.moc"

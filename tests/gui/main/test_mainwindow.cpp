@@ -1,7 +1,7 @@
 #include "support/RecordingUrlOpener.h"
 #include "gui/about/AboutDialog.h"
 #include "gui/main/EditActions.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
@@ -893,7 +893,7 @@ void TestAppForm::secondaryWindowsSpeakTheUsersLanguage()
     form->About1->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
     // Back to English for whatever runs next.
-    LoadLanguage(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
+    loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }
 
 int main(int argc, char** argv)

@@ -1,4 +1,4 @@
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 
 #include "i18n/UserLanguage.h"
 #include "platform/OsError.h"
@@ -131,27 +131,27 @@ bool findWording(const QString& key, const QStringList& lines, QString& wording)
 
 } // namespace
 
-const QString& LanguageFolder()
+const QString& languageFolder()
 {
     return state().folder;
 }
 
-const QStringList& LanguageFileList()
+const QStringList& languageFileList()
 {
     return state().fileList;
 }
 
-const QString& LanguageName()
+const QString& languageName()
 {
     return state().name;
 }
 
-const QString& LanguageFile()
+const QString& languageFile()
 {
     return state().file;
 }
 
-const QStringList& LanguageLines()
+const QStringList& languageLines()
 {
     return state().lines;
 }
@@ -216,38 +216,38 @@ bool readLanguageLines(const QString& path, QStringList& lines)
     return true;
 }
 
-void FindLanguageFiles(const QString& Folder)
+void findLanguageFiles(const QString& folder)
 {
     // Hidden and system entries count too; the folder's own order is kept.
-    const QDir dir(Folder);
+    const QDir dir(folder);
     state().fileList.append(dir.entryList({QStringLiteral("*lang.txt")},
                                           QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
 }
 
-void LoadLanguage(const QString& FileName, const ProgramFolder& programFolder)
+void loadLanguageFile(const QString& fileName, const ProgramFolder& programFolder)
 {
-    LanguageState& s = state();
-    s = LanguageState();
-    s.folder = programFolder.languagesFolder();
-    if (!QFileInfo(s.folder).isDir())
+    LanguageState& current = state();
+    current = LanguageState();
+    current.folder = programFolder.languagesFolder();
+    if (!QFileInfo(current.folder).isDir())
         return;
-    FindLanguageFiles(s.folder);
+    findLanguageFiles(current.folder);
 
     // A name given by the caller is used as it is; only a blank one lets the user's language decide.
-    QString fileName = FileName;
-    if (trimmedOfControls(fileName).isEmpty())
-        fileName = languageFileForUser(s.folder, s.fileList);
+    QString chosenFile = fileName;
+    if (trimmedOfControls(chosenFile).isEmpty())
+        chosenFile = languageFileForUser(current.folder, current.fileList);
 
-    const QString path = s.folder + QLatin1Char('/') + fileName;
+    const QString path = current.folder + QLatin1Char('/') + chosenFile;
     if (!QFileInfo(path).isFile())
         return;
-    s.name = languageNameOf(fileName);
-    s.file = path;
+    current.name = languageNameOf(chosenFile);
+    current.file = path;
     // A file that cannot be read leaves the lines empty, and every lookup returns its key.
-    readLanguageLines(path, s.lines);
+    readLanguageLines(path, current.lines);
 }
 
-QString Translate(const QString& text)
+QString translate(const QString& text)
 {
     if (state().file.isEmpty())
         return text;
@@ -257,12 +257,12 @@ QString Translate(const QString& text)
     return wording;
 }
 
-QString TranslateFromList(const QString& Key, const QStringList& Lines)
+QString translateFromLines(const QString& key, const QStringList& lines)
 {
-    if (Lines.isEmpty())
-        return Key;
+    if (lines.isEmpty())
+        return key;
     QString wording;
-    if (!findWording(Key, Lines, wording))
-        return Key;
+    if (!findWording(key, lines, wording))
+        return key;
     return wording;
 }

@@ -6,33 +6,33 @@
 #include <QString>
 #include <QStringList>
 
-// The process-wide language state. `LoadLanguage` writes it once, on the main thread, while the main window is
+// The process-wide language state. `loadLanguageFile` writes it once, on the main thread, while the main window is
 // being created; afterwards it is only read, so lookups need no lock.
 
 // The program folder followed by "Languages", without a trailing separator.
-const QString& LanguageFolder();
-// The names (without path) of the language files in `LanguageFolder`, in the order the folder lists them.
-const QStringList& LanguageFileList();
+const QString& languageFolder();
+// The names (without path) of the language files in `languageFolder`, in the order the folder lists them.
+const QStringList& languageFileList();
 // The loaded file's name up to its first ".lang.txt"; empty when none is loaded or the name lacks ".lang.txt".
-const QString& LanguageName();
+const QString& languageName();
 // The full path of the loaded language file; empty when no language is loaded.
-const QString& LanguageFile();
+const QString& languageFile();
 // The lines of the loaded language file in file order.
-const QStringList& LanguageLines();
+const QStringList& languageLines();
 
-// Settles the language: `FileName` names a file in the program's "Languages" folder; when it is blank, the file
+// Settles the language: `fileName` names a file in the program's "Languages" folder; when it is blank, the file
 // that "LanguageCodes.csv" assigns to the user's interface language is taken. Never reports an error: whatever
 // is missing leaves the program in English.
-void LoadLanguage(const QString& FileName, const ProgramFolder& programFolder = ProgramFolder::ofRunningProgram());
+void loadLanguageFile(const QString& fileName, const ProgramFolder& programFolder = ProgramFolder::ofRunningProgram());
 
-// Appends the name of every file in `Folder` that matches "*lang.txt" to `LanguageFileList`.
-void FindLanguageFiles(const QString& Folder);
+// Appends the name of every file in `folder` that matches "*lang.txt" to `languageFileList`.
+void findLanguageFiles(const QString& folder);
 
 // The current language's wording of an English text, or the text itself when the language has none.
-QString Translate(const QString& text);
+QString translate(const QString& text);
 
-// The wording of `Key` in lines the caller loaded itself; an empty wording stays empty.
-QString TranslateFromList(const QString& Key, const QStringList& Lines);
+// The wording of `key` in lines the caller loaded itself; an empty wording stays empty.
+QString translateFromLines(const QString& key, const QStringList& lines);
 
 // The text without spaces and control characters (everything up to U+0020) at either end; other blanks stay.
 QString trimmedOfControls(QStringView text);
@@ -47,5 +47,5 @@ QStringList languageLinesOf(QByteArrayView bytes);
 // lists it; empty when no line names the language or no listed file has the named name.
 QString languageFileInTable(QByteArrayView table, quint16 languageId, const QStringList& fileList);
 
-// Reads a language file as UTF-8 lines the way `LoadLanguage` does. False when the file cannot be read.
+// Reads a language file as UTF-8 lines the way `loadLanguageFile` does. False when the file cannot be read.
 bool readLanguageLines(const QString& path, QStringList& lines);
