@@ -1,5 +1,5 @@
 // "LanguageCodes.csv": the table's bytes in any of its encodings, mapped for a language identifier.
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // A language file: its lines and the lookups of both kinds over them.
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 
 #include "i18n/UserLanguage.h"
 #include "platform/OsError.h"
@@ -224,7 +224,7 @@ void FindLanguageFiles(const QString& Folder)
                                           QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
 }
 
-void LoadLanguage(const QString& FileName, const ProgramFolder& programFolder)
+void loadLanguage(const QString& FileName, const ProgramFolder& programFolder)
 {
     LanguageState& s = state();
     s = LanguageState();
@@ -247,7 +247,7 @@ void LoadLanguage(const QString& FileName, const ProgramFolder& programFolder)
     readLanguageLines(path, s.lines);
 }
 
-QString Translate(const QString& text)
+QString translate(const QString& text)
 {
     if (state().file.isEmpty())
         return text;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-// The process-wide language state. `LoadLanguage` writes it once, on the main thread, while the main window is
+// The process-wide language state. `loadLanguage` writes it once, on the main thread, while the main window is
 // being created; afterwards it is only read, so lookups need no lock.
 
 // The program folder followed by "Languages", without a trailing separator.
@@ -23,13 +23,13 @@ const QStringList& LanguageLines();
 // Settles the language: `FileName` names a file in the program's "Languages" folder; when it is blank, the file
 // that "LanguageCodes.csv" assigns to the user's interface language is taken. Never reports an error: whatever
 // is missing leaves the program in English.
-void LoadLanguage(const QString& FileName, const ProgramFolder& programFolder = ProgramFolder::ofRunningProgram());
+void loadLanguage(const QString& FileName, const ProgramFolder& programFolder = ProgramFolder::ofRunningProgram());
 
 // Appends the name of every file in `Folder` that matches "*lang.txt" to `LanguageFileList`.
 void FindLanguageFiles(const QString& Folder);
 
 // The current language's wording of an English text, or the text itself when the language has none.
-QString Translate(const QString& text);
+QString translate(const QString& text);
 
 // The wording of `Key` in lines the caller loaded itself; an empty wording stays empty.
 QString TranslateFromList(const QString& Key, const QStringList& Lines);
@@ -47,5 +47,5 @@ QStringList languageLinesOf(QByteArrayView bytes);
 // lists it; empty when no line names the language or no listed file has the named name.
 QString languageFileInTable(QByteArrayView table, quint16 languageId, const QStringList& fileList);
 
-// Reads a language file as UTF-8 lines the way `LoadLanguage` does. False when the file cannot be read.
+// Reads a language file as UTF-8 lines the way `loadLanguage` does. False when the file cannot be read.
 bool readLanguageLines(const QString& path, QStringList& lines);

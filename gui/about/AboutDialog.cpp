@@ -2,7 +2,7 @@
 
 #include "gui/common/AboutMessageBox.h"
 #include "gui/about/TickSource.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
@@ -234,14 +234,14 @@ void AboutDialog::FormCreate()
 {
     m_rain = std::make_unique<RainModel>(m_random, QStringLiteral("kal"));
     StartRain();
-    setWindowTitle(formatCaption(Translate(QStringLiteral("About %s")), m_identity.ProductName));
+    setWindowTitle(formatCaption(translate(QStringLiteral("About %s")), m_identity.ProductName));
     showProgramIcon();
     Label2->setText(m_identity.ProductName + QLatin1Char(' ') + m_identity.AppVersion);
-    BitBtn1->setText(Translate(QStringLiteral("OK")));
-    BitBtn2->setText(Translate(QStringLiteral("Info")));
-    Credits1->setText(Translate(QStringLiteral("Acknowledgements...")));
-    Howtouninstall1->setText(Translate(QStringLiteral("How to uninstall...")));
-    LicensePrivacyPolicy1->setText(Translate(QStringLiteral("License...")));
+    BitBtn1->setText(translate(QStringLiteral("OK")));
+    BitBtn2->setText(translate(QStringLiteral("Info")));
+    Credits1->setText(translate(QStringLiteral("Acknowledgements...")));
+    Howtouninstall1->setText(translate(QStringLiteral("How to uninstall...")));
+    LicensePrivacyPolicy1->setText(translate(QStringLiteral("License...")));
     Label5->setText(m_vendorHost);
     Label5->setToolTip(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/"));
     HighDPIImageYukle();
@@ -472,8 +472,8 @@ void AboutDialog::LicensePrivacyPolicy1Click()
         m_urlOpener.open(QUrl::fromLocalFile(file));
         return;
     }
-    AboutMessageBox::show(this, QMessageBox::Critical, Translate(QStringLiteral("License")),
-                          Translate(QStringLiteral("File not found!")));
+    AboutMessageBox::show(this, QMessageBox::Critical, translate(QStringLiteral("License")),
+                          translate(QStringLiteral("File not found!")));
 }
 
 void ShowPopupBelow(QWidget* button, QMenu* menu, TickSource& ticks)

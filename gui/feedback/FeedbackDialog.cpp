@@ -1,6 +1,6 @@
 #include "gui/feedback/FeedbackDialog.h"
 
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -276,13 +276,13 @@ void FeedbackDialog::buildLayout()
 
 void FeedbackDialog::FormCreate()
 {
-    setWindowTitle(m_identity.ProductName + QLatin1Char(' ') + Translate(QStringLiteral("feedback")));
-    Label1->setText(Translate(QStringLiteral("We would really appreciate your feedback.")));
-    Label2->setText(Translate(QStringLiteral("What did you like or dislike?")));
-    Label3->setText(Translate(QStringLiteral("Include my e-mail:")));
-    BitBtn1->setText(Translate(QStringLiteral("Send")));
-    Panel4->setText(Translate(likeCaption));
-    Panel5->setText(Translate(dislikeCaption));
+    setWindowTitle(m_identity.ProductName + QLatin1Char(' ') + translate(QStringLiteral("feedback")));
+    Label1->setText(translate(QStringLiteral("We would really appreciate your feedback.")));
+    Label2->setText(translate(QStringLiteral("What did you like or dislike?")));
+    Label3->setText(translate(QStringLiteral("Include my e-mail:")));
+    BitBtn1->setText(translate(QStringLiteral("Send")));
+    Panel4->setText(translate(likeCaption));
+    Panel5->setText(translate(dislikeCaption));
 }
 
 void FeedbackDialog::Image1Click()
@@ -323,8 +323,8 @@ void FeedbackDialog::BitBtn1Click()
     const QString email = TrimControls(Edit1->text());
     if (!email.isEmpty() && !IsValidEmail(email)) {
         Edit1->setFocus();
-        showBox(QMessageBox::Critical, Translate(QStringLiteral("Failure")),
-                Translate(QStringLiteral("Invalid e-mail address!")));
+        showBox(QMessageBox::Critical, translate(QStringLiteral("Failure")),
+                translate(QStringLiteral("Invalid e-mail address!")));
         return;
     }
 
@@ -339,14 +339,14 @@ void FeedbackDialog::BitBtn1Click()
     }
 
     if (sent) {
-        showBox(QMessageBox::Information, Translate(QStringLiteral("Success")),
-                Translate(QStringLiteral("Your feedback is received.")) + QStringLiteral("\r\r")
-                    + Translate(QStringLiteral("Thank you!")));
+        showBox(QMessageBox::Information, translate(QStringLiteral("Success")),
+                translate(QStringLiteral("Your feedback is received.")) + QStringLiteral("\r\r")
+                    + translate(QStringLiteral("Thank you!")));
         close();
     } else {
-        showBox(QMessageBox::Critical, Translate(QStringLiteral("Failure")),
-                Translate(QStringLiteral("Something went wrong. Your feedback could not be delivered."))
-                    + QStringLiteral("\r\r") + Translate(QStringLiteral("Please try again later.")));
+        showBox(QMessageBox::Critical, translate(QStringLiteral("Failure")),
+                translate(QStringLiteral("Something went wrong. Your feedback could not be delivered."))
+                    + QStringLiteral("\r\r") + translate(QStringLiteral("Please try again later.")));
     }
 }
 

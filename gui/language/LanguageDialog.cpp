@@ -4,7 +4,7 @@
 #include "gui/common/MessageDialogs.h"
 #include "gui/language/FlagPictures.h"
 #include "i18n/RestartScript.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QComboBox>
@@ -185,12 +185,12 @@ void LanguageDialog::buildLayout()
 
 void LanguageDialog::FormCreate()
 {
-    setWindowTitle(Translate(QStringLiteral("Language")));
-    Label1->setText(Translate(QStringLiteral("User Interface Language:")));
-    Label2->setText(Translate(QStringLiteral("Translated by:")));
-    BitBtn1->setText(Translate(QStringLiteral("OK")));
-    BitBtn2->setText(Translate(QStringLiteral("Cancel")));
-    Label3->setText(Translate(QStringLiteral("Contribute to Translation")));
+    setWindowTitle(translate(QStringLiteral("Language")));
+    Label1->setText(translate(QStringLiteral("User Interface Language:")));
+    Label2->setText(translate(QStringLiteral("Translated by:")));
+    BitBtn1->setText(translate(QStringLiteral("OK")));
+    BitBtn2->setText(translate(QStringLiteral("Cancel")));
+    Label3->setText(translate(QStringLiteral("Contribute to Translation")));
     // Translated captions may be longer than the English ones.
     Label1->adjustSize();
     Label2->adjustSize();
@@ -235,9 +235,9 @@ void LanguageDialog::BitBtn1Click()
         close();
         return;
     }
-    const int answer = MessageDlgCaptions(this, Translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
-                                          QMessageBox::Yes | QMessageBox::No, Translate(QStringLiteral("Confirmation")),
-                                          {Translate(QStringLiteral("Yes")), Translate(QStringLiteral("No"))});
+    const int answer = MessageDialogs::ask(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+                                          QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
+                                          {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
     // A choice that cannot be stored or a script that cannot be written is shown, and the dialog stays open.

@@ -1,7 +1,7 @@
 #include "gui/update/UpdatePopup.h"
 
 #include "online/Check.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -170,8 +170,8 @@ void UpdatePopup::FormCreate()
     move(screen.x() + screen.width() - ClientWidth - 5, screen.y() + 5);
     m_fullGeometry = geometry();
 
-    Label1->setText(Translate(QStringLiteral("UPDATE AVAILABLE")));
-    Label2->setText(Translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.ProductName
+    Label1->setText(translate(QStringLiteral("UPDATE AVAILABLE")));
+    Label2->setText(translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.ProductName
                     + QLatin1Char(' ') + m_inputs.ServerVersion);
 }
 

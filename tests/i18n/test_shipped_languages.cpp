@@ -1,4 +1,4 @@
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@ namespace {
 const QString kProgramDir = QStringLiteral(PROGRAM_DIR);
 const QString kLanguages = kProgramDir + QStringLiteral("/Languages");
 
-// Every key the program's code passes to Translate as a literal, collected from the source tree so that the
+// Every key the program's code passes to translate as a literal, collected from the source tree so that the
 // shipped files follow the code as windows are added.
 QSet<QString> keysInCode()
 {
@@ -107,7 +107,7 @@ TEST(ShippedLanguagesTest, TheTableLeadsEachLanguageToItsFile)
     for (const auto& c : cases) {
         const quint16 id = languageIdForLocaleName(QString::fromUtf8(c.locale));
         setUserInterfaceLanguageSource([id] { return id; });
-        LoadLanguage(QString(), ProgramFolder(kProgramDir + QStringLiteral("/quillory")));
+        loadLanguage(QString(), ProgramFolder(kProgramDir + QStringLiteral("/quillory")));
         EXPECT_EQ(LanguageName(), QString::fromUtf8(c.language)) << c.locale;
     }
     setUserInterfaceLanguageSource({});

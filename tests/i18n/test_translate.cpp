@@ -1,6 +1,6 @@
 #include "core/IniFile.h"
 #include "core/LanguageChoice.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 
 #include <QDir>
@@ -37,11 +37,11 @@ protected:
 
 TEST_F(LanguageFolderTest, WithoutTheFolderEveryKeyStaysEnglish)
 {
-    LoadLanguage(QString(), program());
+    loadLanguage(QString(), program());
     EXPECT_EQ(LanguageFolder(), languages());
     EXPECT_TRUE(LanguageFileList().isEmpty());
     EXPECT_TRUE(LanguageFile().isEmpty());
-    EXPECT_EQ(Translate("Send"), "Send");
+    EXPECT_EQ(translate("Send"), "Send");
 }
 
 TEST_F(LanguageFolderTest, ListsEveryFileEndingInLangTxt)
@@ -50,7 +50,7 @@ TEST_F(LanguageFolderTest, ListsEveryFileEndingInLangTxt)
                              "German.lang.txt.bak"})
         write(QString::fromUtf8(name), "{Send}x\n");
     QDir(languages()).mkdir(QStringLiteral("Folder.lang.txt"));
-    LoadLanguage(QString(), program());
+    loadLanguage(QString(), program());
     const QStringList listed = LanguageFileList();
     EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
               (QSet<QString>{"German.lang.txt", "Germanlang.txt", ".hidden.lang.txt", "lang.txt"}));
@@ -65,7 +65,7 @@ TEST_F(LanguageFolderTest, ChoosesTheFileByTheLanguageTable)
         const char* what;
         QByteArray table; // empty: no table at all
         QStringList files;
-        const char* fileName; // the name handed to LoadLanguage
+        const char* fileName; // the name handed to loadLanguage
         const char* loaded;   // the file loaded, empty for none
         const char* languageName;
     } cases[] = {
@@ -112,11 +112,11 @@ TEST_F(LanguageFolderTest, ChoosesTheFileByTheLanguageTable)
             write(QStringLiteral("LanguageCodes.csv"), c.table);
         for (const QString& name : c.files)
             write(name, "{Send}Senden\n");
-        LoadLanguage(QString::fromUtf8(c.fileName), program());
+        loadLanguage(QString::fromUtf8(c.fileName), program());
         const QString loaded = QString::fromUtf8(c.loaded);
         EXPECT_EQ(LanguageFile(), loaded.isEmpty() ? QString() : languages() + QLatin1Char('/') + loaded);
         EXPECT_EQ(LanguageName(), QString::fromUtf8(c.languageName));
-        EXPECT_EQ(Translate("Send"), loaded.isEmpty() ? "Send" : "Senden");
+        EXPECT_EQ(translate("Send"), loaded.isEmpty() ? "Send" : "Senden");
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(LanguageFolderTest, LooksUpTheFirstLineThatBeginsWithTheBracedKey)
         const char* what;
         QByteArray file;
         const char* key;
-        const char* translated; // Translate
+        const char* translated; // translate
         const char* fromList;   // TranslateFromList
     } cases[] = {
         {"a plain line", "{Send}Senden\n", "Send", "Senden", "Senden"},
@@ -147,10 +147,10 @@ TEST_F(LanguageFolderTest, LooksUpTheFirstLineThatBeginsWithTheBracedKey)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write(QStringLiteral("Test.lang.txt"), c.file);
-        LoadLanguage(QStringLiteral("Test.lang.txt"), program());
+        loadLanguage(QStringLiteral("Test.lang.txt"), program());
         ASSERT_FALSE(LanguageFile().isEmpty());
         const QString key = QString::fromUtf8(c.key);
-        EXPECT_EQ(Translate(key), QString::fromUtf8(c.translated));
+        EXPECT_EQ(translate(key), QString::fromUtf8(c.translated));
         EXPECT_EQ(TranslateFromList(key, LanguageLines()), QString::fromUtf8(c.fromList));
     }
     EXPECT_EQ(TranslateFromList("Send", {}), "Send");

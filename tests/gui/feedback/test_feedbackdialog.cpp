@@ -1,6 +1,6 @@
 #include "support/LoopbackServer.h"
 
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "gui/feedback/FeedbackDialog.h"
 
 #include <QCursor>
@@ -167,7 +167,7 @@ void TestFeedbackForm::loadLanguage(const QByteArray& table)
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QVERIFY(file.write(table) == table.size());
     file.close();
-    LoadLanguage(table.isEmpty() ? QStringLiteral("none.lang.txt") : QStringLiteral("Test.lang.txt"),
+    loadLanguage(table.isEmpty() ? QStringLiteral("none.lang.txt") : QStringLiteral("Test.lang.txt"),
                  ProgramFolder(m_programFolder.filePath(QStringLiteral("quillory"))));
 }
 

@@ -2,7 +2,7 @@
 #include "gui/common/MessageDialogs.h"
 #include "gui/language/FlagPictures.h"
 #include "gui/language/LanguageDialog.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 #include "platform/UrlOpener.h"
 
@@ -90,7 +90,7 @@ private:
 
     std::unique_ptr<LanguageDialog> makeForm()
     {
-        LoadLanguage(QString(), ProgramFolder(executable()));
+        loadLanguage(QString(), ProgramFolder(executable()));
         AppContext context{ProgramFolder(executable()), dir.path(), QStringLiteral("vendor.test"), &opener, {}};
         auto form = std::make_unique<LanguageDialog>(context, dataFolder(),
                                                      [this](const QString& name) { stored << name; });

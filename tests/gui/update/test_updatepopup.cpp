@@ -1,7 +1,7 @@
 #include "support/RecordingUrlOpener.h"
 #include "gui/update/UpdatePopup.h"
 
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UrlOpener.h"
 
@@ -66,9 +66,9 @@ private slots:
         language.write("{UPDATE AVAILABLE}NEUE VERSION\r\n{Click to download}Zum Laden klicken:\r\n"
                        "{Quillory}Federkiel\r\n{1.5}eins\r\n{IMPORTANT}WICHTIG\r\n");
         language.close();
-        LoadLanguage(QStringLiteral("Deutsch.lang.txt"),
+        loadLanguage(QStringLiteral("Deutsch.lang.txt"),
                      ProgramFolder(m_programDir.filePath(QStringLiteral("quillory"))));
-        QCOMPARE(Translate(QStringLiteral("UPDATE AVAILABLE")), QStringLiteral("NEUE VERSION"));
+        QCOMPARE(translate(QStringLiteral("UPDATE AVAILABLE")), QStringLiteral("NEUE VERSION"));
 
         m_mainWindow.setWindowTitle(QStringLiteral("main"));
         m_mainWindow.resize(300, 200);
