@@ -19,12 +19,12 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
 
     DesktopUrlOpener urlOpener;
-    MainWindow form(AppContext{ProgramFolder::ofRunningProgram(),
-                             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), VendorSite::host(),
-                             &urlOpener, &startProgramDetached});
+    MainWindow window(AppContext{ProgramFolder::ofRunningProgram(),
+                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), VendorSite::host(),
+                               &urlOpener, &startProgramDetached});
     // Without its identity the program cannot name its data folder or its window: the error has been shown.
-    if (!form.isStarted())
+    if (!window.isStarted())
         return 1;
-    form.show();
+    window.show();
     return QApplication::exec();
 }

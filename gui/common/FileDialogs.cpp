@@ -24,7 +24,7 @@ QStringList getPdfFileNames(QWidget* parent)
     if (const auto answer = takeQueued(nextOpenAnswer))
         return *answer;
     QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setObjectName(QStringLiteral("openDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({QStringLiteral("PDF File (*.pdf)"), QStringLiteral("Any File (*.*)")});
@@ -39,7 +39,7 @@ QString getTextFileName(QWidget* parent)
     if (const auto answer = takeQueued(nextSaveAnswer))
         return *answer;
     QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("TXT File (*.txt)"), QStringLiteral("Any File (*.*)")});

@@ -4,12 +4,14 @@
 
 #include <optional>
 
+namespace MessageDialogs {
+
 namespace {
 std::optional<int> nextAnswer;
 } // namespace
 
-int MessageDlgCaptions(QWidget* parent, const QString& message, QMessageBox::Icon kind,
-                       QMessageBox::StandardButtons buttons, const QString& title, const QStringList& captions)
+int ask(QWidget* parent, const QString& message, QMessageBox::Icon kind, QMessageBox::StandardButtons buttons,
+        const QString& title, const QStringList& captions)
 {
     if (nextAnswer) {
         const int answer = *nextAnswer;
@@ -31,9 +33,9 @@ int MessageDlgCaptions(QWidget* parent, const QString& message, QMessageBox::Ico
     return pressed == QMessageBox::NoButton ? QMessageBox::Cancel : pressed;
 }
 
-namespace MessageDialogs {
 void setNextAnswer(int button)
 {
     nextAnswer = button;
 }
+
 } // namespace MessageDialogs

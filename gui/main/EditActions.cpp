@@ -12,21 +12,21 @@ EditActions::EditActions(TextEditor* editor, QObject* parent)
     : QObject(parent)
     , m_editor(editor)
 {
-    EditUndo1 = makeAction("EditUndo1", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("Item4"));
-    EditCut1 = makeAction("EditCut1", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("Item1"));
-    EditCopy1 = makeAction("EditCopy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Item2"));
-    EditPaste1 =
-        makeAction("EditPaste1", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("Item3"));
-    EditDelete1 = makeAction("EditDelete1", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete), QStringLiteral("Item5"));
-    EditSelectAll1 = makeAction("EditSelectAll1", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), {});
+    m_undoAction = makeAction("undoAction", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("Item4"));
+    m_cutAction = makeAction("cutAction", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("Item1"));
+    m_copyAction = makeAction("copyAction", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("Item2"));
+    m_pasteAction =
+        makeAction("pasteAction", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("Item3"));
+    m_deleteAction = makeAction("deleteAction", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete), QStringLiteral("Item5"));
+    m_selectAllAction = makeAction("selectAllAction", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), {});
 
-    bind(EditUndo1, [this] { m_editor->undo(); });
-    bind(EditCut1, [this] { m_editor->cut(); });
-    bind(EditCopy1, [this] { m_editor->copy(); });
-    bind(EditPaste1, [this] { m_editor->paste(); });
+    bind(m_undoAction, [this] { m_editor->undo(); });
+    bind(m_cutAction, [this] { m_editor->cut(); });
+    bind(m_copyAction, [this] { m_editor->copy(); });
+    bind(m_pasteAction, [this] { m_editor->paste(); });
     // Deletes the selection, or the character after the caret when nothing is selected.
-    bind(EditDelete1, [this] { m_editor->SendScintilla(QsciScintillaBase::SCI_CLEAR); });
-    bind(EditSelectAll1, [this] { m_editor->selectAll(); });
+    bind(m_deleteAction, [this] { m_editor->SendScintilla(QsciScintillaBase::SCI_CLEAR); });
+    bind(m_selectAllAction, [this] { m_editor->selectAll(); });
 
     connect(m_editor, &QsciScintilla::selectionChanged, this, &EditActions::updateStates);
     connect(m_editor, &QsciScintilla::textChanged, this, &EditActions::updateStates);
@@ -59,15 +59,15 @@ void EditActions::updateStates()
 {
     const bool selection = m_editor->hasSelectedText();
     const bool writable = !m_editor->isReadOnly();
-    EditUndo1->setEnabled(m_editor->isUndoAvailable());
-    EditCut1->setEnabled(selection && writable);
-    EditCopy1->setEnabled(selection);
-    EditDelete1->setEnabled(writable);
-    EditSelectAll1->setEnabled(true);
+    m_undoAction->setEnabled(m_editor->isUndoAvailable());
+    m_cutAction->setEnabled(selection && writable);
+    m_copyAction->setEnabled(selection);
+    m_deleteAction->setEnabled(writable);
+    m_selectAllAction->setEnabled(true);
 }
 
 void EditActions::updatePasteState()
 {
     const QMimeData* clipboard = QApplication::clipboard()->mimeData();
-    EditPaste1->setEnabled(clipboard && clipboard->hasText());
+    m_pasteAction->setEnabled(clipboard && clipboard->hasText());
 }

@@ -13,12 +13,12 @@ class EditActions : public QObject
 public:
     EditActions(TextEditor* editor, QObject* parent);
 
-    QAction* EditUndo1;
-    QAction* EditCut1;
-    QAction* EditCopy1;
-    QAction* EditPaste1;
-    QAction* EditDelete1;
-    QAction* EditSelectAll1;
+    QAction* m_undoAction;
+    QAction* m_cutAction;
+    QAction* m_copyAction;
+    QAction* m_pasteAction;
+    QAction* m_deleteAction;
+    QAction* m_selectAllAction;
 
 public slots:
     // Recomputes the enabled states that follow the editor, and the one that follows the clipboard.

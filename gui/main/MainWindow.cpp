@@ -6,21 +6,21 @@
 #include "gui/main/EditActions.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
-#include "gui/main/MemoLog.h"
+#include "gui/main/PlainTextConsoleLog.h"
+#include "gui/main/WindowGeometryKeeper.h"
 #include "gui/common/MessageDialogs.h"
 #include "gui/main/TextEditor.h"
 #include "core/VendorSite.h"
 #include "core/VersionInfo.h"
 #include "gui/language/LanguageDialog.h"
 #include "i18n/Translation.h"
-#include "online/UpdateCheckThread.h"
 #include "gui/feedback/FeedbackDialog.h"
-#include "gui/update/UpdatePopup.h"
 #include "gui/update/UpdateCheckUi.h"
 #include "platform/DataFolder.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -34,7 +34,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 static void initResources()
@@ -67,11 +66,11 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
 {
     m_pdfiumEngine.setPageProgress([this](int page, int pages) { showPageProgress(page, pages); });
     initResources();
-    setObjectName(QStringLiteral("AppForm"));
+    setObjectName(QStringLiteral("mainWindow"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     buildLayout();
     buildMenus();
-    FormCreate();
+    start();
 }
 
 MainWindow::~MainWindow() = default;
@@ -87,72 +86,75 @@ void MainWindow::buildLayout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel2 = new QWidget(central);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(40);
-    auto* top = new QHBoxLayout(Panel2);
+    m_topBar = new QWidget(central);
+    m_topBar->setObjectName(QStringLiteral("topBar"));
+    m_topBar->setFixedHeight(40);
+    auto* top = new QHBoxLayout(m_topBar);
     top->setContentsMargins(2, 3, 3, 3);
     top->setSpacing(2);
-    Button3 = makeButton(Panel2, "Button3", QStringLiteral("Load PDF"), QStringLiteral("file_extension_pdf"), 100);
-    Button4 = makeButton(Panel2, "Button4", QStringLiteral("Save TXT"), QStringLiteral("file_extension_txt"), 100);
-    top->addWidget(Button3);
-    top->addWidget(Button4);
+    m_loadButton =
+        makeButton(m_topBar, "loadButton", QStringLiteral("Load PDF"), QStringLiteral("file_extension_pdf"), 100);
+    m_saveButton =
+        makeButton(m_topBar, "saveButton", QStringLiteral("Save TXT"), QStringLiteral("file_extension_txt"), 100);
+    top->addWidget(m_loadButton);
+    top->addWidget(m_saveButton);
     top->addStretch();
-    column->addWidget(Panel2);
+    column->addWidget(m_topBar);
 
     auto* editorRow = new QHBoxLayout;
     editorRow->setContentsMargins(3, 0, 3, 0);
-    SynEdit1 = new TextEditor(central);
-    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
-    SynEdit1->setUrlOpener(m_context.urlOpener);
-    editorRow->addWidget(SynEdit1);
+    m_editor = new TextEditor(central);
+    m_editor->setObjectName(QStringLiteral("editor"));
+    m_editor->setUrlOpener(m_context.urlOpener);
+    editorRow->addWidget(m_editor);
     column->addLayout(editorRow, 1);
 
     // The console log of the command-line engine is kept but never shown.
-    MemoCMD = new QPlainTextEdit(central);
-    MemoCMD->setObjectName(QStringLiteral("MemoCMD"));
-    MemoCMD->setFixedHeight(125);
-    MemoCMD->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MemoCMD->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoCMD->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoCMD->setVisible(false);
-    column->addWidget(MemoCMD);
-    m_memoLog = std::make_unique<MemoLog>(MemoCMD);
+    m_consoleView = new QPlainTextEdit(central);
+    m_consoleView->setObjectName(QStringLiteral("consoleView"));
+    m_consoleView->setFixedHeight(125);
+    m_consoleView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_consoleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_consoleView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_consoleView->setVisible(false);
+    column->addWidget(m_consoleView);
+    m_consoleLog = std::make_unique<PlainTextConsoleLog>(m_consoleView);
 
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(40);
-    auto* bottom = new QHBoxLayout(Panel1);
+    m_bottomBar = new QWidget(central);
+    m_bottomBar->setObjectName(QStringLiteral("bottomBar"));
+    m_bottomBar->setFixedHeight(40);
+    auto* bottom = new QHBoxLayout(m_bottomBar);
     bottom->setContentsMargins(0, 3, 2, 3);
     bottom->setSpacing(2);
-    Button1 = makeButton(Panel1, "Button1", QStringLiteral("Send Feedback..."), QStringLiteral("feedback"), 150);
-    Button2 = makeButton(Panel1, "Button2", QStringLiteral("About..."), QStringLiteral("about"), 150);
+    m_feedbackButton =
+        makeButton(m_bottomBar, "feedbackButton", QStringLiteral("Send Feedback..."), QStringLiteral("feedback"), 150);
+    m_aboutButton = makeButton(m_bottomBar, "aboutButton", QStringLiteral("About..."), QStringLiteral("about"), 150);
     bottom->addStretch();
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
-    column->addWidget(Panel1);
+    bottom->addWidget(m_feedbackButton);
+    bottom->addWidget(m_aboutButton);
+    column->addWidget(m_bottomBar);
 
     setCentralWidget(central);
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusPanel = new QLabel(StatusBar1);
-    m_statusPanel->setObjectName(QStringLiteral("StatusPanel"));
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    m_statusPanel = new QLabel(m_statusBar);
+    m_statusPanel->setObjectName(QStringLiteral("statusPanel"));
     m_statusPanel->setTextFormat(Qt::PlainText);
-    StatusBar1->addWidget(m_statusPanel, 1);
-    ProgressBar1 = new QProgressBar(StatusBar1);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setMaximumWidth(200);
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setVisible(false);
-    StatusBar1->addPermanentWidget(ProgressBar1);
-    setStatusBar(StatusBar1);
+    m_statusBar->addWidget(m_statusPanel, 1);
+    m_progressBar = new QProgressBar(m_statusBar);
+    m_progressBar->setObjectName(QStringLiteral("progressBar"));
+    m_progressBar->setMaximumWidth(200);
+    m_progressBar->setTextVisible(false);
+    m_progressBar->setVisible(false);
+    m_statusBar->addPermanentWidget(m_progressBar);
+    setStatusBar(m_statusBar);
 
     // The buttons only forward to their menu items, which are created next.
-    connect(Button3, &QPushButton::clicked, this, [this] { LoadPDF1->trigger(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { SaveasTXT1->trigger(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { SendFeedback1->trigger(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { About1->trigger(); });
+    connect(m_loadButton, &QPushButton::clicked, this, [this] { m_loadPdfAction->trigger(); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { m_saveTextAction->trigger(); });
+    connect(m_feedbackButton, &QPushButton::clicked, this, [this] { m_feedbackAction->trigger(); });
+    connect(m_aboutButton, &QPushButton::clicked, this, [this] { m_aboutAction->trigger(); });
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon)
@@ -172,266 +174,205 @@ void MainWindow::addSeparator(QMenu* menu, const char* name)
 void MainWindow::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setObjectName(QStringLiteral("menuBar"));
 
     QMenu* file = bar->addMenu(QStringLiteral("File"));
-    file->setObjectName(QStringLiteral("File1"));
-    Clear1 = addItem(file, "Clear1", QStringLiteral("Clear"), QStringLiteral("page_white"));
-    LoadPDF1 = addItem(file, "LoadPDF1", QStringLiteral("Load PDF Files..."), QStringLiteral("file_extension_pdf"));
-    SaveasTXT1 = addItem(file, "SaveasTXT1", QStringLiteral("Save as TXT..."), QStringLiteral("file_extension_txt"));
-    addSeparator(file, "N1");
-    Exit1 = addItem(file, "Exit1", QStringLiteral("Exit"), QStringLiteral("exit"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    m_clearAction = addItem(file, "clearAction", QStringLiteral("Clear"), QStringLiteral("page_white"));
+    m_loadPdfAction =
+        addItem(file, "loadPdfAction", QStringLiteral("Load PDF Files..."), QStringLiteral("file_extension_pdf"));
+    m_saveTextAction =
+        addItem(file, "saveTextAction", QStringLiteral("Save as TXT..."), QStringLiteral("file_extension_txt"));
+    addSeparator(file, "exitSeparator");
+    m_exitAction = addItem(file, "exitAction", QStringLiteral("Exit"), QStringLiteral("exit"));
 
-    ActionList1 = new EditActions(SynEdit1, this);
-    ActionList1->setObjectName(QStringLiteral("ActionList1"));
+    m_editActions = new EditActions(m_editor, this);
+    m_editActions->setObjectName(QStringLiteral("editActions"));
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    edit->setObjectName(QStringLiteral("Edit1"));
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const std::pair<QAction*, const char*> editItems[] = {
-        {ActionList1->EditUndo1, "N2"}, {ActionList1->EditCut1, nullptr},   {ActionList1->EditCopy1, nullptr},
-        {ActionList1->EditPaste1, nullptr}, {ActionList1->EditDelete1, "N4"}, {ActionList1->EditSelectAll1, nullptr},
+    edit->setObjectName(QStringLiteral("editMenu"));
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
+    // Each command with the separator that follows it in the Edit menu and in the context menu.
+    struct EditItem
+    {
+        QAction* action;
+        const char* menuSeparator;
+        const char* contextSeparator;
     };
-    const char* popupSeparators[] = {"N5", nullptr, nullptr, nullptr, "N6", nullptr};
-    for (size_t i = 0; i < std::size(editItems); ++i) {
-        edit->addAction(editItems[i].first);
-        PopupMenu1->addAction(editItems[i].first);
-        if (editItems[i].second)
-            addSeparator(edit, editItems[i].second);
-        if (popupSeparators[i])
-            addSeparator(PopupMenu1, popupSeparators[i]);
+    const EditItem editItems[] = {
+        {m_editActions->m_undoAction, "undoSeparator", "contextUndoSeparator"},
+        {m_editActions->m_cutAction, nullptr, nullptr},
+        {m_editActions->m_copyAction, nullptr, nullptr},
+        {m_editActions->m_pasteAction, nullptr, nullptr},
+        {m_editActions->m_deleteAction, "deleteSeparator", "contextDeleteSeparator"},
+        {m_editActions->m_selectAllAction, nullptr, nullptr},
+    };
+    for (const EditItem& item : editItems) {
+        edit->addAction(item.action);
+        m_contextMenu->addAction(item.action);
+        if (item.menuSeparator)
+            addSeparator(edit, item.menuSeparator);
+        if (item.contextSeparator)
+            addSeparator(m_contextMenu, item.contextSeparator);
     }
     // The window's shortcuts reach the actions even while the menus are closed.
     addActions(edit->actions());
-    connect(edit, &QMenu::aboutToShow, ActionList1, &EditActions::updateStates);
-    connect(PopupMenu1, &QMenu::aboutToShow, ActionList1, &EditActions::updateStates);
-    SynEdit1->setContextMenu(PopupMenu1);
-
-    // Drives the background update check: the first tick starts it, later ticks wait for its end.
-    TimerChecker = new QTimer(this);
-    TimerChecker->setObjectName(QStringLiteral("TimerChecker"));
-    TimerChecker->setInterval(1000);
-    connect(TimerChecker, &QTimer::timeout, this, [this] { runGuarded(this, [this] { TimerCheckerTimer(); }); });
-    TimerChecker->start();
+    connect(edit, &QMenu::aboutToShow, m_editActions, &EditActions::updateStates);
+    connect(m_contextMenu, &QMenu::aboutToShow, m_editActions, &EditActions::updateStates);
+    m_editor->setContextMenu(m_contextMenu);
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    settings->setObjectName(QStringLiteral("Settings1"));
+    settings->setObjectName(QStringLiteral("settingsMenu"));
     QMenu* engine = settings->addMenu(QStringLiteral("Engine"));
-    engine->setObjectName(QStringLiteral("Engine1"));
-    engine->menuAction()->setObjectName(QStringLiteral("Engine1"));
-    PDFium1 = addItem(engine, "PDFium1", QStringLiteral("PDFium"));
-    PDFium1->setCheckable(true);
-    PDFium1->setChecked(false);
-    Xpdf1 = addItem(engine, "Xpdf1", QStringLiteral("Xpdf"));
-    Xpdf1->setCheckable(true);
-    Xpdf1->setChecked(true);
-    WordWrap1 = addItem(settings, "WordWrap1", QStringLiteral("Word Wrap"));
-    WordWrap1->setCheckable(true);
-    WordWrap1->setChecked(true);
-    addSeparator(settings, "N7");
-    ResettoDefaults1 = addItem(settings, "ResettoDefaults1", QStringLiteral("Reset to Defaults..."));
+    engine->setObjectName(QStringLiteral("engineMenu"));
+    engine->menuAction()->setObjectName(QStringLiteral("engineMenu"));
+    // One engine at a time, marked the way exclusive choices are; Xpdf until the settings say otherwise.
+    m_engineGroup = new QActionGroup(this);
+    m_engineGroup->setObjectName(QStringLiteral("engineGroup"));
+    m_engineGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    m_pdfiumAction = addItem(engine, "pdfiumAction", QStringLiteral("PDFium"));
+    m_xpdfAction = addItem(engine, "xpdfAction", QStringLiteral("Xpdf"));
+    for (QAction* action : {m_pdfiumAction, m_xpdfAction}) {
+        action->setCheckable(true);
+        m_engineGroup->addAction(action);
+    }
+    m_xpdfAction->setChecked(true);
+    m_wordWrapAction = addItem(settings, "wordWrapAction", QStringLiteral("Word Wrap"));
+    m_wordWrapAction->setCheckable(true);
+    m_wordWrapAction->setChecked(true);
+    addSeparator(settings, "resetSeparator");
+    m_resetAction = addItem(settings, "resetAction", QStringLiteral("Reset to Defaults..."));
 
     QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("Help1"));
-    Help2 = addItem(help, "Help2", QStringLiteral("Online Help"), QStringLiteral("help"));
-    Help2->setShortcut(QKeySequence(Qt::Key_F1));
-    addAction(Help2);
-    addSeparator(help, "N3");
-    UpdateNotifications1 = addItem(help, "UpdateNotifications1", QStringLiteral("Update Notifications"));
-    UpdateNotifications1->setCheckable(true);
-    UpdateNotifications1->setChecked(true);
+    help->setObjectName(QStringLiteral("helpMenu"));
+    m_onlineHelpAction = addItem(help, "onlineHelpAction", QStringLiteral("Online Help"), QStringLiteral("help"));
+    m_onlineHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(m_onlineHelpAction);
+    addSeparator(help, "onlineHelpSeparator");
+    m_updateNotificationsAction =
+        addItem(help, "updateNotificationsAction", QStringLiteral("Update Notifications"));
+    m_updateNotificationsAction->setCheckable(true);
+    m_updateNotificationsAction->setChecked(true);
     // Enabled once the background update check has finished.
-    UpdateNotifications1->setEnabled(false);
-    addSeparator(help, "UpdateNotificationsBar");
-    Language1 = addItem(help, "Language1", QStringLiteral("Language..."), QStringLiteral("flag"));
-    Language1->setVisible(false);
-    SendFeedback1 = addItem(help, "SendFeedback1", QStringLiteral("Send &Feedback..."), QStringLiteral("feedback"));
-    About1 = addItem(help, "About1", QStringLiteral("&About..."), QStringLiteral("about"));
+    m_updateNotificationsAction->setEnabled(false);
+    addSeparator(help, "updateNotificationsSeparator");
+    m_languageAction = addItem(help, "languageAction", QStringLiteral("Language..."), QStringLiteral("flag"));
+    m_languageAction->setVisible(false);
+    m_feedbackAction = addItem(help, "feedbackAction", QStringLiteral("Send &Feedback..."), QStringLiteral("feedback"));
+    m_aboutAction = addItem(help, "aboutAction", QStringLiteral("&About..."), QStringLiteral("about"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-        {Clear1, &MainWindow::Clear1Click},       {LoadPDF1, &MainWindow::LoadPDF1Click},
-        {SaveasTXT1, &MainWindow::SaveasTXT1Click}, {Exit1, &MainWindow::Exit1Click},
-        {PDFium1, &MainWindow::PDFium1Click},     {Xpdf1, &MainWindow::Xpdf1Click},
-        {WordWrap1, &MainWindow::WordWrap1Click}, {Help2, &MainWindow::Help2Click},
-        {ResettoDefaults1, &MainWindow::ResettoDefaults1Click}, {About1, &MainWindow::About1Click},
-        {Language1, &MainWindow::Language1Click}, {SendFeedback1, &MainWindow::SendFeedback1Click},
-        {UpdateNotifications1, &MainWindow::UpdateNotifications1Click},
+        {m_clearAction, &MainWindow::clearText},
+        {m_loadPdfAction, &MainWindow::openPdfFiles},
+        {m_saveTextAction, &MainWindow::saveAsText},
+        {m_wordWrapAction, &MainWindow::applyWordWrap},
+        {m_onlineHelpAction, &MainWindow::openOnlineHelp},
+        {m_resetAction, &MainWindow::resetToDefaults},
+        {m_aboutAction, &MainWindow::showAbout},
+        {m_languageAction, &MainWindow::chooseLanguage},
+        {m_feedbackAction, &MainWindow::sendFeedback},
     };
     for (const auto& [action, command] : commands)
         connect(action, &QAction::triggered, this, [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(m_engineGroup, &QActionGroup::triggered, this,
+            [this](QAction* action) { runGuarded(this, [&] { chooseEngine(action); }); });
+
+    // The update check runs in the background from the start; the menu item follows its outcome.
+    m_updateCheck = UpdateCheckUi::forProgram(m_identity, m_context, m_updateNotificationsAction, this);
+    m_updateCheck->start();
 }
 
-void MainWindow::FormCreate()
+void MainWindow::start()
 {
     // Each step runs only when the ones before it succeeded; an error is shown and the window still opens.
     const QString executable = m_context.programFolder.executable();
-    VersionStrings version;
-    if (!runGuarded(this, [&] { readVersionStrings(executable, version); }))
+    TEXEVersionData version;
+    if (!runGuarded(this, [&] { ReadVersionStrings(executable, version); }))
         return;
     m_started = true;
     runGuarded(this, [&] {
-        m_identity = AppIdentity::from(version, readFileVersion(executable));
-        setWindowTitle(m_identity.title);
+        m_identity = AppIdentity::from(version, ReadFileVersion(executable));
+        setWindowTitle(m_identity.AppTitle);
 
         // Files dropped on the window are converted.
         setAcceptDrops(true);
 
         openSettings();
-        SynEdit1->configure();
-        restoreGeometry();
-        SaveGeometry = true;
+        m_editor->configure();
+        m_geometryKeeper = new WindowGeometryKeeper(this, *m_settings);
+        m_geometryKeeper->restore();
+        m_geometryKeeper->setEnabled(true);
         restoreChoices();
-        loadLanguageFile(SettingsFile->languageFile(), m_context.programFolder);
+        loadLanguage(m_settings->languageFile(), m_context.programFolder);
 
         // The PDF library is loaded once, with the holder of the converted document.
-        m_pdfiumEngine.loadLibrary();
+        m_pdfiumEngine.createControl();
     });
 }
 
 void MainWindow::openSettings()
 {
-    m_dataFolder = chooseDataFolder(m_context.programFolder.path(), m_context.userDataRoot, m_identity.companyName,
-                                    m_identity.productName);
-    SettingsFile = std::make_unique<Settings>(m_dataFolder);
+    m_dataFolder = settleDataFolder(m_context.programFolder.path(), m_context.userDataRoot, m_identity.CompanyName,
+                                    m_identity.ProductName);
+    m_settings = std::make_unique<Settings>(m_dataFolder);
     // A settings file that can be neither read nor deleted: the program goes on with defaults in memory.
-    runGuarded(this, [&] { SettingsFile->open(); });
-}
-
-void MainWindow::restoreGeometry()
-{
-    // Sizes are the window's own, without the frame that the window manager adds.
-    const Settings::Geometry saved = SettingsFile->geometry();
-    if (saved.position)
-        move(*saved.position);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize screenSize = screen ? screen->geometry().size() : QSize();
-    QSize size = this->size();
-    if (saved.size.width() != 0 && saved.size.width() <= screenSize.width())
-        size.setWidth(saved.size.width());
-    if (saved.size.height() != 0 && saved.size.height() <= screenSize.height())
-        size.setHeight(saved.size.height());
-    resize(size);
-    // Without a saved position the window opens centred, at its final size.
-    if (!saved.position && screen)
-        move(screen->availableGeometry().center() - rect().center());
-    if (saved.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    runGuarded(this, [&] { m_settings->open(); });
 }
 
 void MainWindow::restoreChoices()
 {
-    if (SettingsFile->usesPdfium()) {
-        PDFium1->setChecked(true);
-        Xpdf1->setChecked(false);
-    }
-    if (SettingsFile->isWordWrapOff()) {
-        WordWrap1->setChecked(false);
-        SynEdit1->setWordWrap(false);
+    if (m_settings->enginePDFium())
+        m_pdfiumAction->setChecked(true);
+    if (m_settings->wordWrapOff()) {
+        m_wordWrapAction->setChecked(false);
+        m_editor->setWordWrap(false);
     }
 }
 
-void MainWindow::resizeEvent(QResizeEvent* event)
+void MainWindow::resetToDefaults()
 {
-    QMainWindow::resizeEvent(event);
-    runGuarded(this, [this] { FormResize(); });
-}
-
-void MainWindow::moveEvent(QMoveEvent* event)
-{
-    runGuarded(this, [this] { OnMove(); });
-    QMainWindow::moveEvent(event);
-}
-
-void MainWindow::FormResize()
-{
-    // Geometry that Qt hands over while the window is being shown was set by the program, not the user.
-    if (!SaveGeometry || !isVisible())
-        return;
-    if (isMinimized()) {
-        SettingsFile->save();
-        return;
-    }
-    if (isMaximized()) {
-        // The entries of the normal state keep the last normal geometry.
-        SettingsFile->saveMaximized();
-        return;
-    }
-    SettingsFile->saveNormalGeometry(pos(), size());
-}
-
-void MainWindow::OnMove()
-{
-    if (SaveGeometry && isVisible())
-        SettingsFile->savePosition(pos());
-}
-
-void MainWindow::ResettoDefaults1Click()
-{
-    const int answer = MessageDlgCaptions(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
-                                          QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
-                                          {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
+    const int answer =
+        MessageDialogs::ask(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
+                            {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
-    SaveGeometry = false;
-    QFile::remove(SettingsFile->fileName());
+    // The window's last moves must not bring back the file that is deleted now.
+    if (m_geometryKeeper)
+        m_geometryKeeper->setEnabled(false);
+    QFile::remove(m_settings->fileName());
     QCoreApplication::processEvents();
     if (m_context.startProgram)
         m_context.startProgram(m_context.programFolder.executable());
     close();
 }
 
-void MainWindow::About1Click()
+void MainWindow::showAbout()
 {
     // A new box each time; it deletes itself when it closes.
     auto* box = new AboutDialog(m_identity, m_context.programFolder, *m_context.urlOpener, m_context.vendorHost,
-                              systemRandomSource(), systemTickSource(), this);
+                                systemRandomSource(), systemTickSource(), this);
     box->exec();
 }
 
-void MainWindow::Language1Click()
+void MainWindow::chooseLanguage()
 {
-    LanguageDialog form(m_context, m_dataFolder, [this](const QString& Filename) { SetLanguageFile(Filename); }, this);
-    form.exec();
+    LanguageDialog dialog(
+        m_context, m_dataFolder, [this](const QString& fileName) { saveLanguageFile(fileName); }, this);
+    dialog.exec();
 }
 
-void MainWindow::SetLanguageFile(const QString& Filename)
+void MainWindow::saveLanguageFile(const QString& fileName)
 {
-    SettingsFile->saveLanguageFile(Filename);
+    m_settings->saveLanguageFile(fileName);
 }
 
-void MainWindow::SendFeedback1Click()
+void MainWindow::sendFeedback()
 {
     // A new form each time; it deletes itself when it closes.
-    auto* form = new FeedbackDialog(m_identity, FeedbackServer::forHost(m_context.vendorHost), this);
-    form->exec();
-}
-
-void MainWindow::TimerCheckerTimer()
-{
-    ::TimerCheckerTimer(
-        UpdateCheck(), TimerChecker, UpdateNotifications1,
-        [this] {
-            CheckerEnvironment environment =
-                CheckerEnvironment::forProgram(m_context.vendorHost, m_identity.title, m_identity.version);
-            environment.showImportant = ShowImportantMessage;
-            UpdateCheckThread::create(std::move(environment), UpdateCheck());
-        },
-        [this] {
-            UpdatePopup::Inputs inputs;
-            inputs.ProductName = m_identity.productName;
-            inputs.ServerVersion = UpdateCheck().ServerVersion;
-            inputs.DownloadURL = UpdateCheck().DownloadURL;
-            inputs.vendorHost = m_context.vendorHost;
-            inputs.urlOpener = m_context.urlOpener;
-            inputs.mainWindow = this;
-            // The popup shows itself and lives with the window.
-            new UpdatePopup(inputs, this);
-        });
-}
-
-void MainWindow::UpdateNotifications1Click()
-{
-    ::UpdateNotifications1Click(UpdateCheck(), UpdateNotifications1);
+    auto* dialog = new FeedbackDialog(m_identity, FeedbackServer::forHost(m_context.vendorHost), this);
+    dialog->exec();
 }
 
 QString MainWindow::statusText() const
@@ -448,20 +389,20 @@ void MainWindow::fileStarted(int index, int count)
 {
     // Each file is a hundred steps, filled by its pages.
     m_batchFile = index;
-    ProgressBar1->setRange(0, count * 100);
-    ProgressBar1->setValue(index * 100);
-    ProgressBar1->setVisible(true);
+    m_progressBar->setRange(0, count * 100);
+    m_progressBar->setValue(index * 100);
+    m_progressBar->setVisible(true);
 }
 
 void MainWindow::showPageProgress(int page, int pages)
 {
-    if (!ProgressBar1->isVisible() || pages <= 0)
+    if (!m_progressBar->isVisible() || pages <= 0)
         return;
-    ProgressBar1->setValue(m_batchFile * 100 + page * 100 / pages);
+    m_progressBar->setValue(m_batchFile * 100 + page * 100 / pages);
     // The engine keeps the main thread while it reads a file: the bar is painted now, a few times a second
     // at most, so that a long file shows its pages going by without slowing down.
     if (!m_progressPainted.isValid() || m_progressPainted.elapsed() >= 100) {
-        ProgressBar1->repaint();
+        m_progressBar->repaint();
         m_progressPainted.start();
     }
 }
@@ -473,31 +414,31 @@ void MainWindow::deliverPendingEvents()
 
 void MainWindow::batchFinished()
 {
-    SynEdit1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+    m_editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
 }
 
-void MainWindow::convertFiles(const QStringList& PDFler)
+void MainWindow::convertFiles(const QStringList& pdfFiles)
 {
     // The engine is chosen once for the whole batch. Between two files the window keeps handling events, so
     // another batch may run inside this one; a request to close waits for the outermost batch to end.
     TextEngine& engine = engineForBatch();
     ++m_batchDepth;
-    runGuarded(this, [&] { ::convertFiles(PDFler, engine, *SynEdit1, *this); });
+    runGuarded(this, [&] { ::MultiPDFYukle(pdfFiles, engine, *m_editor, *this); });
     --m_batchDepth;
     if (m_batchDepth == 0)
-        ProgressBar1->setVisible(false);
+        m_progressBar->setVisible(false);
     if (m_batchDepth == 0 && m_closeRequested)
         close();
 }
 
 TextEngine& MainWindow::engineForBatch()
 {
-    if (PDFium1->isChecked())
+    if (m_pdfiumAction->isChecked())
         return m_pdfiumEngine;
     if (!m_xpdfEngine)
-        m_xpdfEngine = std::make_unique<XpdfEngine>(m_context.programFolder.xpdfFolder(), m_dataFolder, *m_memoLog,
+        m_xpdfEngine = std::make_unique<XpdfEngine>(m_context.programFolder.xpdfFolder(), m_dataFolder, *m_consoleLog,
                                                     m_pdfiumEngine);
-    m_memoLog->clear();
+    m_consoleLog->clear();
     return *m_xpdfEngine;
 }
 
@@ -508,6 +449,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The geometry of the last moments is saved now rather than after the quiet period.
+    if (m_geometryKeeper)
+        m_geometryKeeper->flush();
     QMainWindow::closeEvent(event);
 }
 
@@ -531,53 +475,43 @@ void MainWindow::dropEvent(QDropEvent* event)
         QMetaObject::invokeMethod(this, [this, files] { convertFiles(files); }, Qt::QueuedConnection);
 }
 
-void MainWindow::Clear1Click()
+void MainWindow::clearText()
 {
-    SynEdit1->clearAll();
+    m_editor->clearAll();
 }
 
-void MainWindow::LoadPDF1Click()
+void MainWindow::openPdfFiles()
 {
     const QStringList files = FileDialogs::getPdfFileNames(this);
     if (!files.isEmpty())
         convertFiles(files);
 }
 
-void MainWindow::SaveasTXT1Click()
+void MainWindow::saveAsText()
 {
     const QString fileName = FileDialogs::getTextFileName(this);
     if (!fileName.isEmpty())
-        SynEdit1->saveTo(fileName);
+        m_editor->saveTo(fileName);
 }
 
-void MainWindow::PDFium1Click()
+void MainWindow::chooseEngine(QAction* engineAction)
 {
-    PDFium1->setChecked(true);
-    Xpdf1->setChecked(false);
-    SettingsFile->saveEngine(PdfEngine::Pdfium);
+    // The group has moved the mark already; choosing the marked engine again writes the choice again.
+    if (engineAction == m_pdfiumAction)
+        m_settings->saveEngine(true);
+    else
+        m_settings->saveEngine(false);
 }
 
-void MainWindow::Xpdf1Click()
-{
-    Xpdf1->setChecked(true);
-    PDFium1->setChecked(false);
-    SettingsFile->saveEngine(PdfEngine::Xpdf);
-}
-
-void MainWindow::WordWrap1Click()
+void MainWindow::applyWordWrap()
 {
     // The check mark has already flipped when the item is clicked; the editor and the setting follow it.
-    SynEdit1->setWordWrap(WordWrap1->isChecked());
-    SettingsFile->saveWordWrap(WordWrap1->isChecked());
+    m_editor->setWordWrap(m_wordWrapAction->isChecked());
+    m_settings->saveWordWrap(m_wordWrapAction->isChecked());
 }
 
-void MainWindow::Help2Click()
+void MainWindow::openOnlineHelp()
 {
     if (m_context.urlOpener)
-        m_context.urlOpener->open(VendorSite::onlineHelpUrl(m_context.vendorHost, m_identity.productName));
-}
-
-void MainWindow::Exit1Click()
-{
-    close();
+        m_context.urlOpener->open(VendorSite::onlineHelpUrl(m_context.vendorHost, m_identity.ProductName));
 }

@@ -13,9 +13,9 @@
 #include <memory>
 
 class EditActions;
-class QTimer;
-class MemoLog;
+class PlainTextConsoleLog;
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -23,8 +23,12 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class TextEditor;
+class UpdateCheckUi;
+class WindowGeometryKeeper;
 
-// The main window: menus, buttons, the editor that receives the extracted text, and the status bar.
+// The main window: menus, buttons, the editor that receives the extracted text, and the status bar. It wires
+// the menu items and buttons to their commands; the editor, the edit commands, the window's geometry and the
+// update check each live in a class of their own.
 class MainWindow : public QMainWindow, private BatchView
 {
     Q_OBJECT
@@ -37,64 +41,63 @@ public:
     const AppIdentity& identity() const { return m_identity; }
     // The folder the program writes to, ending in a separator.
     const QString& dataFolder() const { return m_dataFolder; }
+    // Null when the window did not start.
+    WindowGeometryKeeper* geometryKeeper() const { return m_geometryKeeper; }
 
     QString statusText() const;
 
-    // Controls and menu items, by the names the rest of the program and its tests know them by.
-    TextEditor* SynEdit1;
-    QPlainTextEdit* MemoCMD;
-    QWidget* Panel1;
-    QWidget* Panel2;
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QStatusBar* StatusBar1;
+    // The controls and menu items, for the program's tests.
+    TextEditor* m_editor;
+    // The console log of the command-line engine; kept, never shown.
+    QPlainTextEdit* m_consoleView;
+    QWidget* m_topBar;
+    QWidget* m_bottomBar;
+    QPushButton* m_loadButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_feedbackButton;
+    QPushButton* m_aboutButton;
+    QStatusBar* m_statusBar;
     // Shown during a batch: the files done and the pages of the current file.
-    QProgressBar* ProgressBar1;
-    QMenu* PopupMenu1;
-    EditActions* ActionList1;
+    QProgressBar* m_progressBar;
+    QMenu* m_contextMenu;
+    EditActions* m_editActions;
 
-    QAction* Clear1;
-    QAction* LoadPDF1;
-    QAction* SaveasTXT1;
-    QAction* Exit1;
-    QAction* PDFium1;
-    QAction* Xpdf1;
-    QAction* WordWrap1;
-    QAction* ResettoDefaults1;
-    QAction* Help2;
-    QAction* UpdateNotifications1;
-    QAction* Language1;
-    QAction* SendFeedback1;
-    QAction* About1;
-    QTimer* TimerChecker;
+    QAction* m_clearAction;
+    QAction* m_loadPdfAction;
+    QAction* m_saveTextAction;
+    QAction* m_exitAction;
+    // The engines exclude each other: PDFium or Xpdf.
+    QActionGroup* m_engineGroup;
+    QAction* m_pdfiumAction;
+    QAction* m_xpdfAction;
+    QAction* m_wordWrapAction;
+    QAction* m_resetAction;
+    QAction* m_onlineHelpAction;
+    QAction* m_updateNotificationsAction;
+    QAction* m_languageAction;
+    QAction* m_feedbackAction;
+    QAction* m_aboutAction;
+    UpdateCheckUi* m_updateCheck;
 
     // Converts the files in order with the engine chosen now and appends their text to the editor.
-    void convertFiles(const QStringList& PDFler);
+    void convertFiles(const QStringList& pdfFiles);
 
 public slots:
-    void Clear1Click();
-    void LoadPDF1Click();
-    void SaveasTXT1Click();
-    void PDFium1Click();
-    void Xpdf1Click();
-    void WordWrap1Click();
-    void ResettoDefaults1Click();
-    void About1Click();
-    void Language1Click();
+    void clearText();
+    void openPdfFiles();
+    void saveAsText();
+    void chooseEngine(QAction* engineAction);
+    void applyWordWrap();
+    void resetToDefaults();
+    void showAbout();
+    void chooseLanguage();
     // Remembers the language the user chose; it applies from the next start on.
-    void SetLanguageFile(const QString& Filename);
-    void SendFeedback1Click();
-    void TimerCheckerTimer();
-    void UpdateNotifications1Click();
-    void Help2Click();
-    void Exit1Click();
+    void saveLanguageFile(const QString& fileName);
+    void sendFeedback();
+    void openOnlineHelp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -105,13 +108,10 @@ private:
     void deliverPendingEvents() override;
     void batchFinished() override;
 
-    void FormCreate();
+    void start();
     void openSettings();
-    void restoreGeometry();
     void restoreChoices();
     TextEngine& engineForBatch();
-    void FormResize();
-    void OnMove();
     void buildLayout();
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon = {});
@@ -121,11 +121,10 @@ private:
     AppIdentity m_identity;
     bool m_started = false;
     QString m_dataFolder;
-    std::unique_ptr<Settings> SettingsFile;
-    // While on, moves and resizes of the window are saved.
-    bool SaveGeometry = false;
+    std::unique_ptr<Settings> m_settings;
+    WindowGeometryKeeper* m_geometryKeeper = nullptr;
     PdfiumEngine m_pdfiumEngine;
-    std::unique_ptr<MemoLog> m_memoLog;
+    std::unique_ptr<PlainTextConsoleLog> m_consoleLog;
     std::unique_ptr<XpdfEngine> m_xpdfEngine;
     int m_batchDepth = 0;
     int m_batchFile = 0;

@@ -1,40 +1,85 @@
 #include "gui/update/UpdateCheckUi.h"
 
+#include "core/AppIdentity.h"
+#include "gui/common/AppContext.h"
+#include "gui/common/ErrorBox.h"
+#include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
-#include <QTimer>
 
-void TimerCheckerTimer(UpdateCheckState& state, QTimer* TimerChecker, QAction* UpdateNotifications1,
-                       const std::function<void()>& startChecker, const std::function<void()>& createPopup)
+UpdateCheckUi::UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction,
+                             std::function<void()> startChecker, std::function<void()> showPopup, QWidget* window)
+    : QObject(window)
+    , m_state(state)
+    , m_notificationsAction(notificationsAction)
+    , m_startChecker(std::move(startChecker))
+    , m_showPopup(std::move(showPopup))
+    , m_window(window)
 {
-    const UpdateCheckTick tick = decideUpdateCheckTick(state);
+    m_pollTimer.setObjectName(QStringLiteral("updateCheckTimer"));
+    connect(&m_pollTimer, &QTimer::timeout, this, [this] { runGuarded(m_window, [this] { checkProgress(); }); });
+    connect(m_notificationsAction, &QAction::triggered, this,
+            [this] { runGuarded(m_window, [this] { storeNotificationChoice(); }); });
+}
+
+UpdateCheckUi* UpdateCheckUi::forProgram(const AppIdentity& identity, const AppContext& context,
+                                         QAction* notificationsAction, QWidget* window)
+{
+    // The identity is read when the check starts: the window fills it in after it has built its menus.
+    const auto startChecker = [&identity, host = context.vendorHost] {
+        CheckerEnvironment environment = CheckerEnvironment::forProgram(host, identity.AppTitle, identity.AppVersion);
+        environment.showImportant = showImportantMessage;
+        UpdateCheckThread::create(std::move(environment), UpdateCheck());
+    };
+    const auto showPopup = [&identity, context, window] {
+        UpdatePopup::Inputs inputs;
+        inputs.ProductName = identity.ProductName;
+        inputs.ServerVersion = UpdateCheck().ServerVersion;
+        inputs.DownloadURL = UpdateCheck().DownloadURL;
+        inputs.vendorHost = context.vendorHost;
+        inputs.urlOpener = context.urlOpener;
+        inputs.mainWindow = window;
+        // The popup shows itself and lives with the window.
+        new UpdatePopup(inputs, window);
+    };
+    return new UpdateCheckUi(UpdateCheck(), notificationsAction, startChecker, showPopup, window);
+}
+
+void UpdateCheckUi::start(int intervalMs)
+{
+    m_pollTimer.start(intervalMs);
+}
+
+void UpdateCheckUi::checkProgress()
+{
+    const CheckerTick tick = TimerCheckerTick(m_state);
     if (tick.startWorker) {
-        startChecker();
+        m_startChecker();
         return;
     }
     if (!tick.stopTimer)
         return;
-    TimerChecker->stop();
+    m_pollTimer.stop();
     if (tick.enableMenuItem) {
-        UpdateNotifications1->setEnabled(true);
+        m_notificationsAction->setEnabled(true);
         if (tick.uncheckMenuItem)
-            UpdateNotifications1->setChecked(false);
+            m_notificationsAction->setChecked(false);
     }
     if (tick.showPopup)
-        createPopup();
+        m_showPopup();
 }
 
-void UpdateNotifications1Click(UpdateCheckState& state, QAction* UpdateNotifications1)
+void UpdateCheckUi::storeNotificationChoice()
 {
-    const bool wasChecked = !UpdateNotifications1->isChecked();
-    UpdateNotifications1->setChecked(toggleUpdateNotifications(state, wasChecked));
+    const bool wasChecked = !m_notificationsAction->isChecked();
+    m_notificationsAction->setChecked(UpdateNotificationsToggle(m_state, wasChecked));
 }
 
-void ShowImportantMessage(const QString& message)
+void showImportantMessage(const QString& message)
 {
     auto show = [message] {
         QMessageBox box(QMessageBox::Warning, translate(QStringLiteral("IMPORTANT")), message, QMessageBox::Ok,

@@ -2,27 +2,60 @@
 
 #include "online/UpdateCheckThread.h"
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
 class QAction;
-class QTimer;
+class QWidget;
+struct AppContext;
+struct AppIdentity;
 
-// The main window's side of the update check.
+// The main window's side of the update check: a timer that starts the background check and waits for its
+// end, the checkable menu item "Update Notifications", and the popup that announces another version.
+class UpdateCheckUi : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kPollMs = 1000;
 
-// The handler of TimerChecker (every 1000 ms): the first tick starts the worker through startChecker;
-// the first tick after the worker is done stops the timer for good, enables the menu item (unchecked when
-// notifications are off) when the check went through, and calls createPopup when another version is to be
-// announced.
-void TimerCheckerTimer(UpdateCheckState& state, QTimer* TimerChecker, QAction* UpdateNotifications1,
-                       const std::function<void()>& startChecker, const std::function<void()>& createPopup);
+    // startChecker starts the worker; showPopup announces the version the check found. The menu item is
+    // enabled once the check went through; until then it stays as the window made it. Errors of either
+    // are shown over the window.
+    UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction, std::function<void()> startChecker,
+                  std::function<void()> showPopup, QWidget* window);
 
-// The handler of the checkable menu item "Update Notifications", connected to QAction::triggered: Qt has
-// already moved the check mark, so the mark now shows the new choice, which is stored for the next run.
-void UpdateNotifications1Click(UpdateCheckState& state, QAction* UpdateNotifications1);
+    // The program's own: the worker asks the vendor's server, the popup is the real one over the window. The
+    // identity is the window's, which outlives this object.
+    static UpdateCheckUi* forProgram(const AppIdentity& identity, const AppContext& context,
+                                     QAction* notificationsAction, QWidget* window);
+
+    // Starts polling: the first tick starts the worker.
+    void start(int intervalMs = kPollMs);
+    // True until the first tick after the worker is done has stopped the timer for good.
+    bool isPolling() const { return m_pollTimer.isActive(); }
+
+public slots:
+    // One tick of the timer: the first starts the worker through startChecker; the first after the worker is
+    // done stops the timer, enables the menu item (unchecked when notifications are off) when the check went
+    // through, and calls showPopup when another version is to be announced.
+    void checkProgress();
+    // Connected to the menu item's triggered(): Qt has already moved the check mark, so the mark shows the
+    // new choice, which is stored for the next run.
+    void storeNotificationChoice();
+
+private:
+    UpdateCheckState& m_state;
+    QAction* m_notificationsAction;
+    std::function<void()> m_startChecker;
+    std::function<void()> m_showPopup;
+    QWidget* m_window;
+    QTimer m_pollTimer;
+};
 
 // Shows the server's important message in a warning box titled translate("IMPORTANT"), modal to the
 // active window. Called from the worker, the box is raised on the main thread and the worker waits until
 // the user has closed it.
-void ShowImportantMessage(const QString& message);
+void showImportantMessage(const QString& message);

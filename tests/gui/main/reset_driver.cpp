@@ -18,12 +18,12 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3)
         return 2;
-    MainWindow form(AppContext{ProgramFolder(QDir(arguments[1]).filePath(QStringLiteral("quillory"))), arguments[2],
-                             QStringLiteral("127.0.0.1:9"), nullptr, &startProgramDetached});
-    if (!form.isStarted())
+    MainWindow window(AppContext{ProgramFolder(QDir(arguments[1]).filePath(QStringLiteral("quillory"))), arguments[2],
+                               QStringLiteral("127.0.0.1:9"), nullptr, &startProgramDetached});
+    if (!window.isStarted())
         return 3;
-    form.show();
+    window.show();
     MessageDialogs::setNextAnswer(QMessageBox::Yes);
-    QTimer::singleShot(0, form.ResettoDefaults1, &QAction::trigger);
+    QTimer::singleShot(0, window.m_resetAction, &QAction::trigger);
     return QApplication::exec();
 }

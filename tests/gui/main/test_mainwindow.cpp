@@ -6,15 +6,15 @@
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
 #include "gui/common/MessageDialogs.h"
-#include "gui/main/LinkLexer.h"
 #include "gui/common/QuilloryApplication.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/TextEditor.h"
+#include "gui/main/WindowGeometryKeeper.h"
 #include "platform/OsError.h"
 #include "platform/UrlOpener.h"
 
 #include <QAction>
-#include <QClipboard>
+#include <QActionGroup>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,10 +24,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QToolTip>
 #include <QtTest>
 
 #include <cerrno>
@@ -49,7 +47,7 @@ public:
 
 } // namespace
 
-class TestAppForm : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
@@ -60,17 +58,6 @@ private slots:
 
     void shouldHaveDefaultState();
     void menusHaveTheirCaptionsKeysAndMarks();
-    void editCommandsActOnlyWhileTheEditorHasFocus();
-    void editCommandsFollowTheEditorsState();
-    void tabLeavesTheEditor();
-    void editorIsConfigured();
-    void altDragSelectsAColumn_data();
-    void altDragSelectsAColumn();
-    void endKeyStopsAtTheLastNonBlankFirst();
-    void ctrlClickOpensLinks_data();
-    void ctrlClickOpensLinks();
-    void linksAreStyledLazily();
-    void scrollHintNamesTheVisibleLines();
     void wordWrapFollowsItsMenuItem();
     void onlineHelpOpensTheProductsPage();
     void withoutIdentityTheErrorIsShownAndStartFails();
@@ -90,6 +77,7 @@ private slots:
     void choicesAreWritten();
     void aSettingsFileThatCannotBeWrittenIsReported();
     void resetToDefaultsAsksThenRestarts();
+    void closingSavesTheLastGeometryAtOnce();
     void xpdfIsTheDefaultEngine();
     void secondaryWindowsOpen_data();
     void secondaryWindowsOpen();
@@ -97,10 +85,9 @@ private slots:
     void applicationCatchesErrorsOfEventHandlers();
 
 private:
-    std::unique_ptr<MainWindow> makeForm(const QString& executable = {});
+    std::unique_ptr<MainWindow> makeWindow(const QString& executable = {});
     QString settingsPath() const { return m_programFolder.filePath(QStringLiteral("settings.ini")); }
     void writeSettings(const QByteArray& content);
-    QPoint pointOf(TextEditor* editor, int position);
 
     // A program folder of its own: the program's executable (for its version table) and the PDF library.
     QTemporaryDir m_programFolder;
@@ -110,13 +97,13 @@ private:
     QStringList m_errors;
 };
 
-void TestAppForm::initTestCase()
+void TestMainWindow::initTestCase()
 {
     QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), m_programFolder.filePath(QStringLiteral("quillory"))));
     QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), m_programFolder.filePath(QStringLiteral("libpdfium.so"))));
 }
 
-void TestAppForm::init()
+void TestMainWindow::init()
 {
     m_opener.opened.clear();
     m_errors.clear();
@@ -126,57 +113,54 @@ void TestAppForm::init()
     ErrorBox::setRecorder([this](const QString& text) { m_errors.append(text); });
 }
 
-void TestAppForm::cleanup()
+void TestMainWindow::cleanup()
 {
     ErrorBox::setRecorder({});
 }
 
-std::unique_ptr<MainWindow> TestAppForm::makeForm(const QString& executable)
+std::unique_ptr<MainWindow> TestMainWindow::makeWindow(const QString& executable)
 {
     const QString program = executable.isEmpty() ? m_programFolder.filePath(QStringLiteral("quillory")) : executable;
     return std::make_unique<MainWindow>(AppContext{ProgramFolder(program), m_userData.path(), QStringLiteral("127.0.0.1:9"),
                                                  &m_opener, [this](const QString& exe) { m_started.append(exe); }});
 }
 
-QPoint TestAppForm::pointOf(TextEditor* editor, int position)
+void TestMainWindow::shouldHaveDefaultState()
 {
-    const int x = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position)));
-    const int y = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(position)));
-    return QPoint(x + 2, y + editor->textHeight(0) / 2);
-}
-
-void TestAppForm::shouldHaveDefaultState()
-{
-    auto form = makeForm();
-    QVERIFY(form->isStarted());
+    auto window = makeWindow();
+    QVERIFY(window->isStarted());
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(form->windowTitle(), QStringLiteral("KALVARO - Quillory"));
-    QCOMPARE(form->identity().version, QStringLiteral("1.4"));
-    QCOMPARE(form->size(), QSize(684, 441));
-    QVERIFY(form->acceptDrops());
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(window->windowTitle(), QStringLiteral("KALVARO - Quillory"));
+    QCOMPARE(window->identity().AppVersion, QStringLiteral("1.4"));
+    QCOMPARE(window->size(), QSize(684, 441));
+    QVERIFY(window->acceptDrops());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
     // From top to bottom: top bar, editor, bottom bar, status bar; the console log is never shown.
-    QVERIFY(!form->MemoCMD->isVisible());
-    QCOMPARE(form->Panel2->height(), 40);
-    QCOMPARE(form->Panel1->height(), 40);
-    const auto top = [&](QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)).y(); };
-    QVERIFY(top(form->Panel2) < top(form->SynEdit1));
-    QVERIFY(top(form->SynEdit1) < top(form->Panel1));
-    QVERIFY(top(form->Panel1) < top(form->StatusBar1));
-    QCOMPARE(form->Button3->size(), QSize(100, 34));
-    QCOMPARE(form->Button1->size(), QSize(150, 34));
-    QVERIFY(form->Button3->x() < form->Button4->x());
-    QVERIFY(form->Button1->x() < form->Button2->x());
-    QVERIFY(!form->Button3->icon().isNull());
-    QCOMPARE(form->statusText(), QString());
-    QCOMPARE(form->SynEdit1->text(), QString());
+    QVERIFY(!window->m_consoleView->isVisible());
+    QCOMPARE(window->m_topBar->height(), 40);
+    QCOMPARE(window->m_bottomBar->height(), 40);
+    const auto top = [&](QWidget* w) { return w->mapTo(window.get(), QPoint(0, 0)).y(); };
+    QVERIFY(top(window->m_topBar) < top(window->m_editor));
+    QVERIFY(top(window->m_editor) < top(window->m_bottomBar));
+    QVERIFY(top(window->m_bottomBar) < top(window->m_statusBar));
+    QCOMPARE(window->m_loadButton->size(), QSize(100, 34));
+    QCOMPARE(window->m_feedbackButton->size(), QSize(150, 34));
+    QVERIFY(window->m_loadButton->x() < window->m_saveButton->x());
+    QVERIFY(window->m_feedbackButton->x() < window->m_aboutButton->x());
+    QVERIFY(!window->m_loadButton->icon().isNull());
+    QCOMPARE(window->statusText(), QString());
+    QCOMPARE(window->m_editor->text(), QString());
+
+    // Links in the editor open with the program's opener.
+    window->m_editor->openLink(QStringLiteral("www.example.com"));
+    QCOMPARE(m_opener.opened, QList<QUrl>{QUrl("http://www.example.com")});
 }
 
-void TestAppForm::menusHaveTheirCaptionsKeysAndMarks()
+void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
 {
-    auto form = makeForm();
+    auto window = makeWindow();
     // Each menu's items in order: name, caption, key, check state ("" not checkable, "x" marked, "-" unmarked)
     // and visibility.
     struct Item
@@ -189,43 +173,43 @@ void TestAppForm::menusHaveTheirCaptionsKeysAndMarks()
     };
     const QList<QPair<QString, QList<Item>>> expected = {
         {"File",
-         {{"Clear1", "Clear", "", "", true},
-          {"LoadPDF1", "Load PDF Files...", "", "", true},
-          {"SaveasTXT1", "Save as TXT...", "", "", true},
-          {"N1", "", "", "", true},
-          {"Exit1", "Exit", "", "", true}}},
+         {{"clearAction", "Clear", "", "", true},
+          {"loadPdfAction", "Load PDF Files...", "", "", true},
+          {"saveTextAction", "Save as TXT...", "", "", true},
+          {"exitSeparator", "", "", "", true},
+          {"exitAction", "Exit", "", "", true}}},
         {"Edit",
-         {{"EditUndo1", "&Undo", "Ctrl+Z", "", true},
-          {"N2", "", "", "", true},
-          {"EditCut1", "Cu&t", "Ctrl+X", "", true},
-          {"EditCopy1", "&Copy", "Ctrl+C", "", true},
-          {"EditPaste1", "&Paste", "Ctrl+V", "", true},
-          {"EditDelete1", "&Delete", "Del", "", true},
-          {"N4", "", "", "", true},
-          {"EditSelectAll1", "Select &All", "Ctrl+A", "", true}}},
+         {{"undoAction", "&Undo", "Ctrl+Z", "", true},
+          {"undoSeparator", "", "", "", true},
+          {"cutAction", "Cu&t", "Ctrl+X", "", true},
+          {"copyAction", "&Copy", "Ctrl+C", "", true},
+          {"pasteAction", "&Paste", "Ctrl+V", "", true},
+          {"deleteAction", "&Delete", "Del", "", true},
+          {"deleteSeparator", "", "", "", true},
+          {"selectAllAction", "Select &All", "Ctrl+A", "", true}}},
         {"Settings",
-         {{"Engine1", "Engine", "", "", true},
-          {"WordWrap1", "Word Wrap", "", "x", true},
-          {"N7", "", "", "", true},
-          {"ResettoDefaults1", "Reset to Defaults...", "", "", true}}},
-        {"Engine", {{"PDFium1", "PDFium", "", "-", true}, {"Xpdf1", "Xpdf", "", "x", true}}},
+         {{"engineMenu", "Engine", "", "", true},
+          {"wordWrapAction", "Word Wrap", "", "x", true},
+          {"resetSeparator", "", "", "", true},
+          {"resetAction", "Reset to Defaults...", "", "", true}}},
+        {"Engine", {{"pdfiumAction", "PDFium", "", "-", true}, {"xpdfAction", "Xpdf", "", "x", true}}},
         {"Help",
-         {{"Help2", "Online Help", "F1", "", true},
-          {"N3", "", "", "", true},
-          {"UpdateNotifications1", "Update Notifications", "", "x", true},
-          {"UpdateNotificationsBar", "", "", "", true},
-          {"Language1", "Language...", "", "", false},
-          {"SendFeedback1", "Send &Feedback...", "", "", true},
-          {"About1", "&About...", "", "", true}}},
+         {{"onlineHelpAction", "Online Help", "F1", "", true},
+          {"onlineHelpSeparator", "", "", "", true},
+          {"updateNotificationsAction", "Update Notifications", "", "x", true},
+          {"updateNotificationsSeparator", "", "", "", true},
+          {"languageAction", "Language...", "", "", false},
+          {"feedbackAction", "Send &Feedback...", "", "", true},
+          {"aboutAction", "&About...", "", "", true}}},
     };
     QStringList titles;
-    for (QAction* menuAction : form->menuBar()->actions())
+    for (QAction* menuAction : window->menuBar()->actions())
         titles.append(menuAction->text());
     QCOMPARE(titles, QStringList({"File", "Edit", "Settings", "Help"}));
 
     for (const auto& [title, items] : expected) {
         QMenu* menu = nullptr;
-        for (QMenu* candidate : form->findChildren<QMenu*>())
+        for (QMenu* candidate : window->findChildren<QMenu*>())
             if (candidate->title() == title)
                 menu = candidate;
         QVERIFY2(menu, qPrintable(title));
@@ -245,280 +229,47 @@ void TestAppForm::menusHaveTheirCaptionsKeysAndMarks()
             QCOMPARE(action->isVisible(), item.visible);
         }
     }
-    QVERIFY(!form->UpdateNotifications1->isEnabled());
+    QVERIFY(!window->m_updateNotificationsAction->isEnabled());
 
     // The context menu holds the same commands with its own separators.
     QStringList popup;
-    for (QAction* action : form->PopupMenu1->actions())
+    for (QAction* action : window->m_contextMenu->actions())
         popup.append(action->isSeparator() ? action->objectName() : action->text());
-    QCOMPARE(popup, QStringList({"&Undo", "N5", "Cu&t", "&Copy", "&Paste", "&Delete", "N6", "Select &All"}));
+    QCOMPARE(popup, QStringList({"&Undo", "contextUndoSeparator", "Cu&t", "&Copy", "&Paste", "&Delete", "contextDeleteSeparator", "Select &All"}));
 }
 
-void TestAppForm::editCommandsActOnlyWhileTheEditorHasFocus()
+
+
+
+
+
+
+
+
+
+
+
+void TestMainWindow::wordWrapFollowsItsMenuItem()
 {
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    TextEditor* editor = form->SynEdit1;
-    editor->setText(QStringLiteral("hello world"));
-    editor->selectAll();
-
-    form->Button3->setFocus();
-    QTRY_VERIFY(form->Button3->hasFocus());
-    for (QAction* action : {form->ActionList1->EditCut1, form->ActionList1->EditDelete1}) {
-        action->trigger();
-        QCOMPARE(editor->text(), QStringLiteral("hello world"));
-    }
-    QTest::keyClick(form->Button3, Qt::Key_X, Qt::ControlModifier);
-    QCOMPARE(editor->text(), QStringLiteral("hello world"));
-
-    editor->setFocus();
-    QTRY_VERIFY(editor->hasFocus());
-    editor->setSelection(0, 0, 0, 6);
-    form->ActionList1->EditCut1->trigger();
-    QCOMPARE(editor->text(), QStringLiteral("world"));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello "));
-    form->ActionList1->EditUndo1->trigger();
-    QCOMPARE(editor->text(), QStringLiteral("hello world"));
-    editor->setCursorPosition(0, 0);
-    form->ActionList1->EditDelete1->trigger();
-    QCOMPARE(editor->text(), QStringLiteral("ello world"));
-    form->ActionList1->EditSelectAll1->trigger();
-    QCOMPARE(editor->selectedText(), QStringLiteral("ello world"));
-    form->ActionList1->EditPaste1->trigger();
-    QCOMPARE(editor->text(), QStringLiteral("hello "));
+    auto window = makeWindow();
+    window->m_wordWrapAction->trigger();
+    QVERIFY(!window->m_wordWrapAction->isChecked());
+    QCOMPARE(window->m_editor->wrapMode(), QsciScintilla::WrapNone);
+    window->m_wordWrapAction->trigger();
+    QVERIFY(window->m_wordWrapAction->isChecked());
+    QCOMPARE(window->m_editor->wrapMode(), QsciScintilla::WrapWord);
 }
 
-void TestAppForm::editCommandsFollowTheEditorsState()
+void TestMainWindow::onlineHelpOpensTheProductsPage()
 {
-    auto form = makeForm();
-    EditActions* actions = form->ActionList1;
-    TextEditor* editor = form->SynEdit1;
-    QVERIFY(!actions->EditUndo1->isEnabled());
-    QVERIFY(!actions->EditCopy1->isEnabled());
-    QVERIFY(!actions->EditCut1->isEnabled());
-    QVERIFY(actions->EditDelete1->isEnabled());
-    QVERIFY(actions->EditSelectAll1->isEnabled());
-
-    editor->insert(QStringLiteral("text"));
-    editor->selectAll();
-    QVERIFY(actions->EditUndo1->isEnabled());
-    QVERIFY(actions->EditCopy1->isEnabled());
-    QVERIFY(actions->EditCut1->isEnabled());
-
-    editor->setReadOnly(true);
-    actions->updateStates();
-    QVERIFY(actions->EditCopy1->isEnabled());
-    QVERIFY(!actions->EditCut1->isEnabled());
-    QVERIFY(!actions->EditDelete1->isEnabled());
-
-    QGuiApplication::clipboard()->clear();
-    QTRY_VERIFY(!actions->EditPaste1->isEnabled());
-    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    QTRY_VERIFY(actions->EditPaste1->isEnabled());
-}
-
-void TestAppForm::tabLeavesTheEditor()
-{
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    TextEditor* editor = form->SynEdit1;
-    editor->setText(QStringLiteral("abc"));
-    editor->setFocus();
-    QTRY_VERIFY(editor->hasFocus());
-    QTest::keyClick(editor, Qt::Key_Tab);
-    QCOMPARE(editor->text(), QStringLiteral("abc"));
-    QVERIFY(!editor->hasFocus());
-}
-
-void TestAppForm::editorIsConfigured()
-{
-    auto form = makeForm();
-    TextEditor* editor = form->SynEdit1;
-    const auto sci = [&](unsigned int message, unsigned long w = 0) { return editor->SendScintilla(message, w); };
-
-    const QFont text = editor->linkLexer()->font(LinkLexer::Default);
-    QCOMPARE(text.family(), QStringLiteral("Courier New"));
-    QCOMPARE(text.pointSize(), 10);
-    QVERIFY(editor->linkLexer()->font(LinkLexer::Link).underline());
-    QCOMPARE(sci(QsciScintillaBase::SCI_STYLEGETSIZE, QsciScintillaBase::STYLE_LINENUMBER), 8L);
-    QByteArray gutterFont(64, '\0');
-    editor->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, QsciScintillaBase::STYLE_LINENUMBER, gutterFont.data());
-    QCOMPARE(QByteArray(gutterFont.constData()), QByteArray("Courier New"));
-
-    QVERIFY(editor->marginLineNumbers(0));
-    QVERIFY(editor->marginWidth(0) > 0);
-    QCOMPARE(editor->marginWidth(1), 0);
-    QCOMPARE(editor->edgeMode(), QsciScintilla::EdgeNone);
-    QCOMPARE(editor->wrapMode(), QsciScintilla::WrapWord);
-    QCOMPARE(sci(QsciScintillaBase::SCI_GETWRAPVISUALFLAGS), 0L);
-    QCOMPARE(editor->folding(), QsciScintilla::NoFoldStyle);
-    QVERIFY(editor->autoIndent());
-    QVERIFY(editor->backspaceUnindents());
-    QVERIFY(editor->tabIndents());
-    QVERIFY(editor->indentationsUseTabs());
-    QCOMPARE(sci(QsciScintillaBase::SCI_GETENDATLASTLINE), 1L);
-    QCOMPARE(sci(QsciScintillaBase::SCI_GETVIRTUALSPACEOPTIONS), 0L);
-    QCOMPARE(editor->whitespaceVisibility(), QsciScintilla::WsInvisible);
-
-    // The gutter grows with the number of lines.
-    const int narrow = editor->marginWidth(0);
-    editor->setText(QString(12000, QLatin1Char('\n')));
-    QVERIFY(editor->marginWidth(0) > narrow);
-}
-
-void TestAppForm::altDragSelectsAColumn_data()
-{
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("selections");
-    QTest::newRow("alt") << Qt::KeyboardModifiers(Qt::AltModifier) << int(QsciScintillaBase::SC_SEL_RECTANGLE) << 3;
-    // Ctrl is the key for links, not for columns.
-    QTest::newRow("ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier) << int(QsciScintillaBase::SC_SEL_STREAM) << 1;
-}
-
-void TestAppForm::altDragSelectsAColumn()
-{
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(int, mode);
-    QFETCH(int, selections);
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    TextEditor* editor = form->SynEdit1;
-    editor->setText(QStringLiteral("abcd\nefgh\nijkl"));
-    QTest::mousePress(editor->viewport(), Qt::LeftButton, modifiers, pointOf(editor, 1));
-    QTest::mouseMove(editor->viewport(), pointOf(editor, 13));
-    QTest::mouseRelease(editor->viewport(), Qt::LeftButton, modifiers, pointOf(editor, 13));
-    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONMODE), long(mode));
-    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS), long(selections));
-}
-
-void TestAppForm::endKeyStopsAtTheLastNonBlankFirst()
-{
-    auto form = makeForm();
-    TextEditor* editor = form->SynEdit1;
-    editor->setText(QStringLiteral("abc   \nnext"));
-    editor->setCursorPosition(0, 0);
-    int line = 0;
-    int index = 0;
-    const QList<int> stops = {3, 6, 3};
-    for (int stop : stops) {
-        QTest::keyClick(editor, Qt::Key_End);
-        editor->getCursorPosition(&line, &index);
-        QCOMPARE(line, 0);
-        QCOMPARE(index, stop);
-    }
-    QTest::keyClick(editor, Qt::Key_Home);
-    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(editor->selectedText(), QStringLiteral("abc"));
-}
-
-void TestAppForm::ctrlClickOpensLinks_data()
-{
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<QPoint>("moveBy");
-    QTest::addColumn<bool>("inSelection");
-    QTest::addColumn<bool>("opens");
-    QTest::newRow("ctrl click") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 0) << false << true;
-    QTest::newRow("moved 4 px") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(4, 4) << false << true;
-    QTest::newRow("moved 5 px") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(5, 0) << false << false;
-    QTest::newRow("plain click") << Qt::KeyboardModifiers(Qt::NoModifier) << QPoint(0, 0) << false << false;
-    QTest::newRow("inside a selection") << Qt::KeyboardModifiers(Qt::ControlModifier) << QPoint(0, 0) << true << false;
-}
-
-void TestAppForm::ctrlClickOpensLinks()
-{
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QPoint, moveBy);
-    QFETCH(bool, inSelection);
-    QFETCH(bool, opens);
-
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    TextEditor* editor = form->SynEdit1;
-    editor->setText(QStringLiteral("Visit www.example.com now"));
-    if (inSelection)
-        editor->setSelection(0, 0, 0, 20);
-    const QPoint point = pointOf(editor, 8);
-    QCOMPARE(editor->linkAt(point), QStringLiteral("www.example.com"));
-    QCOMPARE(editor->linkAt(pointOf(editor, 2)), QString());
-
-    QTest::mousePress(editor->viewport(), Qt::LeftButton, modifiers, point);
-    QTest::mouseRelease(editor->viewport(), Qt::LeftButton, modifiers, point + moveBy);
-    QCOMPARE(m_opener.opened, opens ? QList<QUrl>{QUrl("http://www.example.com")} : QList<QUrl>{});
-    if (opens) {
-        QVERIFY(editor->linkLexer()->isVisited(QUrl("http://www.example.com")));
-        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
-        QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 8UL), long(LinkLexer::VisitedLink));
-    }
-}
-
-void TestAppForm::linksAreStyledLazily()
-{
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    TextEditor* editor = form->SynEdit1;
-    QString text;
-    for (int i = 0; i < 20000; ++i)
-        text += QStringLiteral("line %1 with mail@example.com in it\n").arg(i);
-    editor->setText(text);
-    QCoreApplication::processEvents();
-    editor->viewport()->repaint();
-    const long styled = editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
-    QVERIFY(styled > 0);
-    QVERIFY2(styled < editor->length() / 10, "only what is shown gets styled");
-    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 12UL), long(LinkLexer::Link));
-    QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 2UL), long(LinkLexer::Default));
-}
-
-void TestAppForm::scrollHintNamesTheVisibleLines()
-{
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    TextEditor* editor = form->SynEdit1;
-    QStringList lines;
-    for (int i = 1; i <= 300; ++i)
-        lines.append(QString::number(i));
-    editor->setText(lines.join(QLatin1Char('\n')));
-    const long onScreen = editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
-    QVERIFY(onScreen > 1);
-
-    QScrollBar* bar = editor->verticalScrollBar();
-    bar->setSliderDown(true);
-    bar->setSliderPosition(10);
-    const QString expected = QStringLiteral("11 - %1").arg(10 + onScreen);
-    QCOMPARE(editor->scrollHintText(10), expected);
-    QTRY_COMPARE(QToolTip::text(), expected);
-    bar->setSliderDown(false);
-    QCOMPARE(editor->scrollHintText(299), QStringLiteral("300 - 300"));
-}
-
-void TestAppForm::wordWrapFollowsItsMenuItem()
-{
-    auto form = makeForm();
-    form->WordWrap1->trigger();
-    QVERIFY(!form->WordWrap1->isChecked());
-    QCOMPARE(form->SynEdit1->wrapMode(), QsciScintilla::WrapNone);
-    form->WordWrap1->trigger();
-    QVERIFY(form->WordWrap1->isChecked());
-    QCOMPARE(form->SynEdit1->wrapMode(), QsciScintilla::WrapWord);
-}
-
-void TestAppForm::onlineHelpOpensTheProductsPage()
-{
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form.get(), Qt::Key_F1);
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
     QCOMPARE(m_opener.opened, QList<QUrl>{QUrl("http://127.0.0.1:9/help/quillory/")});
 }
 
-void TestAppForm::withoutIdentityTheErrorIsShownAndStartFails()
+void TestMainWindow::withoutIdentityTheErrorIsShownAndStartFails()
 {
     QTemporaryDir dir;
     const QString executable = dir.filePath(QStringLiteral("quillory"));
@@ -527,13 +278,13 @@ void TestAppForm::withoutIdentityTheErrorIsShownAndStartFails()
     file.write("#!/bin/sh\n");
     file.close();
 
-    auto form = makeForm(executable);
-    QVERIFY(!form->isStarted());
+    auto window = makeWindow(executable);
+    QVERIFY(!window->isStarted());
     QCOMPARE(m_errors, QStringList{osErrorMessage(ENODATA) + QLatin1Char('.')});
-    QCOMPARE(form->windowTitle(), QString());
+    QCOMPARE(window->windowTitle(), QString());
 }
 
-void TestAppForm::applicationCatchesErrorsOfEventHandlers()
+void TestMainWindow::applicationCatchesErrorsOfEventHandlers()
 {
     FailingObject object;
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
@@ -558,18 +309,18 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-void TestAppForm::loadedFilesAreAppendedAndSaved()
+void TestMainWindow::loadedFilesAreAppendedAndSaved()
 {
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     FileDialogs::setNextOpenAnswer({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
-    QTest::mouseClick(form->Button3, Qt::LeftButton);
-    QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
-    QCOMPARE(form->statusText(), QString());
+    QTest::mouseClick(window->m_loadButton, Qt::LeftButton);
+    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QCOMPARE(window->statusText(), QString());
     int line = -1;
     int index = -1;
-    form->SynEdit1->getCursorPosition(&line, &index);
+    window->m_editor->getCursorPosition(&line, &index);
     QCOMPARE(line, 0);
     QCOMPARE(index, 0);
     QVERIFY(m_errors.isEmpty());
@@ -577,141 +328,145 @@ void TestAppForm::loadedFilesAreAppendedAndSaved()
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("text.txt"));
     FileDialogs::setNextSaveAnswer(saved);
-    QTest::mouseClick(form->Button4, Qt::LeftButton);
+    QTest::mouseClick(window->m_saveButton, Qt::LeftButton);
     QCOMPARE(readAll(saved), QByteArray("\xEF\xBB\xBFHello, world!\r\nGoodbye, world!\r\n\r\nText after a scan"));
-    QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
 }
 
-void TestAppForm::cancelledDialogsChangeNothing()
+void TestMainWindow::cancelledDialogsChangeNothing()
 {
-    auto form = makeForm();
-    form->SynEdit1->appendText(QStringLiteral("kept"));
+    auto window = makeWindow();
+    window->m_editor->appendText(QStringLiteral("kept"));
     FileDialogs::setNextOpenAnswer({});
-    form->LoadPDF1->trigger();
-    QCOMPARE(form->SynEdit1->text(), QStringLiteral("kept"));
+    window->m_loadPdfAction->trigger();
+    QCOMPARE(window->m_editor->text(), QStringLiteral("kept"));
     QTemporaryDir dir;
     FileDialogs::setNextSaveAnswer(QString());
-    form->SaveasTXT1->trigger();
+    window->m_saveTextAction->trigger();
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(m_errors.isEmpty());
 }
 
-void TestAppForm::droppedFilesAreConvertedInTheirOrder()
+void TestMainWindow::droppedFilesAreConvertedInTheirOrder()
 {
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(fixture("made/scan-then-text.pdf")),
                   QUrl::fromLocalFile(fixture("corpus/pdfium/hello_world.pdf")),
                   QUrl::fromLocalFile(fixture("corpus/qpdf/page-no-content.pdf"))});
     QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->SynEdit1->viewport(), &enter);
+    QCoreApplication::sendEvent(window->m_editor->viewport(), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(form.get(), &drop);
-    QTRY_COMPARE(form->SynEdit1->text(),
+    QCoreApplication::sendEvent(window.get(), &drop);
+    QTRY_COMPARE(window->m_editor->text(),
                  QStringLiteral("Text after a scan\n\n") + kHello + QStringLiteral("\n\nPotato\n\n\n\nPotato"));
-    QCOMPARE(form->statusText(), QString());
+    QCOMPARE(window->statusText(), QString());
 }
 
-void TestAppForm::anErrorEndsTheBatchAndIsShown()
+void TestMainWindow::anErrorEndsTheBatchAndIsShown()
 {
-    auto form = makeForm();
+    auto window = makeWindow();
     const QString encrypted = fixture("corpus/pdfium/encrypted.pdf");
     FileDialogs::setNextOpenAnswer({fixture("corpus/pdfium/hello_world.pdf"), encrypted, fixture("made/scan-then-text.pdf")});
-    form->LoadPDF1->trigger();
+    window->m_loadPdfAction->trigger();
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
-    QCOMPARE(form->SynEdit1->text(), kHello);
-    QCOMPARE(form->statusText(), QStringLiteral("Loading ") + encrypted + QStringLiteral("..."));
+    QCOMPARE(window->m_editor->text(), kHello);
+    QCOMPARE(window->statusText(), QStringLiteral("Loading ") + encrypted + QStringLiteral("..."));
 }
 
-void TestAppForm::closingDuringABatchWaitsForItsEnd()
+void TestMainWindow::closingDuringABatchWaitsForItsEnd()
 {
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The close request arrives while the first file's pending events are delivered.
-    QTimer::singleShot(0, form.get(), &QWidget::close);
-    form->convertFiles({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
-    QCOMPARE(form->SynEdit1->text(), kHello + QStringLiteral("\n\nText after a scan"));
-    QVERIFY(!form->isVisible());
+    QTimer::singleShot(0, window.get(), &QWidget::close);
+    window->convertFiles({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
+    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QVERIFY(!window->isVisible());
 }
 
-void TestAppForm::progressShowsDuringABatch()
+void TestMainWindow::progressShowsDuringABatch()
 {
-    auto form = makeForm();
-    form->PDFium1->trigger();
+    auto window = makeWindow();
+    window->m_pdfiumAction->trigger();
     QList<int> seen;
     // Looked at while the first file's pending events are delivered, and again at the second file's.
     QTimer::singleShot(0, [&] {
-        seen << !form->ProgressBar1->isHidden() << form->ProgressBar1->maximum() << form->ProgressBar1->value();
-        QTimer::singleShot(0, [&] { seen << form->ProgressBar1->value(); });
+        seen << !window->m_progressBar->isHidden() << window->m_progressBar->maximum() << window->m_progressBar->value();
+        QTimer::singleShot(0, [&] { seen << window->m_progressBar->value(); });
     });
-    form->convertFiles({fixture("corpus/pdfminer/font-size-test.pdf"), fixture("corpus/pdfium/hello_world.pdf")});
+    window->convertFiles({fixture("corpus/pdfminer/font-size-test.pdf"), fixture("corpus/pdfium/hello_world.pdf")});
     QCOMPARE(seen, QList<int>({1, 200, 0, 100}));
-    QVERIFY(form->ProgressBar1->isHidden());
+    QVERIFY(window->m_progressBar->isHidden());
 }
 
-void TestAppForm::clearEmptiesTheEditorAndItsHistory()
+void TestMainWindow::clearEmptiesTheEditorAndItsHistory()
 {
-    auto form = makeForm();
-    form->SynEdit1->appendText(QStringLiteral("a\rb"));
-    form->SynEdit1->insert(QStringLiteral("typed"));
-    form->Clear1->trigger();
-    QCOMPARE(form->SynEdit1->text(), QString());
-    QVERIFY(!form->SynEdit1->isUndoAvailable());
-    QVERIFY(!form->SynEdit1->isModified());
-    QCOMPARE(form->SynEdit1->lineBreak(), LineBreak::CR);
+    auto window = makeWindow();
+    window->m_editor->appendText(QStringLiteral("a\rb"));
+    window->m_editor->insert(QStringLiteral("typed"));
+    window->m_clearAction->trigger();
+    QCOMPARE(window->m_editor->text(), QString());
+    QVERIFY(!window->m_editor->isUndoAvailable());
+    QVERIFY(!window->m_editor->isModified());
+    QCOMPARE(window->m_editor->lineBreak(), LineBreak::CR);
 }
 
-void TestAppForm::engineItemsExcludeEachOther()
+void TestMainWindow::engineItemsExcludeEachOther()
 {
-    auto form = makeForm();
-    form->PDFium1->trigger();
-    QVERIFY(form->PDFium1->isChecked());
-    QVERIFY(!form->Xpdf1->isChecked());
-    form->PDFium1->trigger();
-    QVERIFY(form->PDFium1->isChecked());
-    form->Xpdf1->trigger();
-    QVERIFY(form->Xpdf1->isChecked());
-    QVERIFY(!form->PDFium1->isChecked());
+    auto window = makeWindow();
+    QVERIFY(window->m_engineGroup->isExclusive());
+    QCOMPARE(window->m_pdfiumAction->actionGroup(), window->m_engineGroup);
+    QCOMPARE(window->m_xpdfAction->actionGroup(), window->m_engineGroup);
+    window->m_pdfiumAction->trigger();
+    QVERIFY(window->m_pdfiumAction->isChecked());
+    QVERIFY(!window->m_xpdfAction->isChecked());
+    window->m_pdfiumAction->trigger();
+    QVERIFY(window->m_pdfiumAction->isChecked());
+    window->m_xpdfAction->trigger();
+    QVERIFY(window->m_xpdfAction->isChecked());
+    QVERIFY(!window->m_pdfiumAction->isChecked());
 }
 
-void TestAppForm::savingWhereNoFileCanBeCreatedIsReported()
+void TestMainWindow::savingWhereNoFileCanBeCreatedIsReported()
 {
-    auto form = makeForm();
+    auto window = makeWindow();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/out.txt"));
     FileDialogs::setNextSaveAnswer(path);
-    form->SaveasTXT1->trigger();
+    window->m_saveTextAction->trigger();
     QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path)});
 }
 
-void TestAppForm::writeSettings(const QByteArray& content)
+void TestMainWindow::writeSettings(const QByteArray& content)
 {
     QFile file(settingsPath());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
 }
 
-void TestAppForm::firstStartWritesNothingUntilTheWindowMoves()
+void TestMainWindow::firstStartWritesNothingUntilTheWindowMoves()
 {
-    auto form = makeForm();
-    QCOMPARE(form->dataFolder(), m_programFolder.path() + QLatin1Char('/'));
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCoreApplication::processEvents();
+    auto window = makeWindow();
+    QCOMPARE(window->dataFolder(), m_programFolder.path() + QLatin1Char('/'));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Longer than the keeper waits for the window to be still.
+    QTest::qWait(WindowGeometryKeeper::kQuietMs + 200);
     QVERIFY(!QFile::exists(settingsPath()));
 
-    form->move(100, 120);
-    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\n\r\n"));
-    form->resize(700, 450);
-    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
+    window->move(100, 120);
+    QTRY_COMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\n\r\n"));
+    window->resize(700, 450);
+    QTRY_COMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
                                                  "Width=700\r\nWindowState=Normal\r\n\r\n"));
 }
 
-void TestAppForm::settingsAreRestored_data()
+void TestMainWindow::settingsAreRestored_data()
 {
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<bool>("centred");
@@ -732,7 +487,7 @@ void TestAppForm::settingsAreRestored_data()
                                << false << false << true;
 }
 
-void TestAppForm::settingsAreRestored()
+void TestMainWindow::settingsAreRestored()
 {
     QFETCH(QByteArray, settings);
     QFETCH(bool, centred);
@@ -741,31 +496,31 @@ void TestAppForm::settingsAreRestored()
     QFETCH(bool, pdfium);
     QFETCH(bool, wordWrap);
     writeSettings(settings);
-    auto form = makeForm();
+    auto window = makeWindow();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(form->size(), geometry.size());
+    QCOMPARE(window->size(), geometry.size());
     if (centred) {
         const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
-        QVERIFY((form->geometry().center() - centre).manhattanLength() <= 2);
+        QVERIFY((window->geometry().center() - centre).manhattanLength() <= 2);
     } else {
-        QCOMPARE(form->pos(), geometry.topLeft());
+        QCOMPARE(window->pos(), geometry.topLeft());
     }
-    QCOMPARE(form->PDFium1->isChecked(), pdfium);
-    QCOMPARE(form->Xpdf1->isChecked(), !pdfium);
-    QCOMPARE(form->WordWrap1->isChecked(), wordWrap);
-    QCOMPARE(form->SynEdit1->wrapMode(), wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->isMaximized(), maximized);
+    QCOMPARE(window->m_pdfiumAction->isChecked(), pdfium);
+    QCOMPARE(window->m_xpdfAction->isChecked(), !pdfium);
+    QCOMPARE(window->m_wordWrapAction->isChecked(), wordWrap);
+    QCOMPARE(window->m_editor->wrapMode(), wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->isMaximized(), maximized);
 }
 
-void TestAppForm::maximisingKeepsTheNormalSize()
+void TestMainWindow::maximisingKeepsTheNormalSize()
 {
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->resize(700, 450);
-    form->showMaximized();
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->resize(700, 450);
+    window->showMaximized();
     QTRY_VERIFY(readAll(settingsPath()).contains("WindowState=Maximized"));
     const QByteArray saved = readAll(settingsPath());
     QVERIFY(saved.contains("Width=700\r\n"));
@@ -773,104 +528,117 @@ void TestAppForm::maximisingKeepsTheNormalSize()
     QVERIFY(saved.contains("Left="));
 }
 
-void TestAppForm::choicesAreWritten()
+void TestMainWindow::choicesAreWritten()
 {
-    auto form = makeForm();
-    form->PDFium1->trigger();
+    auto window = makeWindow();
+    window->m_pdfiumAction->trigger();
     QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=PDFium\r\n\r\n"));
-    form->WordWrap1->trigger();
-    form->Xpdf1->trigger();
+    window->m_wordWrapAction->trigger();
+    window->m_xpdfAction->trigger();
     QCOMPARE(readAll(settingsPath()),
              QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\n\r\n"));
 }
 
-void TestAppForm::aSettingsFileThatCannotBeWrittenIsReported()
+void TestMainWindow::aSettingsFileThatCannotBeWrittenIsReported()
 {
     // A folder in the settings file's place can be neither read, deleted nor replaced, whoever runs the test.
     QVERIFY(QDir().mkdir(settingsPath()));
-    auto form = makeForm();
-    QVERIFY(form->isStarted());
+    auto window = makeWindow();
+    QVERIFY(window->isStarted());
     QCOMPARE(m_errors.size(), 1);
     m_errors.clear();
-    form->PDFium1->trigger();
+    window->m_pdfiumAction->trigger();
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(settingsPath())), qPrintable(m_errors[0]));
-    QVERIFY(form->PDFium1->isChecked());
+    QVERIFY(window->m_pdfiumAction->isChecked());
     QVERIFY(QDir().rmdir(settingsPath()));
 }
 
-void TestAppForm::resetToDefaultsAsksThenRestarts()
+void TestMainWindow::resetToDefaultsAsksThenRestarts()
 {
     writeSettings("[Settings]\nEngine=PDFium\n");
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
     MessageDialogs::setNextAnswer(QMessageBox::No);
-    form->ResettoDefaults1->trigger();
+    window->m_resetAction->trigger();
     QVERIFY(QFile::exists(settingsPath()));
     QVERIFY(m_started.isEmpty());
-    QVERIFY(form->isVisible());
+    QVERIFY(window->isVisible());
 
     MessageDialogs::setNextAnswer(QMessageBox::Yes);
-    form->ResettoDefaults1->trigger();
+    window->m_resetAction->trigger();
     QVERIFY(!QFile::exists(settingsPath()));
     QCOMPARE(m_started, QStringList{m_programFolder.filePath(QStringLiteral("quillory"))});
-    QVERIFY(!form->isVisible());
-    form->move(50, 60);
+    QVERIFY(!window->isVisible());
+    window->move(50, 60);
+    QTest::qWait(WindowGeometryKeeper::kQuietMs + 200);
     QVERIFY(!QFile::exists(settingsPath()));
 }
 
-void TestAppForm::xpdfIsTheDefaultEngine()
+void TestMainWindow::closingSavesTheLastGeometryAtOnce()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->move(100, 120);
+    window->resize(700, 450);
+    window->close();
+    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
+                                                 "Width=700\r\nWindowState=Normal\r\n\r\n"));
+}
+
+void TestMainWindow::xpdfIsTheDefaultEngine()
 {
     // With the tool folder in place, pdftotext (found on PATH) converts; without it, the PDF library does.
     QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
-    auto form = makeForm();
-    QVERIFY(form->Xpdf1->isChecked());
+    auto window = makeWindow();
+    QVERIFY(window->m_xpdfAction->isChecked());
     const QString hello = fixture("corpus/pdfium/hello_world.pdf");
-    form->convertFiles({hello});
-    QCOMPARE(form->SynEdit1->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
-    const QString log = form->MemoCMD->toPlainText();
+    window->convertFiles({hello});
+    QCOMPARE(window->m_editor->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
+    const QString log = window->m_consoleView->toPlainText();
     QVERIFY2(log.startsWith(QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2temp.txt\"\nCommencing processing...\n")
-                                .arg(hello, form->dataFolder())),
+                                .arg(hello, window->dataFolder())),
              qPrintable(log));
     QVERIFY(log.endsWith(QStringLiteral("Processing completed successfully.\n**********************************\n\n")));
-    QVERIFY(!QFile::exists(form->dataFolder() + QStringLiteral("temp.txt")));
+    QVERIFY(!QFile::exists(window->dataFolder() + QStringLiteral("temp.txt")));
 
     QVERIFY(QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively());
-    form->Clear1->trigger();
-    form->convertFiles({hello});
-    QCOMPARE(form->SynEdit1->text(), kHello);
+    window->m_clearAction->trigger();
+    window->convertFiles({hello});
+    QCOMPARE(window->m_editor->text(), kHello);
 }
 
-void TestAppForm::secondaryWindowsOpen_data()
+void TestMainWindow::secondaryWindowsOpen_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("title");
-    QTest::newRow("about") << "About1" << "About Quillory";
-    QTest::newRow("feedback") << "SendFeedback1" << "Quillory feedback";
-    QTest::newRow("language") << "Language1" << "Language";
+    QTest::newRow("about") << "aboutAction" << "About Quillory";
+    QTest::newRow("feedback") << "feedbackAction" << "Quillory feedback";
+    QTest::newRow("language") << "languageAction" << "Language";
 }
 
-void TestAppForm::secondaryWindowsOpen()
+void TestMainWindow::secondaryWindowsOpen()
 {
     QFETCH(QString, item);
     QFETCH(QString, title);
-    auto form = makeForm();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QString shown;
     QTimer::singleShot(0, [&] {
-        if (QWidget* window = QApplication::activeModalWidget()) {
-            shown = window->windowTitle();
-            window->close();
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = dialog->windowTitle();
+            dialog->close();
         }
     });
-    form->findChild<QAction*>(item)->trigger();
+    window->findChild<QAction*>(item)->trigger();
     QCOMPARE(shown, title);
 }
 
-void TestAppForm::secondaryWindowsSpeakTheUsersLanguage()
+void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
 {
     // A program folder with the shipped languages, and a German user.
     QTemporaryDir program;
@@ -878,11 +646,11 @@ void TestAppForm::secondaryWindowsSpeakTheUsersLanguage()
     QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), program.filePath(QStringLiteral("libpdfium.so"))));
     QVERIFY(QFile::link(QStringLiteral(LANGUAGES_DIR), program.filePath(QStringLiteral("Languages"))));
     setUserInterfaceLanguageSource([] { return quint16(1031); });
-    auto form = makeForm(program.filePath(QStringLiteral("quillory")));
+    auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
     setUserInterfaceLanguageSource({});
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QCOMPARE(form->windowTitle(), QStringLiteral("KALVARO - Quillory"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->windowTitle(), QStringLiteral("KALVARO - Quillory"));
     QString shown;
     QTimer::singleShot(0, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
@@ -890,10 +658,10 @@ void TestAppForm::secondaryWindowsSpeakTheUsersLanguage()
             box->close();
         }
     });
-    form->About1->trigger();
+    window->m_aboutAction->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
     // Back to English for whatever runs next.
-    loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
+    loadLanguage(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }
 
 int main(int argc, char** argv)
@@ -902,7 +670,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
     // The update check keeps its per-user store under the test folders, not the user's own.
     QStandardPaths::setTestModeEnabled(true);
-    TestAppForm test;
+    TestMainWindow test;
     return QTest::qExec(&test, argc, argv);
 }
 

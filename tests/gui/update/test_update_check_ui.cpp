@@ -24,19 +24,19 @@ private:
     struct Window
     {
         QWidget widget;
-        QTimer TimerChecker;
-        QAction UpdateNotifications1{QStringLiteral("Update Notifications")};
+        QAction notificationsAction{QStringLiteral("Update Notifications")};
+        UpdateCheckUi* updateCheck = nullptr;
         int popups = 0;
         QPointer<UpdateCheckThread> worker;
     };
 
     QString storePath() const { return m_dir.filePath(QStringLiteral("store.ini")); }
 
-    UpdateCheckEnvironment environment()
+    CheckerEnvironment environment()
     {
-        UpdateCheckEnvironment env;
-        env.appTitle = QStringLiteral("KALVARO - Quillory");
-        env.appVersion = QStringLiteral("1.4");
+        CheckerEnvironment env;
+        env.AppTitle = QStringLiteral("KALVARO - Quillory");
+        env.AppVersion = QStringLiteral("1.4");
         env.httpsHost = m_https->hostPort();
         env.httpHost = m_http->hostPort();
         env.postOptions.extraCaCertificates.append(testCertificate().certificate);
@@ -47,35 +47,31 @@ private:
         env.machineGuid = [] { return QString(); };
         env.localeCode = [] { return QStringLiteral("en-US"); };
         env.osVersionText = [] { return QStringLiteral("Linux (Version 6.1, Build 0, 64-bit Edition)"); };
-        env.showImportant = ShowImportantMessage;
+        env.showImportant = showImportantMessage;
         return env;
     }
 
     // The window as the program sets it up: the item checked and disabled, the timer running.
-    std::unique_ptr<Window> startWindow(const UpdateCheckEnvironment& env)
+    std::unique_ptr<Window> startWindow(const CheckerEnvironment& env)
     {
         auto window = std::make_unique<Window>();
-        window->UpdateNotifications1.setCheckable(true);
-        window->UpdateNotifications1.setChecked(true);
-        window->UpdateNotifications1.setEnabled(false);
+        window->notificationsAction.setCheckable(true);
+        window->notificationsAction.setChecked(true);
+        window->notificationsAction.setEnabled(false);
         Window* w = window.get();
-        connect(&w->UpdateNotifications1, &QAction::triggered, &w->widget,
-                [this, w] { UpdateNotifications1Click(*m_state, &w->UpdateNotifications1); });
-        connect(&w->TimerChecker, &QTimer::timeout, &w->widget, [this, w, env] {
-            TimerCheckerTimer(*m_state, &w->TimerChecker, &w->UpdateNotifications1,
-                              [this, w, env] { w->worker = UpdateCheckThread::create(env, *m_state); },
-                              [w] { ++w->popups; });
-        });
+        w->updateCheck = new UpdateCheckUi(
+            *m_state, &w->notificationsAction, [this, w, env] { w->worker = UpdateCheckThread::create(env, *m_state); },
+            [w] { ++w->popups; }, &w->widget);
         w->widget.show();
         w->widget.activateWindow();
-        w->TimerChecker.start(20);
+        w->updateCheck->start(20);
         return window;
     }
 
     // Waits until the worker has gone; it must not outlive the state it writes.
     void finish(Window& window)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!window.TimerChecker.isActive(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.updateCheck->isPolling(), 30000);
         QTRY_VERIFY(window.worker.isNull());
     }
 
@@ -131,7 +127,7 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(int, popups);
         QSettings(storePath(), QSettings::IniFormat).setValue(QStringLiteral("Settings/ShowUpdate"), showUpdate);
-        UpdateCheckEnvironment env = environment();
+        CheckerEnvironment env = environment();
         if (!serverAnswers) {
             env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
             env.httpHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
@@ -140,25 +136,25 @@ private slots:
         auto window = startWindow(env);
         finish(*window);
 
-        QCOMPARE(window->UpdateNotifications1.isEnabled(), enabled);
-        QCOMPARE(window->UpdateNotifications1.isChecked(), checked);
+        QCOMPARE(window->notificationsAction.isEnabled(), enabled);
+        QCOMPARE(window->notificationsAction.isChecked(), checked);
         QCOMPARE(window->popups, popups);
-        QVERIFY(m_state->workerStarted);
+        QCOMPARE(m_state->CheckStarted, 1);
     }
 
     void theMenuItemStoresTheChoiceForTheNextRun()
     {
         auto window = startWindow(environment());
         finish(*window);
-        QVERIFY(window->UpdateNotifications1.isEnabled());
+        QVERIFY(window->notificationsAction.isEnabled());
 
-        window->UpdateNotifications1.trigger();
-        QVERIFY(!window->UpdateNotifications1.isChecked());
+        window->notificationsAction.trigger();
+        QVERIFY(!window->notificationsAction.isChecked());
         QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("Settings/ShowUpdate").toString(), "0");
-        QVERIFY(m_state->announceUpdates);
+        QCOMPARE(m_state->ShowUpdate, 1);
 
-        window->UpdateNotifications1.trigger();
-        QVERIFY(window->UpdateNotifications1.isChecked());
+        window->notificationsAction.trigger();
+        QVERIFY(window->notificationsAction.isChecked());
         QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("Settings/ShowUpdate").toString(), "1");
     }
 
@@ -191,8 +187,8 @@ private slots:
                 seen.owner = box->parentWidget();
             }
             // While the box is open the worker waits: nothing is published and the timer keeps polling.
-            if (m_state->checkFinished.load() || !window->TimerChecker.isActive()
-                || window->UpdateNotifications1.isEnabled() || window->popups != 0)
+            if (m_state->CheckDone.load() || !window->updateCheck->isPolling()
+                || window->notificationsAction.isEnabled() || window->popups != 0)
                 seen.publishedWhileOpen = true;
             if (seen.ticks == 10)
                 box->button(QMessageBox::Ok)->click();
@@ -209,7 +205,7 @@ private slots:
         QCOMPARE(seen.title, QStringLiteral("IMPORTANT"));
         QCOMPARE(seen.owner, &window->widget);
         QVERIFY(!seen.publishedWhileOpen);
-        QVERIFY(window->UpdateNotifications1.isEnabled());
+        QVERIFY(window->notificationsAction.isEnabled());
         QCOMPARE(window->popups, 1);
     }
 };

@@ -4,16 +4,16 @@
 
 class QPlainTextEdit;
 
-// The console log over the main window's hidden text box.
-class MemoLog : public ConsoleLog
+// The console log of the command-line engine, kept in the main window's hidden text box.
+class PlainTextConsoleLog : public ConsoleLog
 {
 public:
-    explicit MemoLog(QPlainTextEdit* memo);
+    explicit PlainTextConsoleLog(QPlainTextEdit* view);
 
     void appendLine(const QString& line) override;
     void appendText(const QString& text) override;
     void clear() override;
 
 private:
-    QPlainTextEdit* m_memo;
+    QPlainTextEdit* m_view;
 };
