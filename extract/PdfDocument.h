@@ -17,7 +17,7 @@ public:
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // Closes the open document and opens the file without a password; the first page becomes current.
-    // Throws EOSError or PdfException; nothing stays open after a failure.
+    // Throws OsError or PdfException; nothing stays open after a failure.
     void openFile(const QString& fileName);
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_pageIndex; }

@@ -235,9 +235,9 @@ void AboutDialog::setUpContents()
 {
     m_rain = std::make_unique<RainModel>(m_random, QStringLiteral("kal"));
     startRain();
-    setWindowTitle(formatCaption(translate(QStringLiteral("About %s")), m_identity.ProductName));
+    setWindowTitle(formatCaption(translate(QStringLiteral("About %s")), m_identity.productName));
     showProgramIcon();
-    m_productLabel->setText(m_identity.ProductName + QLatin1Char(' ') + m_identity.AppVersion);
+    m_productLabel->setText(m_identity.productName + QLatin1Char(' ') + m_identity.version);
     m_okButton->setText(translate(QStringLiteral("OK")));
     m_infoButton->setText(translate(QStringLiteral("Info")));
     m_creditsAction->setText(translate(QStringLiteral("Acknowledgements...")));

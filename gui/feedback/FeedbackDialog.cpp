@@ -1,6 +1,6 @@
 #include "gui/feedback/FeedbackDialog.h"
 
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -276,13 +276,13 @@ void FeedbackDialog::buildLayout()
 
 void FeedbackDialog::setTexts()
 {
-    setWindowTitle(m_identity.ProductName + QLatin1Char(' ') + Translate(QStringLiteral("feedback")));
-    m_headingLabel->setText(Translate(QStringLiteral("We would really appreciate your feedback.")));
-    m_questionLabel->setText(Translate(QStringLiteral("What did you like or dislike?")));
-    m_emailLabel->setText(Translate(QStringLiteral("Include my e-mail:")));
-    m_sendButton->setText(Translate(QStringLiteral("Send")));
-    m_likeChoice->setText(Translate(likeCaption));
-    m_dislikeChoice->setText(Translate(dislikeCaption));
+    setWindowTitle(m_identity.productName + QLatin1Char(' ') + translate(QStringLiteral("feedback")));
+    m_headingLabel->setText(translate(QStringLiteral("We would really appreciate your feedback.")));
+    m_questionLabel->setText(translate(QStringLiteral("What did you like or dislike?")));
+    m_emailLabel->setText(translate(QStringLiteral("Include my e-mail:")));
+    m_sendButton->setText(translate(QStringLiteral("Send")));
+    m_likeChoice->setText(translate(likeCaption));
+    m_dislikeChoice->setText(translate(dislikeCaption));
 }
 
 void FeedbackDialog::chooseLike()
@@ -323,8 +323,8 @@ void FeedbackDialog::send()
     const QString email = trimControls(m_emailEdit->text());
     if (!email.isEmpty() && !isValidEmail(email)) {
         m_emailEdit->setFocus();
-        showBox(QMessageBox::Critical, Translate(QStringLiteral("Failure")),
-                Translate(QStringLiteral("Invalid e-mail address!")));
+        showBox(QMessageBox::Critical, translate(QStringLiteral("Failure")),
+                translate(QStringLiteral("Invalid e-mail address!")));
         return;
     }
 
@@ -339,14 +339,14 @@ void FeedbackDialog::send()
     }
 
     if (sent) {
-        showBox(QMessageBox::Information, Translate(QStringLiteral("Success")),
-                Translate(QStringLiteral("Your feedback is received.")) + QStringLiteral("\r\r")
-                    + Translate(QStringLiteral("Thank you!")));
+        showBox(QMessageBox::Information, translate(QStringLiteral("Success")),
+                translate(QStringLiteral("Your feedback is received.")) + QStringLiteral("\r\r")
+                    + translate(QStringLiteral("Thank you!")));
         close();
     } else {
-        showBox(QMessageBox::Critical, Translate(QStringLiteral("Failure")),
-                Translate(QStringLiteral("Something went wrong. Your feedback could not be delivered."))
-                    + QStringLiteral("\r\r") + Translate(QStringLiteral("Please try again later.")));
+        showBox(QMessageBox::Critical, translate(QStringLiteral("Failure")),
+                translate(QStringLiteral("Something went wrong. Your feedback could not be delivered."))
+                    + QStringLiteral("\r\r") + translate(QStringLiteral("Please try again later.")));
     }
 }
 

@@ -240,7 +240,7 @@ void LanguageDialog::confirmChoice()
         return;
     }
     const int answer =
-        MessageDlgCaptions(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
+        MessageDialogs::ask(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
                            QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
                            {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)

@@ -287,13 +287,13 @@ void MainWindow::start()
 {
     // Each step runs only when the ones before it succeeded; an error is shown and the window still opens.
     const QString executable = m_context.programFolder.executable();
-    TEXEVersionData version;
-    if (!runGuarded(this, [&] { ReadVersionStrings(executable, version); }))
+    VersionStrings version;
+    if (!runGuarded(this, [&] { readVersionStrings(executable, version); }))
         return;
     m_started = true;
     runGuarded(this, [&] {
-        m_identity = AppIdentity::from(version, ReadFileVersion(executable));
-        setWindowTitle(m_identity.AppTitle);
+        m_identity = AppIdentity::from(version, readFileVersion(executable));
+        setWindowTitle(m_identity.title);
 
         // Files dropped on the window are converted.
         setAcceptDrops(true);
@@ -304,17 +304,17 @@ void MainWindow::start()
         m_geometryKeeper->restore();
         m_geometryKeeper->setEnabled(true);
         restoreChoices();
-        loadLanguage(m_settings->languageFile(), m_context.programFolder);
+        loadLanguageFile(m_settings->languageFile(), m_context.programFolder);
 
         // The PDF library is loaded once, with the holder of the converted document.
-        m_pdfiumEngine.createControl();
+        m_pdfiumEngine.loadLibrary();
     });
 }
 
 void MainWindow::openSettings()
 {
-    m_dataFolder = settleDataFolder(m_context.programFolder.path(), m_context.userDataRoot, m_identity.CompanyName,
-                                    m_identity.ProductName);
+    m_dataFolder = chooseDataFolder(m_context.programFolder.path(), m_context.userDataRoot, m_identity.companyName,
+                                    m_identity.productName);
     m_settings = std::make_unique<Settings>(m_dataFolder);
     // A settings file that can be neither read nor deleted: the program goes on with defaults in memory.
     runGuarded(this, [&] { m_settings->open(); });
@@ -322,9 +322,9 @@ void MainWindow::openSettings()
 
 void MainWindow::restoreChoices()
 {
-    if (m_settings->enginePDFium())
+    if (m_settings->usesPdfium())
         m_pdfiumAction->setChecked(true);
-    if (m_settings->wordWrapOff()) {
+    if (m_settings->isWordWrapOff()) {
         m_wordWrapAction->setChecked(false);
         m_editor->setWordWrap(false);
     }
@@ -423,7 +423,7 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     // another batch may run inside this one; a request to close waits for the outermost batch to end.
     TextEngine& engine = engineForBatch();
     ++m_batchDepth;
-    runGuarded(this, [&] { ::MultiPDFYukle(pdfFiles, engine, *m_editor, *this); });
+    runGuarded(this, [&] { ::convertFiles(pdfFiles, engine, *m_editor, *this); });
     --m_batchDepth;
     if (m_batchDepth == 0)
         m_progressBar->setVisible(false);
@@ -498,9 +498,9 @@ void MainWindow::chooseEngine(QAction* engineAction)
 {
     // The group has moved the mark already; choosing the marked engine again writes the choice again.
     if (engineAction == m_pdfiumAction)
-        m_settings->saveEngine(true);
+        m_settings->saveEngine(PdfEngine::Pdfium);
     else
-        m_settings->saveEngine(false);
+        m_settings->saveEngine(PdfEngine::Xpdf);
 }
 
 void MainWindow::applyWordWrap()
@@ -513,5 +513,5 @@ void MainWindow::applyWordWrap()
 void MainWindow::openOnlineHelp()
 {
     if (m_context.urlOpener)
-        m_context.urlOpener->open(VendorSite::onlineHelpUrl(m_context.vendorHost, m_identity.ProductName));
+        m_context.urlOpener->open(VendorSite::onlineHelpUrl(m_context.vendorHost, m_identity.productName));
 }

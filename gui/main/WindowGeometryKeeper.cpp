@@ -103,7 +103,7 @@ void WindowGeometryKeeper::save()
                 m_settings.saveMaximized();
                 break;
             case Entry::Unchanged:
-                m_settings.update();
+                m_settings.save();
                 break;
             }
         }

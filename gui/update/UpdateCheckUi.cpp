@@ -31,22 +31,22 @@ UpdateCheckUi* UpdateCheckUi::forProgram(const AppIdentity& identity, const AppC
 {
     // The identity is read when the check starts: the window fills it in after it has built its menus.
     const auto startChecker = [&identity, host = context.vendorHost] {
-        CheckerEnvironment environment = CheckerEnvironment::forProgram(host, identity.AppTitle, identity.AppVersion);
+        UpdateCheckEnvironment environment = UpdateCheckEnvironment::forProgram(host, identity.title, identity.version);
         environment.showImportant = showImportantMessage;
-        UpdateCheckThread::create(std::move(environment), UpdateCheck());
+        UpdateCheckThread::create(std::move(environment), updateCheckState());
     };
     const auto showPopup = [&identity, context, window] {
         UpdatePopup::Inputs inputs;
-        inputs.ProductName = identity.ProductName;
-        inputs.ServerVersion = UpdateCheck().ServerVersion;
-        inputs.DownloadURL = UpdateCheck().DownloadURL;
+        inputs.productName = identity.productName;
+        inputs.serverVersion = updateCheckState().serverVersion;
+        inputs.downloadUrl = updateCheckState().downloadUrl;
         inputs.vendorHost = context.vendorHost;
         inputs.urlOpener = context.urlOpener;
         inputs.mainWindow = window;
         // The popup shows itself and lives with the window.
         new UpdatePopup(inputs, window);
     };
-    return new UpdateCheckUi(UpdateCheck(), notificationsAction, startChecker, showPopup, window);
+    return new UpdateCheckUi(updateCheckState(), notificationsAction, startChecker, showPopup, window);
 }
 
 void UpdateCheckUi::start(int intervalMs)
@@ -56,7 +56,7 @@ void UpdateCheckUi::start(int intervalMs)
 
 void UpdateCheckUi::checkProgress()
 {
-    const CheckerTick tick = TimerCheckerTick(m_state);
+    const UpdateCheckTick tick = decideUpdateCheckTick(m_state);
     if (tick.startWorker) {
         m_startChecker();
         return;
@@ -76,7 +76,7 @@ void UpdateCheckUi::checkProgress()
 void UpdateCheckUi::storeNotificationChoice()
 {
     const bool wasChecked = !m_notificationsAction->isChecked();
-    m_notificationsAction->setChecked(UpdateNotificationsToggle(m_state, wasChecked));
+    m_notificationsAction->setChecked(toggleUpdateNotifications(m_state, wasChecked));
 }
 
 void showImportantMessage(const QString& message)

@@ -1,7 +1,7 @@
 #include "gui/update/UpdatePopup.h"
 
 #include "online/Check.h"
-#include "i18n/Translate.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -170,8 +170,8 @@ void UpdatePopup::placeAndLabel()
     move(screen.x() + screen.width() - ClientWidth - 5, screen.y() + 5);
     m_fullGeometry = geometry();
 
-    m_titleLabel->setText(Translate(QStringLiteral("UPDATE AVAILABLE")));
-    m_linkLabel->setText(Translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.productName
+    m_titleLabel->setText(translate(QStringLiteral("UPDATE AVAILABLE")));
+    m_linkLabel->setText(translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.productName
                          + QLatin1Char(' ') + m_inputs.serverVersion);
 }
 

@@ -131,7 +131,7 @@ void TestMainWindow::shouldHaveDefaultState()
     QVERIFY(window->isStarted());
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("KALVARO - Quillory"));
-    QCOMPARE(window->identity().AppVersion, QStringLiteral("1.4"));
+    QCOMPARE(window->identity().version, QStringLiteral("1.4"));
     QCOMPARE(window->size(), QSize(684, 441));
     QVERIFY(window->acceptDrops());
     window->show();
@@ -661,7 +661,7 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     window->m_aboutAction->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
     // Back to English for whatever runs next.
-    loadLanguage(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
+    loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }
 
 int main(int argc, char** argv)

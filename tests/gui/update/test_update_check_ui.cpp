@@ -32,11 +32,11 @@ private:
 
     QString storePath() const { return m_dir.filePath(QStringLiteral("store.ini")); }
 
-    CheckerEnvironment environment()
+    UpdateCheckEnvironment environment()
     {
-        CheckerEnvironment env;
-        env.AppTitle = QStringLiteral("KALVARO - Quillory");
-        env.AppVersion = QStringLiteral("1.4");
+        UpdateCheckEnvironment env;
+        env.appTitle = QStringLiteral("KALVARO - Quillory");
+        env.appVersion = QStringLiteral("1.4");
         env.httpsHost = m_https->hostPort();
         env.httpHost = m_http->hostPort();
         env.postOptions.extraCaCertificates.append(testCertificate().certificate);
@@ -52,7 +52,7 @@ private:
     }
 
     // The window as the program sets it up: the item checked and disabled, the timer running.
-    std::unique_ptr<Window> startWindow(const CheckerEnvironment& env)
+    std::unique_ptr<Window> startWindow(const UpdateCheckEnvironment& env)
     {
         auto window = std::make_unique<Window>();
         window->notificationsAction.setCheckable(true);
@@ -127,7 +127,7 @@ private slots:
         QFETCH(bool, checked);
         QFETCH(int, popups);
         QSettings(storePath(), QSettings::IniFormat).setValue(QStringLiteral("Settings/ShowUpdate"), showUpdate);
-        CheckerEnvironment env = environment();
+        UpdateCheckEnvironment env = environment();
         if (!serverAnswers) {
             env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
             env.httpHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(window->notificationsAction.isEnabled(), enabled);
         QCOMPARE(window->notificationsAction.isChecked(), checked);
         QCOMPARE(window->popups, popups);
-        QCOMPARE(m_state->CheckStarted, 1);
+        QVERIFY(m_state->workerStarted);
     }
 
     void theMenuItemStoresTheChoiceForTheNextRun()
@@ -151,7 +151,7 @@ private slots:
         window->notificationsAction.trigger();
         QVERIFY(!window->notificationsAction.isChecked());
         QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("Settings/ShowUpdate").toString(), "0");
-        QCOMPARE(m_state->ShowUpdate, 1);
+        QVERIFY(m_state->announceUpdates);
 
         window->notificationsAction.trigger();
         QVERIFY(window->notificationsAction.isChecked());
@@ -187,7 +187,7 @@ private slots:
                 seen.owner = box->parentWidget();
             }
             // While the box is open the worker waits: nothing is published and the timer keeps polling.
-            if (m_state->CheckDone.load() || !window->updateCheck->isPolling()
+            if (m_state->checkFinished.load() || !window->updateCheck->isPolling()
                 || window->notificationsAction.isEnabled() || window->popups != 0)
                 seen.publishedWhileOpen = true;
             if (seen.ticks == 10)
