@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench package clean test-asan fuzz-build fuzz-smoke fuzz
+.PHONY: run test deps configure build bench package clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -59,6 +59,10 @@ fuzz-build: deps
 # Every target for FUZZ_SECONDS from its seeds; new inputs go to a scratch folder, the seeds stay as they are.
 fuzz-smoke: fuzz-build
 	@./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Rewrites the C and C++ files as .clang-format says.
+format: deps
+	@./scripts/format.sh
 
 clean:
 	rm -rf $(BUILD)

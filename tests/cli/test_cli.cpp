@@ -1,3 +1,5 @@
+#include "support/Fixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,17 +23,13 @@ Outcome extract(const QStringList& arguments)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-QString fixture(const char* name)
-{
-    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
-}
 
 const QByteArray kHello = "Hello, world!\r\nGoodbye, world!";
 
 TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
 {
-    const QString hello = fixture("corpus/pdfium/hello_world.pdf");
-    const QString scan = fixture("made/scan-then-text.pdf");
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixturePath("made/scan-then-text.pdf");
     const struct
     {
         const char* what;
@@ -56,7 +54,7 @@ TEST(QuilloryExtractTest, OutputFileIsWrittenAsTheWindowSavesText)
 {
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("text.txt"));
-    const Outcome run = extract({QStringLiteral("--output"), output, fixture("corpus/pdfium/hello_world.pdf")});
+    const Outcome run = extract({QStringLiteral("--output"), output, fixturePath("corpus/pdfium/hello_world.pdf")});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, QByteArray());
     QFile file(output);
@@ -72,11 +70,11 @@ TEST(QuilloryExtractTest, AnErrorEndsTheBatchAndKeepsEarlierText)
         QString failing;
         QByteArray message;
     } cases[] = {
-        {fixture("corpus/pdfium/encrypted.pdf"), "Password required oder invalid password."},
+        {fixturePath("corpus/pdfium/encrypted.pdf"), "Password required oder invalid password."},
         {dir.filePath(QStringLiteral("missing.pdf")), "System Error.  Code: 2.\r\nNo such file or directory."},
     };
     for (const auto& c : cases) {
-        const Outcome run = extract({fixture("corpus/pdfium/hello_world.pdf"), c.failing, fixture("made/scan-then-text.pdf")});
+        const Outcome run = extract({fixturePath("corpus/pdfium/hello_world.pdf"), c.failing, fixturePath("made/scan-then-text.pdf")});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, kHello);
         EXPECT_EQ(run.err, "quillory-extract: " + c.message + "\n");

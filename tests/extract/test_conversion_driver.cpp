@@ -2,6 +2,7 @@
 #include "core/TextDocument.h"
 #include "extract/PdfiumEngine.h"
 #include "platform/Exception.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -22,10 +23,6 @@ public:
     bool finished = false;
 };
 
-QString fixture(const char* name)
-{
-    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
-}
 
 const QString kHello = QStringLiteral("Hello, world!\r\nGoodbye, world!");
 
@@ -34,8 +31,8 @@ TEST(ConversionDriverTest, AppendsEachFileInOrder)
     PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
     TextDocument document;
     RecordingView view;
-    const QString hello = fixture("corpus/pdfium/hello_world.pdf");
-    const QString scan = fixture("made/scan-then-text.pdf");
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixturePath("made/scan-then-text.pdf");
     convertFiles({hello, scan, hello}, engine, document, view);
 
     EXPECT_EQ(document.text(), kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello);
@@ -51,9 +48,9 @@ TEST(ConversionDriverTest, AnErrorEndsTheBatchAndKeepsEarlierText)
     PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
     TextDocument document;
     RecordingView view;
-    const QString encrypted = fixture("corpus/pdfium/encrypted.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
     try {
-        convertFiles({fixture("corpus/pdfium/hello_world.pdf"), encrypted, fixture("made/scan-then-text.pdf")}, engine,
+        convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")}, engine,
                      document, view);
         FAIL() << "no error";
     } catch (const Exception& error) {
@@ -79,9 +76,9 @@ TEST(ConversionDriverTest, AHostileFileEndsTheBatchAndKeepsEarlierText)
     for (const auto& c : cases) {
         TextDocument document;
         RecordingView view;
-        const QString hostile = fixture(c.file);
+        const QString hostile = fixturePath(c.file);
         try {
-            convertFiles({fixture("corpus/pdfium/hello_world.pdf"), hostile, fixture("made/scan-then-text.pdf")},
+            convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), hostile, fixturePath("made/scan-then-text.pdf")},
                          engine, document, view);
             ADD_FAILURE() << c.file << ": no error";
         } catch (const Exception& error) {

@@ -2,6 +2,7 @@
 #include "extract/PdfiumEngine.h"
 #include "extract/PdfDocument.h"
 #include "platform/OsError.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +21,6 @@ namespace {
 
 const QString kLibrary = QStringLiteral(PDFIUM_LIBRARY);
 
-QString fixture(const char* name)
-{
-    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
-}
 
 QString messageOf(const std::function<void()>& body)
 {
@@ -50,9 +47,9 @@ TEST(PdfiumEngineTest, JoinsPagesWithTwoCarriageReturns)
         {"corpus/qpdf/page-no-content.pdf", "Potato\r\r\r\rPotato"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(engine.convert(fixture(c.file)), QString::fromUtf8(c.text)) << c.file;
+        EXPECT_EQ(engine.convert(fixturePath(c.file)), QString::fromUtf8(c.text)) << c.file;
 
-    const QString threePages = engine.convert(fixture("corpus/pdfminer/font-size-test.pdf"));
+    const QString threePages = engine.convert(fixturePath("corpus/pdfminer/font-size-test.pdf"));
     const QStringList pages = threePages.split(QStringLiteral("\r\r"));
     ASSERT_EQ(pages.size(), 3);
     EXPECT_TRUE(pages[0].startsWith(QStringLiteral("OSX Styles\r\n12\r\n")));
@@ -84,7 +81,7 @@ TEST(PdfiumEngineTest, ReportsFilesItCannotConvert)
         QString file;
         QString message;
     } cases[] = {
-        {fixture("corpus/pdfium/encrypted.pdf"), "Password required oder invalid password"},
+        {fixturePath("corpus/pdfium/encrypted.pdf"), "Password required oder invalid password"},
         {notPdf, "File is not a PDF document or is corrupted"},
         {empty, osErrorMessage(EINVAL)},
         {dir.filePath(QStringLiteral("missing.pdf")), osErrorMessage(ENOENT)},
@@ -96,7 +93,7 @@ TEST(PdfiumEngineTest, ReportsFilesItCannotConvert)
         EXPECT_EQ(messageOf([&] { engine.convert(c.file); }), c.message) << qPrintable(c.file);
         EXPECT_EQ(engine.document()->pageCount(), 0) << "nothing stays open after a failure";
     }
-    EXPECT_EQ(engine.convert(fixture("corpus/pdfium/hello_world.pdf")), "Hello, world!\r\nGoodbye, world!");
+    EXPECT_EQ(engine.convert(fixturePath("corpus/pdfium/hello_world.pdf")), "Hello, world!\r\nGoodbye, world!");
 }
 
 // Damaged and hostile files: each gives its text or an error from the table, never a crash or a hang (ctest's
@@ -128,7 +125,7 @@ TEST(PdfiumEngineTest, HostileFilesGiveTheirTextOrAnError)
     for (const auto& c : cases) {
         QString result;
         try {
-            result = engine.convert(fixture(c.file));
+            result = engine.convert(fixturePath(c.file));
         } catch (const Exception& error) {
             result = error.message();
         }
@@ -144,7 +141,7 @@ TEST(PdfiumEngineTest, PathsThatAreNoReadableFileGiveTheSystemError)
     const QString fifo = dir.filePath(QStringLiteral("fifo.pdf"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
     const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
-    ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), plain));
+    ASSERT_TRUE(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), plain));
     const QString dangling = dir.filePath(QStringLiteral("dangling.pdf"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.pdf")), dangling));
     const struct
@@ -169,12 +166,12 @@ TEST(PdfiumEngineTest, AFileShortenedWhileOpenGivesTheReadError)
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("shortened.pdf"));
-    ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), copy));
+    ASSERT_TRUE(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), copy));
     PdfDocument document(kLibrary);
     document.openFile(copy);
     ASSERT_TRUE(QFile::resize(copy, 0));
     EXPECT_EQ(messageOf([&] { document.currentPageText(); }), osErrorMessage(EIO));
-    document.openFile(fixture("corpus/pdfium/hello_world.pdf"));
+    document.openFile(fixturePath("corpus/pdfium/hello_world.pdf"));
     EXPECT_EQ(document.currentPageText(), "Hello, world!\r\nGoodbye, world!");
 }
 
@@ -184,7 +181,7 @@ TEST(PdfiumEngineTest, AFileWithoutReadPermissionGivesTheSystemError)
         GTEST_SKIP() << "root reads files whatever their permission bits say";
     QTemporaryDir dir;
     const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
-    ASSERT_TRUE(QFile::copy(fixture("corpus/pdfium/hello_world.pdf"), locked));
+    ASSERT_TRUE(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), locked));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
     PdfiumEngine engine(kLibrary);
     EXPECT_EQ(messageOf([&] { engine.convert(locked); }), osErrorMessage(EACCES));
@@ -203,7 +200,7 @@ TEST(PdfiumEngineTest, ReportsALibraryThatDoesNotLoadAgainAtTheNextConversion)
     const QString expected = osErrorMessage(ELIBBAD, QStringLiteral(".\n\nlibpdfium.so"));
     EXPECT_EQ(messageOf([&] { engine.loadLibrary(); }), expected);
     EXPECT_EQ(engine.document(), nullptr);
-    EXPECT_EQ(messageOf([&] { engine.convert(fixture("corpus/pdfium/hello_world.pdf")); }), expected);
+    EXPECT_EQ(messageOf([&] { engine.convert(fixturePath("corpus/pdfium/hello_world.pdf")); }), expected);
 
     PdfiumEngine nowhere(dir.filePath(QStringLiteral("libpdfium-nowhere.so")));
     EXPECT_EQ(messageOf([&] { nowhere.loadLibrary(); }),

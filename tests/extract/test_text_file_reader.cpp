@@ -1,5 +1,6 @@
 #include "extract/TextFileReader.h"
 #include "platform/OsError.h"
+#include "support/Fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,11 +8,6 @@
 
 #include <cerrno>
 
-// Failures show texts as UTF-8 rather than as arrays of characters.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toUtf8().toStdString() << '"';
-}
 
 namespace {
 

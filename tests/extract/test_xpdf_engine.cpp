@@ -1,6 +1,7 @@
 #include "extract/ConsoleLog.h"
 #include "extract/XpdfEngine.h"
 #include "platform/OsError.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,18 +16,8 @@
 // Every test runs in a program folder of its own, in a temporary directory, with an "xpdf" tool folder and a
 // data folder. The tool is the real pdftotext or a shell script written into the tool folder.
 
-// Failures show texts as UTF-8 rather than as arrays of characters.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toUtf8().toStdString() << '"';
-}
 
 namespace {
-
-QString fixture(const char* name)
-{
-    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
-}
 
 const QString kClosing = QStringLiteral("Processing completed successfully.\n**********************************\n\n");
 
@@ -107,7 +98,7 @@ TEST_F(XpdfEngineTest, RealToolGivesEveryLineWithCarriageReturnLineFeed)
         {"corpus/qpdf/page-no-content.pdf", "Potato\r\n\r\n\f\fPotato\r\n\r\n\f\r\n", ""},
     };
     for (const auto& c : cases) {
-        const QString pdf = fixture(c.file);
+        const QString pdf = fixturePath(c.file);
         log.clear();
         EXPECT_EQ(convert(pdf), c.text) << c.file;
         EXPECT_EQ(log.text(), logStart(pdf) + c.printed + kClosing);
@@ -119,7 +110,7 @@ TEST_F(XpdfEngineTest, RealToolGivesEveryLineWithCarriageReturnLineFeed)
 TEST_F(XpdfEngineTest, RealToolWithoutTextLeavesTheFileToTheFallback)
 {
     linkRealTool();
-    const QString pdf = fixture("corpus/pdfium/encrypted.pdf");
+    const QString pdf = fixturePath("corpus/pdfium/encrypted.pdf");
     EXPECT_EQ(convert(pdf), "fallback text");
     EXPECT_EQ(fallback.files, QStringList{pdf});
     EXPECT_TRUE(log.text().startsWith(logStart(pdf)));
@@ -155,7 +146,7 @@ TEST_F(XpdfEngineTest, ReadsWhateverTextTheToolLeaves)
          R"(cat "$p"; rm "$p"; printf x > "$4")",
          "x\r\n", "Atail\n"},
     };
-    const QString pdf = fixture("corpus/pdfium/hello_world.pdf");
+    const QString pdf = fixturePath("corpus/pdfium/hello_world.pdf");
     for (const auto& c : cases) {
         writeTool(c.tool);
         log.clear();
@@ -185,7 +176,7 @@ TEST_F(XpdfEngineTest, FileWithoutTextGoesToTheFallback)
         {"no tool folder", [](XpdfEngineTest& t) { ASSERT_TRUE(QDir(t.toolFolder()).removeRecursively()); }},
     };
     const QByteArray path = qgetenv("PATH");
-    const QString pdf = fixture("corpus/pdfium/hello_world.pdf");
+    const QString pdf = fixturePath("corpus/pdfium/hello_world.pdf");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.setUp(*this);
@@ -217,7 +208,7 @@ TEST_F(XpdfEngineTest, FileNamesReachTheToolAsTheyAre)
     ASSERT_TRUE(QDir().mkpath(pdfFolder));
     for (const QString& name : names) {
         const QString pdf = pdfFolder + QLatin1Char('/') + name;
-        ASSERT_TRUE(QFile::copy(fixture("made/scan-then-text.pdf"), pdf)) << qPrintable(name);
+        ASSERT_TRUE(QFile::copy(fixturePath("made/scan-then-text.pdf"), pdf)) << qPrintable(name);
         log.clear();
         EXPECT_EQ(convert(pdf), "\fText after a scan\r\n\r\n\f\r\n") << qPrintable(name);
         EXPECT_EQ(log.text(), logStart(pdf) + kClosing);
@@ -243,7 +234,7 @@ TEST_F(XpdfEngineTest, TextThatCannotBeReadIsAnError)
     // Tests run as root, where permission bits do not stop reading; a folder in the text file's place does.
     writeTool(R"(mkdir "$4")");
     try {
-        convert(fixture("corpus/pdfium/hello_world.pdf"));
+        convert(fixturePath("corpus/pdfium/hello_world.pdf"));
         ADD_FAILURE() << "no error";
     } catch (const OsError& error) {
         EXPECT_EQ(error.code(), EISDIR);

@@ -1,6 +1,7 @@
 #include "online/Check.h"
 #include "online/Scrambler.h"
 #include "platform/Exception.h"
+#include "support/Fixtures.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,11 +9,6 @@
 
 #include <gtest/gtest.h>
 
-// Texts appear readable in test listings and failure messages.
-static void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "gui/main/WindowGeometryKeeper.h"
 #include "platform/OsError.h"
 #include "platform/UrlOpener.h"
+#include "support/Fixtures.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -294,11 +295,6 @@ void TestMainWindow::applicationCatchesErrorsOfEventHandlers()
 
 namespace {
 
-QString fixture(const char* name)
-{
-    return QDir(QStringLiteral(FIXTURE_DIR)).filePath(QLatin1String(name));
-}
-
 const QString kHello = QStringLiteral("Hello, world!\nGoodbye, world!");
 
 QByteArray readAll(const QString& path)
@@ -314,7 +310,7 @@ void TestMainWindow::loadedFilesAreAppendedAndSaved()
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    FileDialogs::setNextOpenAnswer({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
+    FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
     QTest::mouseClick(window->m_loadButton, Qt::LeftButton);
     QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
     QCOMPARE(window->statusText(), QString());
@@ -353,9 +349,9 @@ void TestMainWindow::droppedFilesAreConvertedInTheirOrder()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(fixture("made/scan-then-text.pdf")),
-                  QUrl::fromLocalFile(fixture("corpus/pdfium/hello_world.pdf")),
-                  QUrl::fromLocalFile(fixture("corpus/qpdf/page-no-content.pdf"))});
+    mime.setUrls({QUrl::fromLocalFile(fixturePath("made/scan-then-text.pdf")),
+                  QUrl::fromLocalFile(fixturePath("corpus/pdfium/hello_world.pdf")),
+                  QUrl::fromLocalFile(fixturePath("corpus/qpdf/page-no-content.pdf"))});
     QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window->m_editor->viewport(), &enter);
     QVERIFY(enter.isAccepted());
@@ -369,8 +365,8 @@ void TestMainWindow::droppedFilesAreConvertedInTheirOrder()
 void TestMainWindow::anErrorEndsTheBatchAndIsShown()
 {
     auto window = makeWindow();
-    const QString encrypted = fixture("corpus/pdfium/encrypted.pdf");
-    FileDialogs::setNextOpenAnswer({fixture("corpus/pdfium/hello_world.pdf"), encrypted, fixture("made/scan-then-text.pdf")});
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")});
     window->m_loadPdfAction->trigger();
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
     QCOMPARE(window->m_editor->text(), kHello);
@@ -384,7 +380,7 @@ void TestMainWindow::closingDuringABatchWaitsForItsEnd()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // The close request arrives while the first file's pending events are delivered.
     QTimer::singleShot(0, window.get(), &QWidget::close);
-    window->convertFiles({fixture("corpus/pdfium/hello_world.pdf"), fixture("made/scan-then-text.pdf")});
+    window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
     QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
     QVERIFY(!window->isVisible());
 }
@@ -399,7 +395,7 @@ void TestMainWindow::progressShowsDuringABatch()
         seen << !window->m_progressBar->isHidden() << window->m_progressBar->maximum() << window->m_progressBar->value();
         QTimer::singleShot(0, [&] { seen << window->m_progressBar->value(); });
     });
-    window->convertFiles({fixture("corpus/pdfminer/font-size-test.pdf"), fixture("corpus/pdfium/hello_world.pdf")});
+    window->convertFiles({fixturePath("corpus/pdfminer/font-size-test.pdf"), fixturePath("corpus/pdfium/hello_world.pdf")});
     QCOMPARE(seen, QList<int>({1, 200, 0, 100}));
     QVERIFY(window->m_progressBar->isHidden());
 }
@@ -595,7 +591,7 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
     auto window = makeWindow();
     QVERIFY(window->m_xpdfAction->isChecked());
-    const QString hello = fixture("corpus/pdfium/hello_world.pdf");
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     window->convertFiles({hello});
     QCOMPARE(window->m_editor->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
     const QString log = window->m_consoleView->toPlainText();
