@@ -32,11 +32,13 @@ QString XpdfEngine::convert(const QString& fileName)
     if (!QFileInfo::exists(output))
         return m_fallback.convert(fileName);
 
+    // Text that is not UTF-8, a sequence cut off at the end of the file included, is read as Windows-1252,
+    // where every byte is a character, so that none of it is lost.
     QStringList lines;
     try {
-        lines = readTextLines(output, TextEncoding::Utf8);
+        lines = readTextLines(output, TextDecoding::Encoding::Utf8);
     } catch (...) {
-        lines = readTextLines(output, TextEncoding::Windows1252);
+        lines = readTextLines(output, TextDecoding::Encoding::Windows1252);
     }
 
     qsizetype length = 0;

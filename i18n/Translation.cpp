@@ -1,12 +1,12 @@
 #include "i18n/Translation.h"
 
+#include "core/TextDecoding.h"
 #include "i18n/UserLanguage.h"
 #include "platform/OsError.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace {
 
@@ -27,29 +27,6 @@ LanguageState& state()
     return instance;
 }
 
-// Lines end with CR LF, LF or CR; a break at the very end does not start another line.
-QStringList splitLines(QStringView text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(text.mid(start, i - start).toString());
-            ++i;
-            if (c == QLatin1Char('\r') && i < text.size() && text[i] == QLatin1Char('\n'))
-                ++i;
-            start = i;
-        } else {
-            ++i;
-        }
-    }
-    if (start < text.size())
-        lines.append(text.mid(start).toString());
-    return lines;
-}
-
 // Only the letters A to Z are folded, as the file names of the table are compared.
 QString foldAsciiLetters(const QString& text)
 {
@@ -59,42 +36,6 @@ QString foldAsciiLetters(const QString& text)
             c = QChar(c.unicode() + ('a' - 'A'));
     }
     return folded;
-}
-
-// Windows-1252 maps every byte to a character, so a table without a byte-order mark always decodes. The five
-// bytes that code page leaves undefined keep their own value, as Windows converts them.
-QString decodeWindows1252(QByteArrayView bytes)
-{
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-    };
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        text[i] = (byte >= 0x80 && byte < 0xA0) ? QChar(high[byte - 0x80]) : QChar(byte);
-    }
-    return text;
-}
-
-QString decodeBytes(QByteArrayView bytes, QStringConverter::Encoding encoding)
-{
-    // The caller has removed the byte-order mark; a second one is text.
-    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-    return decoder(bytes);
-}
-
-// The table is decoded by its byte-order mark, else as Windows-1252.
-QStringList languageCodeLines(QByteArrayView view)
-{
-    if (view.startsWith("\xEF\xBB\xBF"))
-        return splitLines(decodeBytes(view.sliced(3), QStringConverter::Utf8));
-    if (view.startsWith("\xFF\xFE"))
-        return splitLines(decodeBytes(view.sliced(2), QStringConverter::Utf16LE));
-    if (view.startsWith("\xFE\xFF"))
-        return splitLines(decodeBytes(view.sliced(2), QStringConverter::Utf16BE));
-    return splitLines(decodeWindows1252(view));
 }
 
 // The language file that "LanguageCodes.csv" assigns to the user's interface language, spelled as the folder
@@ -156,17 +97,6 @@ const QStringList& languageLines()
     return state().lines;
 }
 
-QString trimmedOfControls(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
-
 QString languageNameOf(const QString& fileName)
 {
     const qsizetype at = fileName.indexOf(kLanguageSuffix);
@@ -178,12 +108,15 @@ QString languageFileInTable(QByteArrayView table, quint16 languageId, const QStr
     const QString id = QString::number(languageId);
     QString wanted;
     bool found = false;
-    for (const QString& line : languageCodeLines(table)) {
+    // The table is decoded by its byte-order mark, else as Windows-1252, where every byte is a character.
+    const QStringList lines = TextDecoding::splitLines(
+        TextDecoding::decodeByMark(table, TextDecoding::Encoding::Windows1252, TextDecoding::InvalidUtf8::Replace));
+    for (const QString& line : lines) {
         const qsizetype comma = line.indexOf(QLatin1Char(','));
         if (comma < 0)
             continue;
-        if (trimmedOfControls(QStringView(line).left(comma)) == id) {
-            wanted = trimmedOfControls(QStringView(line).mid(comma + 1));
+        if (TextDecoding::trimmedOfControls(QStringView(line).left(comma)) == id) {
+            wanted = TextDecoding::trimmedOfControls(QStringView(line).mid(comma + 1)).toString();
             found = true;
             break;
         }
@@ -198,18 +131,13 @@ QString languageFileInTable(QByteArrayView table, quint16 languageId, const QStr
     return {};
 }
 
-QStringList languageLinesOf(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    return splitLines(decodeBytes(bytes, QStringConverter::Utf8));
-}
-
 bool readLanguageLines(const QString& path, QStringList& lines)
 {
     lines.clear();
     try {
-        lines = languageLinesOf(readRegularFile(path));
+        const QByteArray bytes = readRegularFile(path);
+        lines = TextDecoding::splitLines(TextDecoding::decode(
+            TextDecoding::withoutUtf8Mark(bytes), TextDecoding::Encoding::Utf8, TextDecoding::InvalidUtf8::Replace));
     } catch (const OsError&) {
         return false;
     }
@@ -235,7 +163,7 @@ void loadLanguageFile(const QString& fileName, const ProgramFolder& programFolde
 
     // A name given by the caller is used as it is; only a blank one lets the user's language decide.
     QString chosenFile = fileName;
-    if (trimmedOfControls(chosenFile).isEmpty())
+    if (TextDecoding::trimmedOfControls(chosenFile).isEmpty())
         chosenFile = languageFileForUser(current.folder, current.fileList);
 
     const QString path = current.folder + QLatin1Char('/') + chosenFile;

@@ -34,14 +34,8 @@ QString translate(const QString& text);
 // The wording of `key` in lines the caller loaded itself; an empty wording stays empty.
 QString translateFromLines(const QString& key, const QStringList& lines);
 
-// The text without spaces and control characters (everything up to U+0020) at either end; other blanks stay.
-QString trimmedOfControls(QStringView text);
-
 // The part of a language file's name before its first ".lang.txt"; empty when there is none.
 QString languageNameOf(const QString& fileName);
-
-// The lines of a language file's bytes: UTF-8, with or without a byte-order mark.
-QStringList languageLinesOf(QByteArrayView bytes);
 
 // The language file that a "LanguageCodes.csv" table (its bytes) assigns to a language, spelled as `fileList`
 // lists it; empty when no line names the language or no listed file has the named name.

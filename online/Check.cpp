@@ -1,5 +1,7 @@
 #include "online/Check.h"
 
+#include "core/TextDecoding.h"
+#include "core/VendorSite.h"
 #include "platform/Exception.h"
 
 #include <QCryptographicHash>
@@ -24,18 +26,6 @@ bool& failureRecorded()
 {
     static bool* const failed = new bool(false);
     return *failed;
-}
-
-// Removes blanks and control characters (every code up to U+0020) from both ends.
-QString trimControls(const QString& text)
-{
-    int start = 0;
-    int end = text.size();
-    while (start < end && text.at(start).unicode() <= 0x20)
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(start, end - start);
 }
 
 } // namespace
@@ -122,7 +112,7 @@ QString extractTag(const QString& line, const QString& tag)
 
 void addCheckError(const QString& message)
 {
-    if (trimControls(message).isEmpty())
+    if (TextDecoding::trimmedOfControls(message).isEmpty())
         return;
     failureRecorded() = true;
     QString& errors = recordedErrors();
@@ -145,16 +135,11 @@ bool checkFailed()
     return failureRecorded();
 }
 
-QUrl vendorHomePage(const QString& vendorHost)
-{
-    return QUrl(QStringLiteral("https://") + vendorHost + QLatin1Char('/'));
-}
-
 QUrl downloadLink(const QString& downloadUrl, const QString& vendorHost)
 {
     const QUrl url(downloadUrl, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
         return url;
-    return vendorHomePage(vendorHost);
+    return VendorSite::homePageUrl(VendorSite::Scheme::Https, vendorHost);
 }

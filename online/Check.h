@@ -44,5 +44,3 @@ bool checkFailed();
 // https address, else the vendor's home page. The server's answer may come over plain HTTP, so anyone on
 // the path could choose the address; other schemes would hand it to arbitrary local handlers.
 QUrl downloadLink(const QString& downloadUrl, const QString& vendorHost);
-// The vendor's home page on the host.
-QUrl vendorHomePage(const QString& vendorHost);

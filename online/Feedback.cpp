@@ -1,25 +1,16 @@
 #include "online/Feedback.h"
 
 #include "core/AppIdentity.h"
+#include "core/TextDecoding.h"
+#include "core/VendorSite.h"
 
 #include <QRegularExpression>
-
-namespace {
-
-const QString feedbackPath = QStringLiteral("/php/feedback.php");
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 0x20;
-}
-
-} // namespace
 
 FeedbackServer FeedbackServer::forHost(const QString& host)
 {
     FeedbackServer server;
-    server.secureBase = QStringLiteral("https://") + host;
-    server.plainBase = QStringLiteral("http://") + host;
+    server.secureBase = VendorSite::origin(VendorSite::Scheme::Https, host);
+    server.plainBase = VendorSite::origin(VendorSite::Scheme::Http, host);
     return server;
 }
 
@@ -28,17 +19,6 @@ bool isValidEmail(const QString& address)
     static const QRegularExpression pattern(
         QStringLiteral("^[a-zA-Z0-9_.+-]+@[a-zA-Z0-9-]+\\.[a-zA-Z0-9-.]*[a-zA-Z0-9]+$"));
     return pattern.match(address).hasMatch();
-}
-
-QString trimControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isBlankOrControl(text.at(first)))
-        ++first;
-    while (last > first && isBlankOrControl(text.at(last - 1)))
-        --last;
-    return text.mid(first, last - first);
 }
 
 QString choiceText(const QString& english, const QString& shownCaption)
@@ -76,14 +56,15 @@ bool sendFeedback(const FeedbackServer& server, const FormFields& fields)
 {
     QString response;
     try {
-        response = postForm(server.secureBase + feedbackPath, fields, FeedbackTimeoutMs, server.options);
+        response = postForm(VendorSite::feedbackAddress(server.secureBase), fields, FeedbackTimeoutMs, server.options);
     } catch (...) {
         // Only a failed request, never an unexpected answer, tries the plain address.
         try {
-            response = postForm(server.plainBase + feedbackPath, fields, FeedbackTimeoutMs, server.options);
+            response =
+                postForm(VendorSite::feedbackAddress(server.plainBase), fields, FeedbackTimeoutMs, server.options);
         } catch (...) {
             return false;
         }
     }
-    return trimControls(response) == QLatin1String("OK");
+    return TextDecoding::trimmedOfControls(response) == QLatin1String("OK");
 }

@@ -23,9 +23,6 @@ constexpr int FeedbackTimeoutMs = 3000;
 // True when the whole address matches the e-mail pattern the vendor's server expects.
 bool isValidEmail(const QString& address);
 
-// The text without the blanks, line breaks and control characters (U+0000 to U+0020) at its two ends.
-QString trimControls(const QString& text);
-
 // The wording of a choice for the vendor: the English caption, followed by the caption the user saw in
 // parentheses when the interface is translated.
 QString choiceText(const QString& english, const QString& shownCaption);

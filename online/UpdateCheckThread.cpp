@@ -1,10 +1,11 @@
 #include "online/UpdateCheckThread.h"
 
+#include "core/TextDecoding.h"
+#include "core/VendorSite.h"
 #include "online/Check.h"
 #include "online/Scrambler.h"
 #include "platform/Exception.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <cxxabi.h>
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString CheckPath = QStringLiteral("/php/check2.php");
 const QString CR = QStringLiteral("\r");
 const QString InvalidAnswer = QStringLiteral("INVALIDSERVERRESPONSE");
 
@@ -33,16 +33,6 @@ QString messageOf(const std::exception& error)
     if (const auto* ours = dynamic_cast<const Exception*>(&error))
         return ours->message();
     return QString::fromLocal8Bit(error.what());
-}
-
-// Lines end at CR LF, LF or CR; a final line break opens no further line.
-QStringList answerLines(const QString& answer)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = answer.split(lineBreak);
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 // The contacts already made on the last day the server was asked, and today's date.
@@ -123,13 +113,13 @@ QString fetchAnswer(const UpdateCheckEnvironment& env, const FormFields& fields)
 {
     QString answer;
     try {
-        answer = postForm(QStringLiteral("https://") + env.httpsHost + CheckPath, fields, env.timeoutMs,
-                          env.postOptions);
+        const QString secure = VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Https, env.httpsHost));
+        answer = postForm(secure, fields, env.timeoutMs, env.postOptions);
     } catch (const std::exception& httpsError) {
         addCheckError(QStringLiteral("HTTPS Response:") + CR + messageOf(httpsError));
         try {
-            answer = postForm(QStringLiteral("http://") + env.httpHost + CheckPath, fields, env.timeoutMs,
-                              env.postOptions);
+            const QString plain = VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Http, env.httpHost));
+            answer = postForm(plain, fields, env.timeoutMs, env.postOptions);
             // The plain answer stands on its own: what went wrong before it no longer matters.
             clearCheckErrors();
         } catch (const std::exception& httpError) {
@@ -212,7 +202,7 @@ void askServer(const UpdateCheckEnvironment& env, UpdateCheckState& state, const
 
 ServerAnswer readServerAnswer(const QString& answer)
 {
-    const QStringList lines = answerLines(answer);
+    const QStringList lines = TextDecoding::splitLines(answer);
     ServerAnswer reply;
     reply.errorReply = answer.startsWith(QLatin1String("ERROR"));
     const QString result = extractTag(lines.value(3), QStringLiteral("result"));

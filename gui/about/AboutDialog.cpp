@@ -1,5 +1,6 @@
 #include "gui/about/AboutDialog.h"
 
+#include "core/VendorSite.h"
 #include "gui/common/AboutMessageBox.h"
 #include "gui/about/TickSource.h"
 #include "i18n/Translation.h"
@@ -244,7 +245,7 @@ void AboutDialog::setUpContents()
     m_uninstallAction->setText(translate(QStringLiteral("How to uninstall...")));
     m_licenseAction->setText(translate(QStringLiteral("License...")));
     m_webLink->setText(m_vendorHost);
-    m_webLink->setToolTip(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/"));
+    m_webLink->setToolTip(VendorSite::homePageAddress(VendorSite::Scheme::Http, m_vendorHost));
     renderLargePictures();
     m_hiddenPanel->move((width() - m_hiddenPanel->width()) / 2, (height() - m_hiddenPanel->height()) / 2);
 }
@@ -413,19 +414,17 @@ void AboutDialog::showInfoMenu()
 
 void AboutDialog::openWebSite()
 {
-    m_urlOpener.open(QUrl(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/")));
+    m_urlOpener.open(VendorSite::homePageUrl(VendorSite::Scheme::Http, m_vendorHost));
 }
 
 void AboutDialog::openCredits()
 {
-    m_urlOpener.open(
-        QUrl(QStringLiteral("https://") + m_vendorHost + QStringLiteral("/blog/credits-and-acknowledgements/")));
+    m_urlOpener.open(VendorSite::creditsUrl(m_vendorHost));
 }
 
 void AboutDialog::openUninstallGuide()
 {
-    m_urlOpener.open(
-        QUrl(QStringLiteral("http://") + m_vendorHost + QStringLiteral("/blog/how-to-uninstall-kalvaro-software/")));
+    m_urlOpener.open(VendorSite::uninstallGuideUrl(m_vendorHost));
 }
 
 void AboutDialog::openLicense()

@@ -1,5 +1,6 @@
 #include "gui/feedback/FeedbackDialog.h"
 
+#include "core/TextDecoding.h"
 #include "i18n/Translation.h"
 
 #include <QApplication>
@@ -307,7 +308,7 @@ void FeedbackDialog::send()
     const QString dislikeText = choiceText(dislikeCaption, m_dislikeChoice->text());
     QString typedText = m_messageEdit->toPlainText();
     typedText.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    const QString message = trimControls(typedText);
+    const QString message = TextDecoding::trimmedOfControls(typedText).toString();
     const QString feedback =
         composeFeedback(likeText, m_likeChoice->isChosen(), dislikeText, m_dislikeChoice->isChosen(), message);
 
@@ -320,7 +321,7 @@ void FeedbackDialog::send()
         return;
     }
 
-    const QString email = trimControls(m_emailEdit->text());
+    const QString email = TextDecoding::trimmedOfControls(m_emailEdit->text()).toString();
     if (!email.isEmpty() && !isValidEmail(email)) {
         m_emailEdit->setFocus();
         showBox(QMessageBox::Critical, translate(QStringLiteral("Failure")),

@@ -1,5 +1,7 @@
 #include "gui/language/LanguageDialog.h"
 
+#include "core/TextDecoding.h"
+#include "core/VendorSite.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/MessageDialogs.h"
 #include "gui/language/FlagPictures.h"
@@ -171,7 +173,7 @@ void LanguageDialog::buildLayout()
     m_contributeLink->setPalette(linkColour);
     m_contributeLink->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_contributeLink->setCursor(Qt::PointingHandCursor);
-    m_contributeLink->setToolTip(translationUrl().toString());
+    m_contributeLink->setToolTip(VendorSite::translationPageUrl(m_context.vendorHost).toString());
     m_contributeLink->installEventFilter(this);
 
     m_okButton = makeButton(m_buttonBar, "okButton", QRect(263, 6, 165, 33));
@@ -228,7 +230,7 @@ void LanguageDialog::showTranslators()
     }
     QStringList names;
     for (const QString& name : translators.split(QLatin1Char(',')))
-        names.append(trimmedOfControls(name));
+        names.append(TextDecoding::trimmedOfControls(name).toString());
     m_translatorsView->setPlainText(translators.isEmpty() ? QString() : names.join(QLatin1Char('\n')));
 }
 
@@ -267,7 +269,7 @@ void LanguageDialog::cancel()
 void LanguageDialog::openTranslationPage()
 {
     if (m_context.urlOpener)
-        m_context.urlOpener->open(translationUrl());
+        m_context.urlOpener->open(VendorSite::translationPageUrl(m_context.vendorHost));
 }
 
 bool LanguageDialog::eventFilter(QObject* watched, QEvent* event)
@@ -279,13 +281,4 @@ bool LanguageDialog::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-QUrl LanguageDialog::translationUrl() const
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(m_context.vendorHost);
-    url.setPath(QStringLiteral("/translation/"));
-    return url;
 }

@@ -50,7 +50,6 @@ private:
     void buildLayout();
     void translateCaptions();
     void listLanguages();
-    QUrl translationUrl() const;
 
     AppContext m_context;
     QString m_dataFolder;

@@ -248,37 +248,15 @@ bool UpdatePopup::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        startDrag(static_cast<QMouseEvent*>(event));
+        m_dragger.press(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseMove:
-        dragTo(static_cast<QMouseEvent*>(event));
+        m_dragger.drag(static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseButtonRelease:
-        endDrag();
+        m_dragger.release();
         return true;
     default:
         return QWidget::eventFilter(watched, event);
     }
-}
-
-void UpdatePopup::startDrag(QMouseEvent* event)
-{
-    if (event->button() == Qt::RightButton)
-        return;
-    m_dragging = true;
-    m_lastDragPoint = event->globalPosition().toPoint();
-}
-
-void UpdatePopup::dragTo(QMouseEvent* event)
-{
-    if (!m_dragging)
-        return;
-    const QPoint point = event->globalPosition().toPoint();
-    move(pos() + point - m_lastDragPoint);
-    m_lastDragPoint = point;
-}
-
-void UpdatePopup::endDrag()
-{
-    m_dragging = false;
 }

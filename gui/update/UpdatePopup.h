@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/common/WindowDragger.h"
+
 #include <QLabel>
 #include <QPoint>
 #include <QWidget>
@@ -79,9 +81,6 @@ protected:
 
 private:
     void placeAndLabel();
-    void startDrag(QMouseEvent* event);
-    void dragTo(QMouseEvent* event);
-    void endDrag();
     void buildLayout();
     QRect centrePoint() const;
 
@@ -89,6 +88,5 @@ private:
     std::function<QPoint()> m_cursorPos;
     QPropertyAnimation* m_animation;
     QRect m_fullGeometry;
-    bool m_dragging = false;
-    QPoint m_lastDragPoint;
+    WindowDragger m_dragger{this};
 };

@@ -11,6 +11,8 @@
 
 namespace {
 
+using TextDecoding::Encoding;
+
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
     const QString path = dir.filePath(QStringLiteral("text.txt"));
@@ -28,28 +30,28 @@ TEST(ReadTextLinesTest, SplitsAndDecodesLikeALineReader)
     {
         const char* name;
         QByteArray bytes;
-        TextEncoding encoding;
+        Encoding encoding;
         QStringList lines;
     } cases[] = {
-        {"empty file", "", TextEncoding::Utf8, {}},
-        {"no final break", "a", TextEncoding::Utf8, {"a"}},
-        {"final break adds no line", "a\n", TextEncoding::Utf8, {"a"}},
-        {"one break", "\n", TextEncoding::Utf8, {""}},
-        {"all three breaks", "a\r\n\r\nb\rc\n\nd\r", TextEncoding::Utf8, {"a", "", "b", "c", "", "d"}},
-        {"CR then CR LF", "a\r\r\nb", TextEncoding::Utf8, {"a", "", "b"}},
-        {"strict UTF-8 that is valid", "Z\xC3\xBCrich", TextEncoding::Utf8, {QString::fromUtf8("Zürich")}},
-        {"Windows-1252", "\x93q\x94 \x80 \xE9", TextEncoding::Windows1252, {QString::fromUtf8("“q” € é")}},
-        {"undefined Windows-1252 bytes", "\x81\x8D\x8F\x90\x9D", TextEncoding::Windows1252,
+        {"empty file", "", Encoding::Utf8, {}},
+        {"no final break", "a", Encoding::Utf8, {"a"}},
+        {"final break adds no line", "a\n", Encoding::Utf8, {"a"}},
+        {"one break", "\n", Encoding::Utf8, {""}},
+        {"all three breaks", "a\r\n\r\nb\rc\n\nd\r", Encoding::Utf8, {"a", "", "b", "c", "", "d"}},
+        {"CR then CR LF", "a\r\r\nb", Encoding::Utf8, {"a", "", "b"}},
+        {"strict UTF-8 that is valid", "Z\xC3\xBCrich", Encoding::Utf8, {QString::fromUtf8("Zürich")}},
+        {"Windows-1252", "\x93q\x94 \x80 \xE9", Encoding::Windows1252, {QString::fromUtf8("“q” € é")}},
+        {"undefined Windows-1252 bytes", "\x81\x8D\x8F\x90\x9D", Encoding::Windows1252,
          {QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D")}},
-        {"UTF-8 mark only", "\xEF\xBB\xBF", TextEncoding::Utf8, {}},
-        {"UTF-8 mark overrides Windows-1252", "\xEF\xBB\xBF\xC3\xA9\r\n", TextEncoding::Windows1252, {"é"}},
-        {"a second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", TextEncoding::Utf8,
+        {"UTF-8 mark only", "\xEF\xBB\xBF", Encoding::Utf8, {}},
+        {"UTF-8 mark overrides Windows-1252", "\xEF\xBB\xBF\xC3\xA9\r\n", Encoding::Windows1252, {"é"}},
+        {"a second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", Encoding::Utf8,
          {QChar(0xFEFF) + QStringLiteral("x")}},
-        {"UTF-16 LE mark", QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10), TextEncoding::Windows1252,
+        {"UTF-16 LE mark", QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10), Encoding::Windows1252,
          {QString::fromUtf16(u"\u03A9"), "x"}},
-        {"UTF-16 BE mark", QByteArray("\xFE\xFF\x03\xA9\x00\r\x00x", 8), TextEncoding::Utf8,
+        {"UTF-16 BE mark", QByteArray("\xFE\xFF\x03\xA9\x00\r\x00x", 8), Encoding::Utf8,
          {QString::fromUtf16(u"\u03A9"), "x"}},
-        {"block edge", blockEdge, TextEncoding::Utf8, {QString((1 << 20) - 1, QLatin1Char('a')), "é"}},
+        {"block edge", blockEdge, Encoding::Utf8, {QString((1 << 20) - 1, QLatin1Char('a')), "é"}},
     };
     QTemporaryDir dir;
     for (const auto& c : cases)
@@ -60,8 +62,10 @@ TEST(ReadTextLinesTest, ReportsWhatCannotBeRead)
 {
     QTemporaryDir dir;
     const QString invalid = writeFile(dir, "caf\xE9\n");
-    EXPECT_THROW(readTextLines(invalid, TextEncoding::Utf8), Exception);
-    EXPECT_EQ(readTextLines(invalid, TextEncoding::Windows1252), QStringList{"café"});
+    EXPECT_THROW(readTextLines(invalid, Encoding::Utf8), Exception);
+    EXPECT_EQ(readTextLines(invalid, Encoding::Windows1252), QStringList{"café"});
+    // A sequence cut off at the very end is as invalid as any other; the caller reads such a file again.
+    EXPECT_THROW(readTextLines(writeFile(dir, "caf\xC3"), Encoding::Utf8), Exception);
 
     const struct
     {
@@ -73,7 +77,7 @@ TEST(ReadTextLinesTest, ReportsWhatCannotBeRead)
     };
     for (const auto& c : cases) {
         try {
-            readTextLines(c.path, TextEncoding::Utf8);
+            readTextLines(c.path, Encoding::Utf8);
             ADD_FAILURE() << "no error for " << qPrintable(c.path);
         } catch (const OsError& error) {
             EXPECT_EQ(error.code(), c.code) << qPrintable(c.path);

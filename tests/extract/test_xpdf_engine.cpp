@@ -132,6 +132,9 @@ TEST_F(XpdfEngineTest, ReadsWhateverTextTheToolLeaves)
         {"UTF-8 mark", R"(printf '\357\273\277Z\303\274rich\n' > "$4")", "Zürich\r\n", ""},
         {"UTF-16 LE mark", R"(printf '\377\376\251\003\n\000x\000' > "$4")", "Ω\r\nx\r\n", ""},
         {"not UTF-8, so Windows-1252", R"(printf '\223quoted\224 caf\351\n' > "$4")", "“quoted” café\r\n", ""},
+        // A tool stopped in the middle of a character leaves a file that is not UTF-8; every byte of it stays.
+        {"UTF-8 cut off at the end, so Windows-1252", R"(printf 'caf\303\251 caf\303' > "$4")",
+         "cafÃ© cafÃ\r\n", ""},
         {"failing exit code", R"(printf 'partial\n' > "$4"; echo 'Error: damaged'; exit 3)", "partial\r\n",
          "Error: damaged\n"},
         {"crash", R"(echo 'before the crash'; printf kept > "$4"; kill -SEGV $$)", "kept\r\n", "before the crash\n"},
