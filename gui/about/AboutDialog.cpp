@@ -1,7 +1,7 @@
 #include "gui/about/AboutDialog.h"
 
 #include "core/VendorSite.h"
-#include "gui/common/AboutMessageBox.h"
+#include "gui/common/MessageBox.h"
 #include "gui/about/TickSource.h"
 #include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
@@ -435,8 +435,8 @@ void AboutDialog::openLicense()
         m_urlOpener.open(QUrl::fromLocalFile(file));
         return;
     }
-    AboutMessageBox::show(this, QMessageBox::Critical, translate(QStringLiteral("License")),
-                          translate(QStringLiteral("File not found!")));
+    MessageBox::show(this, QMessageBox::Critical, translate(QStringLiteral("License")),
+                     translate(QStringLiteral("File not found!")));
 }
 
 void showMenuBelow(QWidget* button, QMenu* menu, TickSource& ticks)

@@ -3,17 +3,11 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 // The application's error box: the application's name as title, the error icon, the message with the
 // full-stop rule applied.
 namespace ErrorBox {
 
 void show(QWidget* parent, const QString& message);
-
-// Tests replace the modal box with a recorder of the text that would be shown; an empty function restores
-// the box.
-void setRecorder(std::function<void(const QString& text)> recorder);
 
 } // namespace ErrorBox
 

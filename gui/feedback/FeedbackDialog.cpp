@@ -1,6 +1,7 @@
 #include "gui/feedback/FeedbackDialog.h"
 
 #include "core/TextDecoding.h"
+#include "gui/common/MessageBox.h"
 #include "i18n/Translation.h"
 
 #include <QApplication>
@@ -30,12 +31,6 @@ const QString likeCaption = QStringLiteral("I like it!");
 const QString dislikeCaption = QStringLiteral("I dislike it!");
 constexpr int messageMaxLength = 10000;
 constexpr int emailMaxLength = 100;
-
-FeedbackDialog::BoxRecorder& boxRecorder()
-{
-    static FeedbackDialog::BoxRecorder instance;
-    return instance;
-}
 
 std::function<void()>& beepRecorder()
 {
@@ -390,21 +385,10 @@ void FeedbackDialog::limitMessageLength(int position, int added)
 
 void FeedbackDialog::showBox(QMessageBox::Icon icon, const QString& title, const QString& text)
 {
-    if (boxRecorder()) {
-        boxRecorder()(icon, title, text);
-        return;
-    }
     // Qt's boxes break lines only at LF; the messages themselves keep their carriage returns.
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(icon, title, shown, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-void FeedbackDialog::setBoxRecorder(BoxRecorder recorder)
-{
-    boxRecorder() = std::move(recorder);
+    MessageBox::show(this, icon, title, shown);
 }
 
 void FeedbackDialog::setBeepRecorder(std::function<void()> recorder)

@@ -57,9 +57,7 @@ public:
     QWidget* m_buttonRow;
     QPushButton* m_sendButton;
 
-    // Tests take the message boxes and the beep instead of the user; empty functions restore them.
-    using BoxRecorder = std::function<void(QMessageBox::Icon icon, const QString& title, const QString& text)>;
-    static void setBoxRecorder(BoxRecorder recorder);
+    // Tests take the beep instead of the user; an empty function restores it.
     static void setBeepRecorder(std::function<void()> recorder);
 
 public slots:

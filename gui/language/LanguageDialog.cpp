@@ -3,7 +3,7 @@
 #include "core/TextDecoding.h"
 #include "core/VendorSite.h"
 #include "gui/common/ErrorBox.h"
-#include "gui/common/MessageDialogs.h"
+#include "gui/common/MessageBox.h"
 #include "gui/language/FlagPictures.h"
 #include "i18n/RestartScript.h"
 #include "i18n/Translation.h"
@@ -241,10 +241,10 @@ void LanguageDialog::confirmChoice()
         close();
         return;
     }
-    const int answer =
-        MessageDialogs::ask(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
-                           QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
-                           {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
+    const QMessageBox::StandardButton answer =
+        MessageBox::show(this, QMessageBox::Question, translate(QStringLiteral("Confirmation")),
+                         translate(QStringLiteral("Restart Application?")), QMessageBox::Yes | QMessageBox::No,
+                         {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
     // A choice that cannot be stored or a script that cannot be written is shown, and the dialog stays open.

@@ -8,7 +8,7 @@
 #include "gui/common/FileDialogs.h"
 #include "gui/main/PlainTextConsoleLog.h"
 #include "gui/main/WindowGeometryKeeper.h"
-#include "gui/common/MessageDialogs.h"
+#include "gui/common/MessageBox.h"
 #include "gui/main/TextEditor.h"
 #include "core/VendorSite.h"
 #include "core/VersionInfo.h"
@@ -332,10 +332,10 @@ void MainWindow::restoreChoices()
 
 void MainWindow::resetToDefaults()
 {
-    const int answer =
-        MessageDialogs::ask(this, translate(QStringLiteral("Restart Application?")), QMessageBox::Question,
-                            QMessageBox::Yes | QMessageBox::No, translate(QStringLiteral("Confirmation")),
-                            {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
+    const QMessageBox::StandardButton answer =
+        MessageBox::show(this, QMessageBox::Question, translate(QStringLiteral("Confirmation")),
+                         translate(QStringLiteral("Restart Application?")), QMessageBox::Yes | QMessageBox::No,
+                         {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
     if (answer != QMessageBox::Yes)
         return;
     // The window's last moves must not bring back the file that is deleted now.

@@ -3,12 +3,12 @@
 #include "core/AppIdentity.h"
 #include "gui/common/AppContext.h"
 #include "gui/common/ErrorBox.h"
+#include "gui/common/MessageBox.h"
 #include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
 
 UpdateCheckUi::UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction,
@@ -82,12 +82,8 @@ void UpdateCheckUi::storeNotificationChoice()
 void showImportantMessage(const QString& message)
 {
     auto show = [message] {
-        QMessageBox box(QMessageBox::Warning, translate(QStringLiteral("IMPORTANT")), message, QMessageBox::Ok,
-                        QApplication::activeWindow());
-        // The text comes from the server and is shown as it is, never as markup.
-        box.setTextFormat(Qt::PlainText);
-        box.setWindowModality(Qt::WindowModal);
-        box.exec();
+        MessageBox::show(QApplication::activeWindow(), QMessageBox::Warning, translate(QStringLiteral("IMPORTANT")),
+                         message, QMessageBox::Ok, {}, Qt::WindowModal);
     };
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)

@@ -1,6 +1,6 @@
 #include "support/RecordingUrlOpener.h"
 #include "ScriptedRandom.h"
-#include "gui/common/AboutMessageBox.h"
+#include "gui/common/MessageBox.h"
 #include "gui/about/AboutDialog.h"
 #include "gui/about/TickSource.h"
 #include "platform/UrlOpener.h"
@@ -101,16 +101,17 @@ void AboutDialogTest::init()
 {
     m_opener.opened.clear();
     m_boxes.clear();
-    AboutMessageBox::setRecorder([this](QMessageBox::Icon icon, const QString& caption, const QString& text) {
-        m_boxes.append(
-            {icon == QMessageBox::Critical ? QStringLiteral("error") : QStringLiteral("other"), caption, text});
+    MessageBox::setTestHook([this](const MessageBox::Shown& box) {
+        m_boxes.append({box.icon == QMessageBox::Critical ? QStringLiteral("error") : QStringLiteral("other"),
+                        box.title, box.text});
+        return QMessageBox::Ok;
     });
 }
 
 void AboutDialogTest::cleanup()
 {
     delete m_box;
-    AboutMessageBox::setRecorder({});
+    MessageBox::setTestHook({});
     for (const QString& name :
          QDir(m_programFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         if (!QFile::remove(m_programFolder.filePath(name)))

@@ -1,6 +1,7 @@
 #include "support/LoopbackServer.h"
 
 #include "i18n/Translation.h"
+#include "gui/common/MessageBox.h"
 #include "gui/feedback/FeedbackDialog.h"
 
 #include <QCursor>
@@ -30,9 +31,10 @@ struct Box
 const AppIdentity identity{QStringLiteral("KALVARO"), QStringLiteral("Quillory"), QStringLiteral("KALVARO - Quillory"),
                            QStringLiteral("1.4")};
 
-const QString successText = QStringLiteral("Your feedback is received.\r\rThank you!");
+// The messages are written with carriage returns; the box shows them as line feeds, the only breaks it knows.
+const QString successText = QStringLiteral("Your feedback is received.\n\nThank you!");
 const QString failureText =
-    QStringLiteral("Something went wrong. Your feedback could not be delivered.\r\rPlease try again later.");
+    QStringLiteral("Something went wrong. Your feedback could not be delivered.\n\nPlease try again later.");
 
 Fields expectedFields(const QString& feedback, const QString& email = {})
 {
@@ -126,8 +128,10 @@ void TestFeedbackDialog::initTestCase()
 {
     QVERIFY(m_programFolder.isValid());
     QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("Languages")));
-    FeedbackDialog::setBoxRecorder(
-        [this](QMessageBox::Icon icon, const QString& title, const QString& text) { m_boxes.append({icon, title, text}); });
+    MessageBox::setTestHook([this](const MessageBox::Shown& box) {
+        m_boxes.append({box.icon, box.title, box.text});
+        return QMessageBox::Ok;
+    });
     FeedbackDialog::setBeepRecorder([this] { ++m_beeps; });
 }
 

@@ -1,5 +1,4 @@
-#include "gui/common/ErrorBox.h"
-#include "gui/common/MessageDialogs.h"
+#include "gui/common/MessageBox.h"
 #include "gui/language/FlagPictures.h"
 #include "gui/language/LanguageDialog.h"
 #include "i18n/Translation.h"
@@ -109,12 +108,22 @@ private:
     QStringList stored;
     int terminated = 0;
     QStringList errors;
+    // The questions the dialog asked, and the answer the user gives to each.
+    QList<MessageBox::Shown> questions;
+    QMessageBox::StandardButton answer = QMessageBox::No;
 
 private slots:
     void initTestCase()
     {
         setUserInterfaceLanguageSource([] { return quint16(1031); });
-        ErrorBox::setRecorder([this](const QString& text) { errors << text; });
+        MessageBox::setTestHook([this](const MessageBox::Shown& box) {
+            if (box.icon == QMessageBox::Critical) {
+                errors << box.text;
+                return QMessageBox::Ok;
+            }
+            questions << box;
+            return answer;
+        });
     }
 
     void init()
@@ -124,6 +133,8 @@ private slots:
         stored.clear();
         terminated = 0;
         errors.clear();
+        questions.clear();
+        answer = QMessageBox::No;
         opener.opened.clear();
     }
 
@@ -136,9 +147,10 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QString("Language"));
 
         // Were the dialog to ask, this answer would keep it open.
-        MessageDialogs::setNextAnswer(QMessageBox::No);
+        answer = QMessageBox::No;
         QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
+        QVERIFY(questions.isEmpty());
         QVERIFY(stored.isEmpty());
         QCOMPARE(terminated, 0);
     }
@@ -169,9 +181,10 @@ private slots:
         auto dialog = makeDialog();
         choose(*dialog, "French");
         choose(*dialog, "German");
-        MessageDialogs::setNextAnswer(QMessageBox::No);
+        answer = QMessageBox::No;
         QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
+        QVERIFY(questions.isEmpty());
         QVERIFY(stored.isEmpty());
     }
 
@@ -180,8 +193,14 @@ private slots:
         writeGermanAndFrench();
         auto dialog = makeDialog();
         choose(*dialog, "French");
-        MessageDialogs::setNextAnswer(QMessageBox::No);
+        answer = QMessageBox::No;
         QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QCOMPARE(questions.size(), 1);
+        QCOMPARE(questions[0].icon, QMessageBox::Question);
+        QCOMPARE(questions[0].title, QString("Confirmation"));
+        QCOMPARE(questions[0].text, QString("Restart Application?"));
+        QCOMPARE(questions[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(questions[0].captions, (QStringList{"Yes", "No"}));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->m_languageBox->currentText(), QString("French"));
         QVERIFY(stored.isEmpty());
@@ -201,7 +220,7 @@ private slots:
 
         auto dialog = makeDialog();
         choose(*dialog, "French");
-        MessageDialogs::setNextAnswer(QMessageBox::Yes);
+        answer = QMessageBox::Yes;
         QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
         QCOMPARE(stored, QStringList{"French.lang.txt"});
         QCOMPARE(terminated, 1);
@@ -224,7 +243,7 @@ private slots:
         QVERIFY(QDir().mkpath(dataFolder() + "start.sh"));
         auto dialog = makeDialog();
         choose(*dialog, "French");
-        MessageDialogs::setNextAnswer(QMessageBox::Yes);
+        answer = QMessageBox::Yes;
         QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("start.sh"), qPrintable(errors[0]));
@@ -278,7 +297,7 @@ private slots:
         writeGermanAndFrench();
         auto dialog = makeDialog();
         choose(*dialog, "French");
-        MessageDialogs::setNextAnswer(QMessageBox::Yes);
+        answer = QMessageBox::Yes;
         if (way == 0)
             QTest::mouseClick(dialog->m_cancelButton, Qt::LeftButton);
         else if (way == 1)
@@ -289,7 +308,7 @@ private slots:
         QCOMPARE(dialog->result(), int(QDialog::Rejected));
         QVERIFY(stored.isEmpty());
         QCOMPARE(terminated, 0);
-        MessageDialogs::setNextAnswer(QMessageBox::No);
+        QVERIFY(questions.isEmpty());
     }
 
     void theLinkOpensTheTranslationPage()

@@ -2,7 +2,7 @@
 // watch the real restart from outside: this process ends, a new program starts.
 //   reset_driver PROGRAM_FOLDER USER_DATA_FOLDER
 
-#include "gui/common/MessageDialogs.h"
+#include "gui/common/MessageBox.h"
 #include "gui/common/QuilloryApplication.h"
 #include "gui/main/MainWindow.h"
 #include "platform/ProgramStarter.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     if (!window.isStarted())
         return 3;
     window.show();
-    MessageDialogs::setNextAnswer(QMessageBox::Yes);
+    MessageBox::setTestHook([](const MessageBox::Shown&) { return QMessageBox::Yes; });
     QTimer::singleShot(0, window.m_resetAction, &QAction::trigger);
     return QApplication::exec();
 }

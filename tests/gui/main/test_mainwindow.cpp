@@ -3,9 +3,8 @@
 #include "gui/main/EditActions.h"
 #include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
-#include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
-#include "gui/common/MessageDialogs.h"
+#include "gui/common/MessageBox.h"
 #include "gui/common/QuilloryApplication.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/TextEditor.h"
@@ -96,6 +95,9 @@ private:
     RecordingUrlOpener m_opener;
     QStringList m_started;
     QStringList m_errors;
+    // The questions the window asked, and the answer the user gives to each.
+    QStringList m_questions;
+    QMessageBox::StandardButton m_answer = QMessageBox::No;
 };
 
 void TestMainWindow::initTestCase()
@@ -108,15 +110,24 @@ void TestMainWindow::init()
 {
     m_opener.opened.clear();
     m_errors.clear();
+    m_questions.clear();
+    m_answer = QMessageBox::No;
     m_started.clear();
     // Every test starts without settings.
     QFile::remove(m_programFolder.filePath(QStringLiteral("settings.ini")));
-    ErrorBox::setRecorder([this](const QString& text) { m_errors.append(text); });
+    MessageBox::setTestHook([this](const MessageBox::Shown& box) {
+        if (box.icon == QMessageBox::Critical) {
+            m_errors.append(box.text);
+            return QMessageBox::Ok;
+        }
+        m_questions.append(box.text);
+        return m_answer;
+    });
 }
 
 void TestMainWindow::cleanup()
 {
-    ErrorBox::setRecorder({});
+    MessageBox::setTestHook({});
 }
 
 std::unique_ptr<MainWindow> TestMainWindow::makeWindow(const QString& executable)
@@ -557,13 +568,14 @@ void TestMainWindow::resetToDefaultsAsksThenRestarts()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    MessageDialogs::setNextAnswer(QMessageBox::No);
+    m_answer = QMessageBox::No;
     window->m_resetAction->trigger();
+    QCOMPARE(m_questions, QStringList{QStringLiteral("Restart Application?")});
     QVERIFY(QFile::exists(settingsPath()));
     QVERIFY(m_started.isEmpty());
     QVERIFY(window->isVisible());
 
-    MessageDialogs::setNextAnswer(QMessageBox::Yes);
+    m_answer = QMessageBox::Yes;
     window->m_resetAction->trigger();
     QVERIFY(!QFile::exists(settingsPath()));
     QCOMPARE(m_started, QStringList{m_programFolder.filePath(QStringLiteral("quillory"))});

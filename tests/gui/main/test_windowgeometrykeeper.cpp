@@ -1,5 +1,5 @@
 #include "core/Settings.h"
-#include "gui/common/ErrorBox.h"
+#include "gui/common/MessageBox.h"
 #include "gui/main/WindowGeometryKeeper.h"
 
 #include <QDir>
@@ -38,14 +38,17 @@ void TestWindowGeometryKeeper::init()
 {
     QFile::remove(settingsPath());
     m_errors.clear();
-    ErrorBox::setRecorder([this](const QString& text) { m_errors.append(text); });
+    MessageBox::setTestHook([this](const MessageBox::Shown& box) {
+        m_errors.append(box.text);
+        return QMessageBox::Ok;
+    });
     m_settings = std::make_unique<Settings>(m_dir.path() + QLatin1Char('/'));
     m_settings->open();
 }
 
 void TestWindowGeometryKeeper::cleanup()
 {
-    ErrorBox::setRecorder({});
+    MessageBox::setTestHook({});
 }
 
 QByteArray TestWindowGeometryKeeper::readSettings() const
