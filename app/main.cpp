@@ -1,8 +1,8 @@
+#include "core/VendorSite.h"
 #include "gui/common/AppContext.h"
 #include "gui/common/DesktopUrlOpener.h"
 #include "gui/common/QuilloryApplication.h"
 #include "gui/main/MainWindow.h"
-#include "core/VendorSite.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramStarter.h"
 
@@ -20,8 +20,8 @@ int main(int argc, char** argv)
 
     DesktopUrlOpener urlOpener;
     MainWindow window(AppContext{ProgramFolder::ofRunningProgram(),
-                               QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), VendorSite::host(),
-                               &urlOpener, &startProgramDetached});
+                                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                 VendorSite::host(), &urlOpener, &startProgramDetached});
     // Without its identity the program cannot name its data folder or its window: the error has been shown.
     if (!window.isStarted())
         return 1;

@@ -6,6 +6,7 @@
 #include "gui/main/TextEditor.h"
 
 #include <QApplication>
+
 #include <benchmark/benchmark.h>
 
 namespace {

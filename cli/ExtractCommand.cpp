@@ -1,10 +1,10 @@
 #include "ExtractCommand.h"
 
 #include "core/AppIdentity.h"
-#include "extract/ConversionDriver.h"
 #include "core/ErrorText.h"
 #include "core/TextDocument.h"
 #include "extract/ConsoleLog.h"
+#include "extract/ConversionDriver.h"
 #include "extract/PdfiumEngine.h"
 #include "extract/XpdfEngine.h"
 #include "platform/DataFolder.h"
@@ -112,7 +112,8 @@ void writeText(const TextDocument& document, const QString& output)
         return;
     }
     QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly) || !TextRules::writeLines(out, document.lines().toUtf8(), document.lineBreak()))
+    if (!out.open(stdout, QIODevice::WriteOnly)
+        || !TextRules::writeLines(out, document.lines().toUtf8(), document.lineBreak()))
         throw Exception(QStringLiteral("Cannot write the text to standard output"));
 }
 

@@ -11,8 +11,9 @@ const QRegularExpression& linkPattern()
     // Addresses end at white space and at characters that cannot stand unquoted in one. An e-mail address
     // must start where a word starts, so "a.b@c.d" is taken whole.
     static const QRegularExpression pattern(
-        QStringLiteral(R"((?<![A-Za-z0-9])(?:(?:https?|ftp|gopher|nntp|prospero|telnet|wais)://|news:|mailto:|www\.)[^\s<>"]+)"
-                       R"(|(?<![A-Za-z0-9._%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+)"),
+        QStringLiteral(
+            R"((?<![A-Za-z0-9])(?:(?:https?|ftp|gopher|nntp|prospero|telnet|wais)://|news:|mailto:|www\.)[^\s<>"]+)"
+            R"(|(?<![A-Za-z0-9._%+\-])[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+)"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -42,8 +43,8 @@ qsizetype trimmedLength(QStringView link)
     return length;
 }
 
-constexpr const char* kPrefixes[] = {"http://",   "https://",  "ftp://", "gopher://", "nntp://", "prospero://",
-                                     "telnet://", "wais://", "news:",   "mailto:",   "www."};
+constexpr const char* kPrefixes[] = {"http://",   "https://", "ftp://", "gopher://", "nntp://", "prospero://",
+                                     "telnet://", "wais://",  "news:",  "mailto:",   "www."};
 
 // The scheme or "www." that the link begins with; empty for a bare e-mail address.
 QLatin1String prefixOf(QStringView link)

@@ -8,7 +8,11 @@
 #include <optional>
 
 // The engine that turns PDF files into text.
-enum class PdfEngine { Xpdf, Pdfium };
+enum class PdfEngine
+{
+    Xpdf,
+    Pdfium
+};
 
 // The program's settings in "settings.ini" in its data folder, section "Settings". Every change is written
 // to the file at once; nothing is written at exit.

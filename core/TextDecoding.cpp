@@ -63,7 +63,8 @@ QString decode(QByteArrayView bytes, Encoding encoding, InvalidUtf8 invalidUtf8)
                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw Exception(QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page"));
+        throw Exception(
+            QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page"));
     return text;
 }
 

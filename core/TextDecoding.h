@@ -11,10 +11,20 @@
 // table, the text the engines write) into lines.
 namespace TextDecoding {
 
-enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+enum class Encoding
+{
+    Utf8,
+    Utf16LE,
+    Utf16BE,
+    Windows1252
+};
 
 // What becomes of a byte sequence that is not UTF-8: an error, or U+FFFD in its place.
-enum class InvalidUtf8 { Throw, Replace };
+enum class InvalidUtf8
+{
+    Throw,
+    Replace
+};
 
 // A byte-order mark at the start of a text.
 struct ByteOrderMark

@@ -6,7 +6,13 @@
 #include <QStringView>
 
 // The line-break style an editor saves its lines with.
-enum class LineBreak { CRLF, LF, CR, LineSeparator };
+enum class LineBreak
+{
+    CRLF,
+    LF,
+    CR,
+    LineSeparator
+};
 
 // How text becomes the editor's lines. An editor holds its lines joined by LF; its text "as one string" is
 // the same lines joined by CR LF.

@@ -8,7 +8,11 @@
 // has always used for it.
 namespace VendorSite {
 
-enum class Scheme { Http, Https };
+enum class Scheme
+{
+    Http,
+    Https
+};
 
 // The host this build talks to.
 QString host();

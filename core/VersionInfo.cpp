@@ -59,18 +59,12 @@ void readVersionStrings(const QString& path, VersionStrings& record)
     const QJsonObject strings = lookup(lookup(table, QStringLiteral("StringFileInfo")).toObject(), key).toObject();
 
     const std::pair<const char*, QString VersionStrings::*> fields[] = {
-        {"CompanyName", &VersionStrings::companyName},
-        {"FileDescription", &VersionStrings::fileDescription},
-        {"FileVersion", &VersionStrings::fileVersion},
-        {"InternalName", &VersionStrings::internalName},
-        {"LegalCopyright", &VersionStrings::legalCopyright},
-        {"LegalTrademarks", &VersionStrings::legalTrademarks},
-        {"OriginalFileName", &VersionStrings::originalFileName},
-        {"ProductName", &VersionStrings::productName},
-        {"ProductVersion", &VersionStrings::productVersion},
-        {"Comments", &VersionStrings::comments},
-        {"PrivateBuild", &VersionStrings::privateBuild},
-        {"SpecialBuild", &VersionStrings::specialBuild},
+        {"CompanyName", &VersionStrings::companyName},           {"FileDescription", &VersionStrings::fileDescription},
+        {"FileVersion", &VersionStrings::fileVersion},           {"InternalName", &VersionStrings::internalName},
+        {"LegalCopyright", &VersionStrings::legalCopyright},     {"LegalTrademarks", &VersionStrings::legalTrademarks},
+        {"OriginalFileName", &VersionStrings::originalFileName}, {"ProductName", &VersionStrings::productName},
+        {"ProductVersion", &VersionStrings::productVersion},     {"Comments", &VersionStrings::comments},
+        {"PrivateBuild", &VersionStrings::privateBuild},         {"SpecialBuild", &VersionStrings::specialBuild},
     };
     for (const auto& [name, field] : fields) {
         const QJsonValue value = lookup(strings, QLatin1String(name));
@@ -92,5 +86,6 @@ quint32 readFileVersion(const QString& path)
         lookup(lookup(table, QStringLiteral("FixedFileInfo")).toObject(), QStringLiteral("FileVersion")).toArray();
     if (version.size() < 2 || !version[0].isDouble() || !version[1].isDouble())
         return 0xFFFFFFFF;
-    return (static_cast<quint32>(version[0].toInt() & 0xFFFF) << 16) | static_cast<quint32>(version[1].toInt() & 0xFFFF);
+    return (static_cast<quint32>(version[0].toInt() & 0xFFFF) << 16)
+        | static_cast<quint32>(version[1].toInt() & 0xFFFF);
 }

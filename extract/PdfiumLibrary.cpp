@@ -49,7 +49,8 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
 
     const QString fileName = QFileInfo(libraryPath).fileName();
     const bool inProgramFolder = QFileInfo::exists(libraryPath);
-    void* handle = dlopen(QFile::encodeName(inProgramFolder ? libraryPath : fileName).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* handle =
+        dlopen(QFile::encodeName(inProgramFolder ? libraryPath : fileName).constData(), RTLD_NOW | RTLD_LOCAL);
     // dlopen tells no error code: a library that is there but does not load counts as damaged, and one that
     // the system's search does not bring counts as missing.
     if (!handle)

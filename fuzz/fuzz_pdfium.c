@@ -6,7 +6,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int initialised;
     if (!initialised) {
@@ -27,7 +27,7 @@ int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FPDF_TEXTPAGE textPage = FPDFText_LoadPage(page);
         const int count = textPage ? FPDFText_CountChars(textPage) : 0;
         if (count > 0) {
-            unsigned short *buffer = malloc(((size_t)count + 1) * sizeof *buffer);
+            unsigned short* buffer = malloc(((size_t)count + 1) * sizeof *buffer);
             if (buffer) {
                 const int written = FPDFText_GetText(textPage, 0, count, buffer);
                 if (written < 1 || written > count + 1)

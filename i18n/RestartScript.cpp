@@ -24,7 +24,7 @@ QByteArray restartScript(const QString& executable)
                                         "echo It is safe to delete this file.\n"
                                         "sleep 1\n"
                                         "exec ")
-                         + shellQuoted(executable) + QLatin1Char('\n');
+        + shellQuoted(executable) + QLatin1Char('\n');
     return text.toLocal8Bit();
 }
 

@@ -148,8 +148,8 @@ void findLanguageFiles(const QString& folder)
 {
     // Hidden and system entries count too; the folder's own order is kept.
     const QDir dir(folder);
-    state().fileList.append(dir.entryList({QStringLiteral("*lang.txt")},
-                                          QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
+    state().fileList.append(
+        dir.entryList({QStringLiteral("*lang.txt")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted));
 }
 
 void loadLanguageFile(const QString& fileName, const ProgramFolder& programFolder)

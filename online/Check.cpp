@@ -34,11 +34,11 @@ QString machineGuidFor(const QByteArray& machineId)
 {
     if (machineId.isEmpty())
         return {};
-    const QByteArray digest = QMessageAuthenticationCode::hash(machineId, QByteArray(MachineIdKey),
-                                                               QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QMessageAuthenticationCode::hash(machineId, QByteArray(MachineIdKey), QCryptographicHash::Sha256);
     const QString hex = QString::fromLatin1(digest.left(16).toHex());
-    return hex.mid(0, 8) + QLatin1Char('-') + hex.mid(8, 4) + QLatin1Char('-') + hex.mid(12, 4)
-         + QLatin1Char('-') + hex.mid(16, 4) + QLatin1Char('-') + hex.mid(20, 12);
+    return hex.mid(0, 8) + QLatin1Char('-') + hex.mid(8, 4) + QLatin1Char('-') + hex.mid(12, 4) + QLatin1Char('-')
+        + hex.mid(16, 4) + QLatin1Char('-') + hex.mid(20, 12);
 }
 
 QString readMachineGuid(const QString& machineIdFile)
@@ -73,9 +73,18 @@ QString formatOsVersionText(const QString& productName, int major, int minor, in
 {
     if (servicePack == 0)
         return QStringLiteral("%1 (Version %2.%3, Build %4, %5)")
-            .arg(productName).arg(major).arg(minor).arg(build).arg(edition);
+            .arg(productName)
+            .arg(major)
+            .arg(minor)
+            .arg(build)
+            .arg(edition);
     return QStringLiteral("%1 Service Pack %2 (Version %3.%4, Build %5, %6)")
-        .arg(productName).arg(servicePack).arg(major).arg(minor).arg(build).arg(edition);
+        .arg(productName)
+        .arg(servicePack)
+        .arg(major)
+        .arg(minor)
+        .arg(build)
+        .arg(edition);
 }
 
 QString editionText(const QString& cpuArchitecture)

@@ -8,8 +8,8 @@
 
 #include <QStringList>
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace {
@@ -113,12 +113,14 @@ QString fetchAnswer(const UpdateCheckEnvironment& env, const FormFields& fields)
 {
     QString answer;
     try {
-        const QString secure = VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Https, env.httpsHost));
+        const QString secure =
+            VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Https, env.httpsHost));
         answer = postForm(secure, fields, env.timeoutMs, env.postOptions);
     } catch (const std::exception& httpsError) {
         addCheckError(QStringLiteral("HTTPS Response:") + CR + messageOf(httpsError));
         try {
-            const QString plain = VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Http, env.httpHost));
+            const QString plain =
+                VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Http, env.httpHost));
             answer = postForm(plain, fields, env.timeoutMs, env.postOptions);
             // The plain answer stands on its own: what went wrong before it no longer matters.
             clearCheckErrors();
@@ -175,8 +177,7 @@ void takeAnswer(const ServerAnswer& reply, UpdateStore& store, UpdateCheckState&
 
 // Asks the server which version is current and takes its answer. Failures are recorded and leave the
 // check unsucceeded.
-void askServer(const UpdateCheckEnvironment& env, UpdateCheckState& state, const ContactDay& day,
-               const QString& guid)
+void askServer(const UpdateCheckEnvironment& env, UpdateCheckState& state, const ContactDay& day, const QString& guid)
 {
     const FormFields fields = checkFormFields(env, guid);
     const ServerAnswer reply = readServerAnswer(fetchAnswer(env, fields));
@@ -195,7 +196,7 @@ void askServer(const UpdateCheckEnvironment& env, UpdateCheckState& state, const
     // Another numbered version is announced on the first four contacts of a day only, and never when the
     // user's choice does not allow announcements.
     state.updateFound = state.serverVersion != env.appVersion && isNumberedVersion(state.serverVersion)
-                     && state.announceUpdates && (day.storedDate != day.today || contactsToday < 5);
+        && state.announceUpdates && (day.storedDate != day.today || contactsToday < 5);
 }
 
 } // namespace

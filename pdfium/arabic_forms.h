@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+/* The tables stay as the generator laid them out. */
+/* clang-format off */
 static const uint16_t kArabicFormPool[1375] = {
     0x0671, 0x0671, 0x067B, 0x067B, 0x067B, 0x067B, 0x067E, 0x067E, 0x067E, 0x067E, 0x0680, 0x0680,
     0x0680, 0x0680, 0x067A, 0x067A, 0x067A, 0x067A, 0x067F, 0x067F, 0x067F, 0x067F, 0x0679, 0x0679,
@@ -231,3 +233,4 @@ static const struct ArabicForm kArabicFormsFE70[144] = {
     {1354, 1}, {1355, 1}, {1356, 1}, {1357, 1}, {1358, 1}, {1359, 2}, {1361, 2}, {1363, 2},
     {1365, 2}, {1367, 2}, {1369, 2}, {1371, 2}, {1373, 2}, {0, 255}, {0, 255}, {1375, 0},
 };
+/* clang-format on */

@@ -52,8 +52,7 @@ static unsigned short *reverseCmap(fz_context *ctx, pdf_font_desc *desc)
     if (FT_Set_Charmap(face, unicodeMap) == 0) {
         FT_UInt gid = 0;
         for (FT_ULong c = FT_Get_First_Char(face, &gid); gid != 0; c = FT_Get_Next_Char(face, c, &gid)) {
-            if (c <= 0xFFFF && isUsableCodePoint((unsigned int)c) && gid < (FT_UInt)face->num_glyphs
-                && !byGlyph[gid]) {
+            if (c <= 0xFFFF && isUsableCodePoint((unsigned int)c) && gid < (FT_UInt)face->num_glyphs && !byGlyph[gid]) {
                 byGlyph[gid] = (unsigned short)c;
                 found = 1;
             }
@@ -190,8 +189,7 @@ static void prepareFont(fz_context *ctx, pdf_document *doc, pdf_obj *resources, 
     hold(ctx, fonts, desc);
 }
 
-static void prepareResources(fz_context *ctx, pdf_document *doc, pdf_obj *resources, int depth,
-                             StandInFontHold *fonts)
+static void prepareResources(fz_context *ctx, pdf_document *doc, pdf_obj *resources, int depth, StandInFontHold *fonts)
 {
     if (!resources || depth > kMaxFormDepth || pdf_mark_obj(ctx, resources))
         return;

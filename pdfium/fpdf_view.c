@@ -2,8 +2,8 @@
 
 #include "stand_in.h"
 
-#include <mupdf/pdf.h>
 #include <limits.h>
+#include <mupdf/pdf.h>
 #include <string.h>
 
 static fz_context *g_context;

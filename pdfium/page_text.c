@@ -69,8 +69,7 @@ static int grow(Builder *b, void **buffer, size_t *capacity, size_t needed, size
 
 static void appendUnit(Builder *b, uint16_t unit)
 {
-    if (b->length == b->capacity
-        && !grow(b, (void **)&b->text, &b->capacity, b->length + 1, sizeof *b->text))
+    if (b->length == b->capacity && !grow(b, (void **)&b->text, &b->capacity, b->length + 1, sizeof *b->text))
         return;
     b->text[b->length++] = unit;
 }
@@ -126,11 +125,10 @@ static int isLeftToRightLetter(uint32_t c)
 
 static int isCombiningMark(uint32_t c)
 {
-    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1
-        || c == 0x05C2 || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || (c >= 0x0610 && c <= 0x061A)
-        || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC)
-        || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED)
-        || (c >= 0xFE20 && c <= 0xFE2F);
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x0591 && c <= 0x05BD) || c == 0x05BF || c == 0x05C1 || c == 0x05C2
+        || c == 0x05C4 || c == 0x05C5 || c == 0x05C7 || (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F)
+        || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) || (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8
+        || (c >= 0x06EA && c <= 0x06ED) || (c >= 0xFE20 && c <= 0xFE2F);
 }
 
 /* Paired punctuation changes its glyph with the direction it is read in. */

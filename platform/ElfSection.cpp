@@ -92,7 +92,7 @@ int readElfSection(const QString& path, const QByteArray& sectionName, QByteArra
     QByteArray ident;
     if (!file.read(0, 16, ident))
         return file.error() ? file.error() : ENODATA;
-    if (!ident.startsWith("\x7f" "ELF") || (ident[4] != 1 && ident[4] != 2) || ident[5] != 1)
+    if (!ident.startsWith("\177ELF") || (ident[4] != 1 && ident[4] != 2) || ident[5] != 1)
         return ENODATA;
     const Layout layout{ident[4] == 2};
 

@@ -15,7 +15,7 @@ int openRegularFile(const QString& path, qint64& size)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw OsError(errno);
-    struct stat status{};
+    struct stat status = {};
     int error = 0;
     if (::fstat(fd, &status) != 0)
         error = errno;

@@ -1,8 +1,9 @@
 #include "gui/about/AboutDialog.h"
 
 #include "core/VendorSite.h"
-#include "gui/common/MessageBox.h"
 #include "gui/about/TickSource.h"
+#include "gui/common/DialogFont.h"
+#include "gui/common/MessageBox.h"
 #include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
@@ -35,13 +36,6 @@ quint32 lastMenuCloseTick = 0;
 QPointer<QWidget> lastMenuButton;
 QPointer<QMenu> lastMenu;
 
-QFont tahoma(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 QString picturePath(const QString& name)
 {
     return QStringLiteral(":/about/") + name + QStringLiteral(".svg");
@@ -72,7 +66,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setFont(tahoma(16));
+    button->setFont(dialogFont(16));
     return button;
 }
 
@@ -98,7 +92,9 @@ class CanvasSurface : public RainSurface
 {
 public:
     CanvasSurface(QImage& canvas, const QFont& font, const QSize& cell)
-        : m_painter(&canvas), m_ascent(QFontMetrics(font).ascent()), m_cell(cell)
+        : m_painter(&canvas)
+        , m_ascent(QFontMetrics(font).ascent())
+        , m_cell(cell)
     {
         m_painter.setFont(font);
     }
@@ -123,8 +119,13 @@ private:
 
 AboutDialog::AboutDialog(const AppIdentity& identity, const ProgramFolder& programFolder, UrlOpener& urlOpener,
                          const QString& vendorHost, RandomSource& random, TickSource& ticks, QWidget* parent)
-    : QDialog(parent), m_identity(identity), m_programFolder(programFolder), m_urlOpener(urlOpener),
-      m_vendorHost(vendorHost), m_random(random), m_ticks(ticks)
+    : QDialog(parent)
+    , m_identity(identity)
+    , m_programFolder(programFolder)
+    , m_urlOpener(urlOpener)
+    , m_vendorHost(vendorHost)
+    , m_random(random)
+    , m_ticks(ticks)
 {
     initResources();
     buildLayout();
@@ -139,7 +140,7 @@ void AboutDialog::buildLayout()
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // The box is released when it closes.
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(tahoma(11));
+    setFont(dialogFont(11));
     setFixedSize(446, 374);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -182,7 +183,7 @@ void AboutDialog::buildLayout()
     m_programIcon->setAlignment(Qt::AlignCenter);
 
     m_productLabel = makeLabel(m_mainPanel, "productLabel", QRect(49, 122, 290, 40));
-    m_productLabel->setFont(tahoma(16));
+    m_productLabel->setFont(dialogFont(16));
     m_productLabel->setWordWrap(true);
     m_productLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -309,8 +310,8 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 
-    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-                            type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
+    const bool mouseEvent = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
     if (!mouseEvent)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -318,8 +319,8 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
     // The link, the icon's frame and the frame of the hidden picture take the mouse themselves, so that a
     // press on them never reaches the panel beneath and starts a drag.
     if (watched == m_webLink) {
-        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton &&
-            m_webLink->rect().contains(mouse->position().toPoint()))
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton
+            && m_webLink->rect().contains(mouse->position().toPoint()))
             openWebSite();
         return true;
     }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/AppIdentity.h"
 #include "gui/about/RainModel.h"
 #include "gui/common/WindowDragger.h"
-#include "core/AppIdentity.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDialog>
 #include <QImage>
+
 #include <memory>
 
 class QAction;

@@ -10,7 +10,9 @@ RainColour colourOf(int intensity)
 
 } // namespace
 
-RainModel::RainModel(RandomSource& random, const QString& characters) : m_random(random), m_characters(characters)
+RainModel::RainModel(RandomSource& random, const QString& characters)
+    : m_random(random)
+    , m_characters(characters)
 {
     Q_ASSERT(!characters.isEmpty());
     m_drops.reserve(kMaxDrops);

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+
 #include <vector>
 
 // One falling column head of the about box's rain.

@@ -28,8 +28,7 @@ struct Shown
 // others keep Qt's captions. A window-modal box blocks only the window it belongs to.
 QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                 const QStringList& captions = {},
-                                 Qt::WindowModality modality = Qt::ApplicationModal);
+                                 const QStringList& captions = {}, Qt::WindowModality modality = Qt::ApplicationModal);
 
 // Tests answer the boxes instead of the user: while a hook is set, no box opens and the hook's return value
 // is the button pressed. An empty function restores the boxes.

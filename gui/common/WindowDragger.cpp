@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-WindowDragger::WindowDragger(QWidget* window) : m_window(window) {}
+WindowDragger::WindowDragger(QWidget* window)
+    : m_window(window)
+{
+}
 
 void WindowDragger::press(const QMouseEvent* event)
 {

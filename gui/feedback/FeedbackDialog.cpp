@@ -1,6 +1,7 @@
 #include "gui/feedback/FeedbackDialog.h"
 
 #include "core/TextDecoding.h"
+#include "gui/common/DialogFont.h"
 #include "gui/common/MessageBox.h"
 #include "i18n/Translation.h"
 
@@ -36,14 +37,6 @@ std::function<void()>& beepRecorder()
 {
     static std::function<void()> instance;
     return instance;
-}
-
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 QPixmap face(bool smiling)
@@ -111,7 +104,7 @@ FeedbackChoice::FeedbackChoice(QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
-    setFont(tahoma(16));
+    setFont(dialogFont(16));
     setCursor(Qt::PointingHandCursor);
     setFrameShape(QFrame::Panel);
     setLineWidth(1);
@@ -179,7 +172,7 @@ FeedbackDialog::FeedbackDialog(const AppIdentity& identity, const FeedbackServer
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFont(tahoma(11));
+    setFont(dialogFont(11));
     buildLayout();
     setTexts();
 }
@@ -215,11 +208,11 @@ void FeedbackDialog::buildLayout()
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(3, 3, 3, 3);
     middle->setSpacing(6);
-    m_headingLabel = makeLabel(this, "headingLabel", tahoma(16));
-    m_questionLabel = makeLabel(this, "questionLabel", tahoma(13, true));
+    m_headingLabel = makeLabel(this, "headingLabel", dialogFont(16));
+    m_questionLabel = makeLabel(this, "questionLabel", dialogFont(13, true));
     m_messageEdit = new QPlainTextEdit(this);
     m_messageEdit->setObjectName(QStringLiteral("messageEdit"));
-    m_messageEdit->setFont(tahoma(13));
+    m_messageEdit->setFont(dialogFont(13));
     m_messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_messageEdit->setTabChangesFocus(true);
     middle->addWidget(m_headingLabel);
@@ -233,12 +226,12 @@ void FeedbackDialog::buildLayout()
     auto* emailRow = new QHBoxLayout(m_emailRow);
     emailRow->setContentsMargins(0, 0, 3, 0);
     emailRow->setSpacing(3);
-    m_emailLabel = makeLabel(m_emailRow, "emailLabel", tahoma(13));
+    m_emailLabel = makeLabel(m_emailRow, "emailLabel", dialogFont(13));
     m_emailLabel->setFixedWidth(107);
     m_emailLabel->setAlignment(Qt::AlignCenter);
     m_emailEdit = new QLineEdit(m_emailRow);
     m_emailEdit->setObjectName(QStringLiteral("emailEdit"));
-    m_emailEdit->setFont(tahoma(13));
+    m_emailEdit->setFont(dialogFont(13));
     m_emailEdit->setMaxLength(emailMaxLength);
     emailRow->addWidget(m_emailLabel);
     emailRow->addWidget(m_emailEdit, 1);
@@ -251,7 +244,7 @@ void FeedbackDialog::buildLayout()
     buttonRow->setContentsMargins(3, 3, 3, 3);
     m_sendButton = new QPushButton(QIcon(QStringLiteral(":/icons/feedback")), QString(), m_buttonRow);
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
-    m_sendButton->setFont(tahoma(13, true));
+    m_sendButton->setFont(dialogFont(13, true));
     m_sendButton->setFixedSize(180, 34);
     // The dialog has no default button: Enter in the e-mail box must not send.
     m_sendButton->setAutoDefault(false);

@@ -2,6 +2,7 @@
 
 #include "core/TextDecoding.h"
 #include "core/VendorSite.h"
+#include "gui/common/DialogFont.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/MessageBox.h"
 #include "gui/language/FlagPictures.h"
@@ -29,21 +30,13 @@ const QString kTranslatorKey = QStringLiteral("INFO:Translated By");
 // The entry that was selected when the dialog was last created; it lives for the whole process.
 QString initialLanguage;
 
-QFont tahoma(int pixels, bool bold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, int fontPixels)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     // Captions come from language files: never let the label guess rich text.
     label->setTextFormat(Qt::PlainText);
-    label->setFont(tahoma(fontPixels));
+    label->setFont(dialogFont(fontPixels));
     label->setGeometry(geometry);
     return label;
 }
@@ -52,7 +45,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setFont(tahoma(16));
+    button->setFont(dialogFont(16));
     button->setGeometry(geometry);
     return button;
 }
@@ -118,7 +111,7 @@ void LanguageDialog::setTerminate(std::function<void()> terminate)
 
 void LanguageDialog::buildLayout()
 {
-    setFont(tahoma(11));
+    setFont(dialogFont(11));
     setFixedSize(622, 227);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -128,7 +121,7 @@ void LanguageDialog::buildLayout()
 
     m_languageBox = new QComboBox(this);
     m_languageBox->setObjectName(QStringLiteral("languageBox"));
-    m_languageBox->setFont(tahoma(13));
+    m_languageBox->setFont(dialogFont(13));
     m_languageBox->setEditable(false);
     m_languageBox->setIconSize(QSize(16, 16));
     m_languageBox->setItemDelegate(new FlagItemDelegate(m_languageBox));
@@ -146,7 +139,7 @@ void LanguageDialog::buildLayout()
     m_translatorsView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_translatorsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_translatorsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_translatorsView->setFont(tahoma(16));
+    m_translatorsView->setFont(dialogFont(16));
     QPalette face = m_translatorsView->palette();
     face.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_translatorsView->setPalette(face);

@@ -12,13 +12,18 @@ EditActions::EditActions(TextEditor* editor, QObject* parent)
     : QObject(parent)
     , m_editor(editor)
 {
-    m_undoAction = makeAction("undoAction", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("undo"));
-    m_cutAction = makeAction("cutAction", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("cut"));
-    m_copyAction = makeAction("copyAction", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("copy"));
-    m_pasteAction =
-        makeAction("pasteAction", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), QStringLiteral("paste"));
-    m_deleteAction = makeAction("deleteAction", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete), QStringLiteral("delete"));
-    m_selectAllAction = makeAction("selectAllAction", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), {});
+    m_undoAction =
+        makeAction("undoAction", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("undo"));
+    m_cutAction =
+        makeAction("cutAction", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("cut"));
+    m_copyAction =
+        makeAction("copyAction", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("copy"));
+    m_pasteAction = makeAction("pasteAction", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                               QStringLiteral("paste"));
+    m_deleteAction =
+        makeAction("deleteAction", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete), QStringLiteral("delete"));
+    m_selectAllAction =
+        makeAction("selectAllAction", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), {});
 
     bind(m_undoAction, [this] { m_editor->undo(); });
     bind(m_cutAction, [this] { m_editor->cut(); });

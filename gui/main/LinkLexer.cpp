@@ -77,8 +77,8 @@ void LinkLexer::styleText(int start, int end)
         return;
     // Links never span lines, so styling whole lines keeps every link in one piece.
     const long line = sci->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(end - 1));
-    end = static_cast<int>(
-        qMax<long>(end, sci->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))));
+    end = static_cast<int>(qMax<long>(
+        end, sci->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line))));
 
     QByteArray bytes(end - start + 1, Qt::Uninitialized);
     sci->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<long>(start), static_cast<long>(end),

@@ -10,7 +10,8 @@ class LinkLexer : public QsciLexerCustom
 {
     Q_OBJECT
 public:
-    enum Style {
+    enum Style
+    {
         Default = 0,
         Link = 1,
         VisitedLink = 2,

@@ -1,21 +1,21 @@
 #include "gui/main/MainWindow.h"
 
-#include "gui/about/RandomSource.h"
-#include "gui/about/AboutDialog.h"
-#include "gui/about/TickSource.h"
-#include "gui/main/EditActions.h"
-#include "gui/common/ErrorBox.h"
-#include "gui/common/FileDialogs.h"
-#include "gui/main/PlainTextConsoleLog.h"
-#include "gui/main/WindowGeometryKeeper.h"
-#include "gui/common/MessageBox.h"
-#include "gui/main/TextEditor.h"
 #include "core/VendorSite.h"
 #include "core/VersionInfo.h"
-#include "gui/language/LanguageDialog.h"
-#include "i18n/Translation.h"
+#include "gui/about/AboutDialog.h"
+#include "gui/about/RandomSource.h"
+#include "gui/about/TickSource.h"
+#include "gui/common/ErrorBox.h"
+#include "gui/common/FileDialogs.h"
+#include "gui/common/MessageBox.h"
 #include "gui/feedback/FeedbackDialog.h"
+#include "gui/language/LanguageDialog.h"
+#include "gui/main/EditActions.h"
+#include "gui/main/PlainTextConsoleLog.h"
+#include "gui/main/TextEditor.h"
+#include "gui/main/WindowGeometryKeeper.h"
 #include "gui/update/UpdateCheckUi.h"
+#include "i18n/Translation.h"
 #include "platform/DataFolder.h"
 #include "platform/UrlOpener.h"
 
@@ -24,11 +24,11 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -249,8 +249,7 @@ void MainWindow::buildMenus()
     m_onlineHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(m_onlineHelpAction);
     addSeparator(help, "onlineHelpSeparator");
-    m_updateNotificationsAction =
-        addItem(help, "updateNotificationsAction", QStringLiteral("Update Notifications"));
+    m_updateNotificationsAction = addItem(help, "updateNotificationsAction", QStringLiteral("Update Notifications"));
     m_updateNotificationsAction->setCheckable(true);
     m_updateNotificationsAction->setChecked(true);
     // Enabled once the background update check has finished.
@@ -262,18 +261,15 @@ void MainWindow::buildMenus()
     m_aboutAction = addItem(help, "aboutAction", QStringLiteral("&About..."), QStringLiteral("about"));
 
     const std::pair<QAction*, void (MainWindow::*)()> commands[] = {
-        {m_clearAction, &MainWindow::clearText},
-        {m_loadPdfAction, &MainWindow::openPdfFiles},
-        {m_saveTextAction, &MainWindow::saveAsText},
-        {m_wordWrapAction, &MainWindow::applyWordWrap},
-        {m_onlineHelpAction, &MainWindow::openOnlineHelp},
-        {m_resetAction, &MainWindow::resetToDefaults},
-        {m_aboutAction, &MainWindow::showAbout},
-        {m_languageAction, &MainWindow::chooseLanguage},
+        {m_clearAction, &MainWindow::clearText},           {m_loadPdfAction, &MainWindow::openPdfFiles},
+        {m_saveTextAction, &MainWindow::saveAsText},       {m_wordWrapAction, &MainWindow::applyWordWrap},
+        {m_onlineHelpAction, &MainWindow::openOnlineHelp}, {m_resetAction, &MainWindow::resetToDefaults},
+        {m_aboutAction, &MainWindow::showAbout},           {m_languageAction, &MainWindow::chooseLanguage},
         {m_feedbackAction, &MainWindow::sendFeedback},
     };
     for (const auto& [action, command] : commands)
-        connect(action, &QAction::triggered, this, [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_engineGroup, &QActionGroup::triggered, this,
             [this](QAction* action) { runGuarded(this, [&] { chooseEngine(action); }); });
@@ -472,7 +468,8 @@ void MainWindow::dropEvent(QDropEvent* event)
     // The drop is finished before the conversion starts, so the program the files came from is not kept
     // waiting for the whole batch.
     if (!files.isEmpty())
-        QMetaObject::invokeMethod(this, [this, files] { convertFiles(files); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, files] { convertFiles(files); }, Qt::QueuedConnection);
 }
 
 void MainWindow::clearText()

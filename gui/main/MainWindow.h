@@ -1,11 +1,11 @@
 #pragma once
 
-#include "gui/common/AppContext.h"
 #include "core/AppIdentity.h"
-#include "extract/ConversionDriver.h"
 #include "core/Settings.h"
+#include "extract/ConversionDriver.h"
 #include "extract/PdfiumEngine.h"
 #include "extract/XpdfEngine.h"
+#include "gui/common/AppContext.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

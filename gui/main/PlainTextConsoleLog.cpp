@@ -11,8 +11,8 @@ PlainTextConsoleLog::PlainTextConsoleLog(QPlainTextEdit* view)
 void PlainTextConsoleLog::appendLine(const QString& line)
 {
     const QString text = m_view->toPlainText();
-    appendText((text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) + line +
-               QLatin1Char('\n'));
+    appendText((text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) + line
+               + QLatin1Char('\n'));
 }
 
 void PlainTextConsoleLog::appendText(const QString& text)

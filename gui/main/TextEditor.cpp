@@ -1,8 +1,8 @@
 #include "gui/main/TextEditor.h"
 
-#include "gui/main/LinkLexer.h"
-#include "core/LinkScanner.h"
 #include "core/FileSaving.h"
+#include "core/LinkScanner.h"
+#include "gui/main/LinkLexer.h"
 #include "platform/UrlOpener.h"
 
 #include <QContextMenuEvent>
@@ -205,8 +205,8 @@ QString TextEditor::linkAt(const QPoint& viewportPoint) const
 {
     if (viewportPoint.x() < marginsWidth())
         return {};
-    const long position = sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(viewportPoint.x()),
-                              viewportPoint.y());
+    const long position =
+        sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(viewportPoint.x()), viewportPoint.y());
     if (position < 0)
         return {};
     const long line = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
@@ -250,8 +250,7 @@ void TextEditor::mousePressEvent(QMouseEvent* event)
     m_linkClickPending = false;
     const QPoint point = event->position().toPoint();
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) && !linkAt(point).isEmpty()) {
-        const long position =
-            sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()), point.y());
+        const long position = sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()), point.y());
         const long selectionStart = sci(SCI_GETSELECTIONSTART);
         const long selectionEnd = sci(SCI_GETSELECTIONEND);
         if (!(selectionStart < selectionEnd && position >= selectionStart && position < selectionEnd)) {

@@ -14,9 +14,9 @@ class Settings;
 // that fails is shown once and not again until a write succeeds.
 //
 // The rules of the saved entries: a move saves the position, a resize of a normal window its position and
-// size, of a maximised one only its state (the entries of the normal state keep the last normal geometry), and a minimised one rewrites the
-// file unchanged. Geometry that Qt hands over while the window is hidden was set by the program, not the
-// user, and is not saved.
+// size, of a maximised one only its state (the entries of the normal state keep the last normal geometry), and a
+// minimised one rewrites the file unchanged. Geometry that Qt hands over while the window is hidden was set by the
+// program, not the user, and is not saved.
 class WindowGeometryKeeper : public QObject
 {
     Q_OBJECT
@@ -41,7 +41,13 @@ protected:
 
 private:
     // What one move or resize of the window asks to write, with the geometry it had then.
-    enum class Entry { Position, NormalGeometry, Maximized, Unchanged };
+    enum class Entry
+    {
+        Position,
+        NormalGeometry,
+        Maximized,
+        Unchanged
+    };
     struct PendingSave
     {
         Entry entry;

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QThread>
 
-UpdateCheckUi::UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction,
-                             std::function<void()> startChecker, std::function<void()> showPopup, QWidget* window)
+UpdateCheckUi::UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction, std::function<void()> startChecker,
+                             std::function<void()> showPopup, QWidget* window)
     : QObject(window)
     , m_state(state)
     , m_notificationsAction(notificationsAction)

@@ -1,7 +1,8 @@
 #include "gui/update/UpdatePopup.h"
 
-#include "online/Check.h"
+#include "gui/common/DialogFont.h"
 #include "i18n/Translation.h"
+#include "online/Check.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>
@@ -28,13 +29,6 @@ namespace {
 constexpr int ClientWidth = 320;
 constexpr int ClientHeight = 68;
 constexpr int AnimationMs = 100;
-
-QFont tahoma(int pixelHeight)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelHeight);
-    return font;
-}
 
 } // namespace
 
@@ -63,7 +57,7 @@ UpdatePopup::UpdatePopup(const Inputs& inputs, QWidget* parent)
     // focus from the window the user works in.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setFont(tahoma(11));
+    setFont(dialogFont(11));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     buildLayout();
@@ -124,7 +118,7 @@ void UpdatePopup::buildLayout()
     m_titleLabel->setGeometry(3, 3, 224, 16);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setTextFormat(Qt::PlainText);
-    QFont bold = tahoma(13);
+    QFont bold = dialogFont(13);
     bold.setBold(true);
     m_titleLabel->setFont(bold);
 
@@ -134,7 +128,7 @@ void UpdatePopup::buildLayout()
     m_linkLabel->setAlignment(Qt::AlignCenter);
     m_linkLabel->setWordWrap(true);
     m_linkLabel->setTextFormat(Qt::PlainText);
-    QFont underlined = tahoma(13);
+    QFont underlined = dialogFont(13);
     underlined.setUnderline(true);
     m_linkLabel->setFont(underlined);
     m_linkLabel->setCursor(Qt::PointingHandCursor);
@@ -152,9 +146,9 @@ void UpdatePopup::buildLayout()
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     // The window's body drags it; the text panel, the link and the close button do not.
-    for (QObject* handle : {static_cast<QObject*>(this), static_cast<QObject*>(m_frame),
-                            static_cast<QObject*>(m_iconLabel), static_cast<QObject*>(m_titleLabel),
-                            static_cast<QObject*>(m_buttonStrip)})
+    for (QObject* handle :
+         {static_cast<QObject*>(this), static_cast<QObject*>(m_frame), static_cast<QObject*>(m_iconLabel),
+          static_cast<QObject*>(m_titleLabel), static_cast<QObject*>(m_buttonStrip)})
         handle->installEventFilter(this);
 }
 
@@ -217,11 +211,14 @@ void UpdatePopup::countDownToClose()
     m_animation->setDuration(AnimationMs);
     m_animation->setStartValue(m_fullGeometry);
     m_animation->setEndValue(centrePoint());
-    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
-        close();
-        // Back to full size, so that the window object stays as it was created.
-        setGeometry(m_fullGeometry);
-    }, Qt::SingleShotConnection);
+    connect(
+        m_animation, &QPropertyAnimation::finished, this,
+        [this] {
+            close();
+            // Back to full size, so that the window object stays as it was created.
+            setGeometry(m_fullGeometry);
+        },
+        Qt::SingleShotConnection);
     m_animation->start();
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +24,6 @@ Outcome extract(const QStringList& arguments)
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-
 const QByteArray kHello = "Hello, world!\r\nGoodbye, world!";
 
 TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
@@ -37,7 +37,8 @@ TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
         QByteArray out;
     } cases[] = {
         {"one file", {hello}, kHello},
-        {"files joined by CR CR, written with the text's line break", {hello, scan, hello},
+        {"files joined by CR CR, written with the text's line break",
+         {hello, scan, hello},
          kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello},
         {"two one-line texts: only CRs were seen", {scan, scan}, "Text after a scan\r\rText after a scan"},
         {"the engine named", {QStringLiteral("--engine"), QStringLiteral("pdfium"), scan}, "Text after a scan"},
@@ -74,7 +75,8 @@ TEST(QuilloryExtractTest, AnErrorEndsTheBatchAndKeepsEarlierText)
         {dir.filePath(QStringLiteral("missing.pdf")), "System Error.  Code: 2.\r\nNo such file or directory."},
     };
     for (const auto& c : cases) {
-        const Outcome run = extract({fixturePath("corpus/pdfium/hello_world.pdf"), c.failing, fixturePath("made/scan-then-text.pdf")});
+        const Outcome run =
+            extract({fixturePath("corpus/pdfium/hello_world.pdf"), c.failing, fixturePath("made/scan-then-text.pdf")});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, kHello);
         EXPECT_EQ(run.err, "quillory-extract: " + c.message + "\n");
@@ -89,8 +91,9 @@ TEST(QuilloryExtractTest, VersionHelpAndUsage)
     const Outcome help = extract({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.startsWith("usage: quillory-extract"));
-    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("--engine"), QStringLiteral("x"), QStringLiteral("a.pdf")},
-                                         QStringList{QStringLiteral("--bogus")}, QStringList{QStringLiteral("--output")}}) {
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{QStringLiteral("--engine"), QStringLiteral("x"), QStringLiteral("a.pdf")},
+          QStringList{QStringLiteral("--bogus")}, QStringList{QStringLiteral("--output")}}) {
         const Outcome run = extract(arguments);
         EXPECT_EQ(run.status, 2) << qPrintable(arguments.join(' '));
         EXPECT_TRUE(run.err.startsWith("quillory-extract: ")) << run.err.constData();

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace {
@@ -34,17 +34,17 @@ protected:
 TEST_F(IniFileTest, ReadingRules)
 {
     IniFile ini(write("\xEF\xBB\xBF"
-                      "Left=1\r\n"                  // before the first section: ignored
+                      "Left=1\r\n" // before the first section: ignored
                       "; a remark\n"
                       "\t[ Settings ]  \r"
                       "  Width = 0x2A0 \r\n"
                       "Height=$1F\n"
-                      "width=999\n"                 // the same name in other case: the first one counts
-                      "Flag\n"                      // no "=": an entry without a value
+                      "width=999\n" // the same name in other case: the first one counts
+                      "Flag\n"      // no "=": an entry without a value
                       "Name =  two words \n"
                       "Empty=\n"
                       "\n"
-                      "[settings]\n"                // the same section again
+                      "[settings]\n" // the same section again
                       "Top=-12\n"
                       "[Other]\n"
                       "Top=5\n"));
@@ -69,9 +69,9 @@ TEST_F(IniFileTest, Integers)
         const char* text;
         int value;
     } cases[] = {
-        {"672", 672}, {"-5", -5},     {"+7", 7},       {"0x2A0", 672}, {"0X2a0", 672}, {"$2A0", 672},
-        {"$FFFFFFFF", -1}, {"0x", 0}, {"$", 0},        {"12abc", 0},   {"", 0},        {"1.5", 0},
-        {"0x1G", 0},  {"99999999999", 0}, {"$123456789", 0}, {"-", 0},
+        {"672", 672},      {"-5", -5},         {"+7", 7},         {"0x2A0", 672}, {"0X2a0", 672}, {"$2A0", 672},
+        {"$FFFFFFFF", -1}, {"0x", 0},          {"$", 0},          {"12abc", 0},   {"", 0},        {"1.5", 0},
+        {"0x1G", 0},       {"99999999999", 0}, {"$123456789", 0}, {"-", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IniFile::toInteger(QString::fromLatin1(c.text), 0), c.value) << c.text;

@@ -2,7 +2,6 @@
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -80,8 +79,8 @@ TEST(TextDecodingTest, DecodesEachEncoding)
         {"UTF-8", "Z\xC3\xBCrich \xE2\x82\xAC", Encoding::Utf8, InvalidUtf8::Throw, utf16(u"Zürich €")},
         {"a mark is text here", "\xEF\xBB\xBFx", Encoding::Utf8, InvalidUtf8::Throw, utf16(u"\uFEFFx")},
         {"invalid UTF-8 replaced", "caf\xE9!", Encoding::Utf8, InvalidUtf8::Replace, utf16(u"caf\uFFFD!")},
-        {"an unfinished sequence at the end is dropped when replacing", "caf\xC3", Encoding::Utf8,
-         InvalidUtf8::Replace, "caf"},
+        {"an unfinished sequence at the end is dropped when replacing", "caf\xC3", Encoding::Utf8, InvalidUtf8::Replace,
+         "caf"},
         {"UTF-16 LE", QByteArray("\xA9\x03x\0", 4), Encoding::Utf16LE, InvalidUtf8::Throw, utf16(u"\u03A9x")},
         {"UTF-16 BE", QByteArray("\x03\xA9\0x", 4), Encoding::Utf16BE, InvalidUtf8::Throw, utf16(u"\u03A9x")},
         {"a UTF-16 mark is text here", QByteArray("\xFF\xFEx\0", 4), Encoding::Utf16LE, InvalidUtf8::Throw,
@@ -128,8 +127,14 @@ TEST(TextDecodingTest, DecodesByTheMark)
         {"a second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", Encoding::Utf8, utf16(u"\uFEFFx")},
         {"UTF-16 LE mark", QByteArray("\xFF\xFE\xA9\x03", 4), Encoding::Windows1252, utf16(u"\u03A9")},
         {"UTF-16 BE mark", QByteArray("\xFE\xFF\x03\xA9", 4), Encoding::Utf8, utf16(u"\u03A9")},
-        {"no mark: Windows-1252", "Fran\xE7" "ais", Encoding::Windows1252, utf16(u"Français")},
-        {"no mark: UTF-8", "Fran\xC3\xA7" "ais", Encoding::Utf8, utf16(u"Français")},
+        {"no mark: Windows-1252",
+         "Fran\xE7"
+         "ais",
+         Encoding::Windows1252, utf16(u"Français")},
+        {"no mark: UTF-8",
+         "Fran\xC3\xA7"
+         "ais",
+         Encoding::Utf8, utf16(u"Français")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextDecoding::decodeByMark(c.bytes, c.withoutMark), c.text) << c.what;

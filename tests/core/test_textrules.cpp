@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,8 +77,13 @@ TEST(TextRulesTest, AppendRuleAndSavedBytes)
          lines({"a", "", "b"}),
          LineBreak::CRLF,
          "a\r\n\r\nb"},
-        {"line separators win", {"a", "b\u2028c"}, lines({"a", "", "b", "c"}), LineBreak::LineSeparator,
-         "a\xE2\x80\xA8\xE2\x80\xA8" "b\xE2\x80\xA8" "c"},
+        {"line separators win",
+         {"a", "b\u2028c"},
+         lines({"a", "", "b", "c"}),
+         LineBreak::LineSeparator,
+         "a\xE2\x80\xA8\xE2\x80\xA8"
+         "b\xE2\x80\xA8"
+         "c"},
         {"LF-only text after one line", {"x\ny"}, lines({"x", "y"}), LineBreak::LF, "x\ny"},
     };
     QTemporaryDir dir;

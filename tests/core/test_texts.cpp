@@ -3,6 +3,7 @@
 #include "core/VendorSite.h"
 
 #include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +31,8 @@ TEST(ErrorTextTest, FullStopOnlyAfterCharactersAboveU002E)
 
 TEST(VendorSiteTest, HelpAddressOfAProductName)
 {
-    EXPECT_EQ(VendorSite::onlineHelpUrl("127.0.0.1:8080", "Quillory").toString(), "http://127.0.0.1:8080/help/quillory/");
+    EXPECT_EQ(VendorSite::onlineHelpUrl("127.0.0.1:8080", "Quillory").toString(),
+              "http://127.0.0.1:8080/help/quillory/");
     EXPECT_EQ(VendorSite::onlineHelpUrl("example.org", "Quillory PDF Text Reader").toString(),
               "http://example.org/help/quillory-pdf-text-reader/");
 }

@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cerrno>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
-#include "extract/ConversionDriver.h"
 #include "core/TextDocument.h"
+#include "extract/ConversionDriver.h"
 #include "extract/PdfiumEngine.h"
 #include "platform/Exception.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +24,6 @@ public:
     bool finished = false;
 };
 
-
 const QString kHello = QStringLiteral("Hello, world!\r\nGoodbye, world!");
 
 TEST(ConversionDriverTest, AppendsEachFileInOrder)
@@ -36,8 +36,8 @@ TEST(ConversionDriverTest, AppendsEachFileInOrder)
     convertFiles({hello, scan, hello}, engine, document, view);
 
     EXPECT_EQ(document.text(), kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello);
-    EXPECT_EQ(view.statuses, QStringList({"Loading " + hello + "...", "Loading " + scan + "...",
-                                          "Loading " + hello + "...", ""}));
+    EXPECT_EQ(view.statuses,
+              QStringList({"Loading " + hello + "...", "Loading " + scan + "...", "Loading " + hello + "...", ""}));
     EXPECT_EQ(view.eventRounds, 3);
     EXPECT_EQ(view.started, QStringList({"0/3", "1/3", "2/3"}));
     EXPECT_TRUE(view.finished);
@@ -50,8 +50,8 @@ TEST(ConversionDriverTest, AnErrorEndsTheBatchAndKeepsEarlierText)
     RecordingView view;
     const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
     try {
-        convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")}, engine,
-                     document, view);
+        convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")},
+                     engine, document, view);
         FAIL() << "no error";
     } catch (const Exception& error) {
         EXPECT_EQ(error.message(), "Password required oder invalid password");
@@ -78,8 +78,9 @@ TEST(ConversionDriverTest, AHostileFileEndsTheBatchAndKeepsEarlierText)
         RecordingView view;
         const QString hostile = fixturePath(c.file);
         try {
-            convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), hostile, fixturePath("made/scan-then-text.pdf")},
-                         engine, document, view);
+            convertFiles(
+                {fixturePath("corpus/pdfium/hello_world.pdf"), hostile, fixturePath("made/scan-then-text.pdf")}, engine,
+                document, view);
             ADD_FAILURE() << c.file << ": no error";
         } catch (const Exception& error) {
             EXPECT_EQ(error.message(), c.message) << c.file;

@@ -1,6 +1,6 @@
+#include "extract/PdfDocument.h"
 #include "extract/PdfException.h"
 #include "extract/PdfiumEngine.h"
-#include "extract/PdfDocument.h"
 #include "platform/OsError.h"
 #include "support/Fixtures.h"
 
@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +20,6 @@
 namespace {
 
 const QString kLibrary = QStringLiteral(PDFIUM_LIBRARY);
-
 
 QString messageOf(const std::function<void()>& body)
 {
@@ -110,7 +109,7 @@ TEST(PdfiumEngineTest, HostileFilesGiveTheirTextOrAnError)
         {"made/truncated-in-content.pdf", ""}, // repaired; the content breaks off before any text
         {"made/truncated-before-pages.pdf", notPdf},
         {"made/xref-outside.pdf", "Hello hostile"}, // the objects are found by scanning
-        {"made/deep-nesting.pdf", ""}, // the resources cannot be read, so no font draws text
+        {"made/deep-nesting.pdf", ""},              // the resources cannot be read, so no font draws text
         {"made/page-tree-loop.pdf", noPage},
         // The count a page tree declares is capped by the pages it really references.
         {"made/huge-page-count.pdf", "Hello hostile"},
@@ -150,10 +149,8 @@ TEST(PdfiumEngineTest, PathsThatAreNoReadableFileGiveTheSystemError)
         int error;
     } cases[] = {
         {fifo, EINVAL}, // nothing to map, as for an empty file
-        {dir.path(), EISDIR},
-        {plain + QStringLiteral("/inner.pdf"), ENOTDIR},
-        {dangling, ENOENT},
-        {dir.filePath(QString(300, QLatin1Char('x'))), ENAMETOOLONG},
+        {dir.path(), EISDIR}, {plain + QStringLiteral("/inner.pdf"), ENOTDIR},
+        {dangling, ENOENT},   {dir.filePath(QString(300, QLatin1Char('x'))), ENAMETOOLONG},
     };
     PdfiumEngine engine(kLibrary);
     for (const auto& c : cases)

@@ -4,10 +4,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cerrno>
-
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -41,15 +40,20 @@ TEST(ReadTextLinesTest, SplitsAndDecodesLikeALineReader)
         {"CR then CR LF", "a\r\r\nb", Encoding::Utf8, {"a", "", "b"}},
         {"strict UTF-8 that is valid", "Z\xC3\xBCrich", Encoding::Utf8, {QString::fromUtf8("Zürich")}},
         {"Windows-1252", "\x93q\x94 \x80 \xE9", Encoding::Windows1252, {QString::fromUtf8("“q” € é")}},
-        {"undefined Windows-1252 bytes", "\x81\x8D\x8F\x90\x9D", Encoding::Windows1252,
+        {"undefined Windows-1252 bytes",
+         "\x81\x8D\x8F\x90\x9D",
+         Encoding::Windows1252,
          {QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D")}},
         {"UTF-8 mark only", "\xEF\xBB\xBF", Encoding::Utf8, {}},
         {"UTF-8 mark overrides Windows-1252", "\xEF\xBB\xBF\xC3\xA9\r\n", Encoding::Windows1252, {"é"}},
-        {"a second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", Encoding::Utf8,
-         {QChar(0xFEFF) + QStringLiteral("x")}},
-        {"UTF-16 LE mark", QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10), Encoding::Windows1252,
+        {"a second mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFx", Encoding::Utf8, {QChar(0xFEFF) + QStringLiteral("x")}},
+        {"UTF-16 LE mark",
+         QByteArray("\xFF\xFE\xA9\x03\r\x00\n\x00x\x00", 10),
+         Encoding::Windows1252,
          {QString::fromUtf16(u"\u03A9"), "x"}},
-        {"UTF-16 BE mark", QByteArray("\xFE\xFF\x03\xA9\x00\r\x00x", 8), Encoding::Utf8,
+        {"UTF-16 BE mark",
+         QByteArray("\xFE\xFF\x03\xA9\x00\r\x00x", 8),
+         Encoding::Utf8,
          {QString::fromUtf16(u"\u03A9"), "x"}},
         {"block edge", blockEdge, Encoding::Utf8, {QString((1 << 20) - 1, QLatin1Char('a')), "é"}},
     };

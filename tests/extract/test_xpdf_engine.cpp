@@ -8,14 +8,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
+#include <gtest/gtest.h>
 
 // Every test runs in a program folder of its own, in a temporary directory, with an "xpdf" tool folder and a
 // data folder. The tool is the real pdftotext or a shell script written into the tool folder.
-
 
 namespace {
 
@@ -127,14 +126,12 @@ TEST_F(XpdfEngineTest, ReadsWhateverTextTheToolLeaves)
         const char* printed; // what the log shows between its opening and closing lines
     } cases[] = {
         {"empty text", R"(: > "$4")", "", ""},
-        {"every line break", R"(printf 'one\r\ntwo\rthree\n\nfour' > "$4")", "one\r\ntwo\r\nthree\r\n\r\nfour\r\n",
-         ""},
+        {"every line break", R"(printf 'one\r\ntwo\rthree\n\nfour' > "$4")", "one\r\ntwo\r\nthree\r\n\r\nfour\r\n", ""},
         {"UTF-8 mark", R"(printf '\357\273\277Z\303\274rich\n' > "$4")", "Zürich\r\n", ""},
         {"UTF-16 LE mark", R"(printf '\377\376\251\003\n\000x\000' > "$4")", "Ω\r\nx\r\n", ""},
         {"not UTF-8, so Windows-1252", R"(printf '\223quoted\224 caf\351\n' > "$4")", "“quoted” café\r\n", ""},
         // A tool stopped in the middle of a character leaves a file that is not UTF-8; every byte of it stays.
-        {"UTF-8 cut off at the end, so Windows-1252", R"(printf 'caf\303\251 caf\303' > "$4")",
-         "cafÃ© cafÃ\r\n", ""},
+        {"UTF-8 cut off at the end, so Windows-1252", R"(printf 'caf\303\251 caf\303' > "$4")", "cafÃ© cafÃ\r\n", ""},
         {"failing exit code", R"(printf 'partial\n' > "$4"; echo 'Error: damaged'; exit 3)", "partial\r\n",
          "Error: damaged\n"},
         {"crash", R"(echo 'before the crash'; printf kept > "$4"; kill -SEGV $$)", "kept\r\n", "before the crash\n"},
@@ -168,7 +165,8 @@ TEST_F(XpdfEngineTest, FileWithoutTextGoesToTheFallback)
         std::function<void(XpdfEngineTest&)> setUp;
     } cases[] = {
         {"tool writes nothing", [](XpdfEngineTest& t) { t.writeTool("exit 0"); }},
-        {"tool found nowhere", [](XpdfEngineTest& t) {
+        {"tool found nowhere",
+         [](XpdfEngineTest& t) {
              t.writeTool("printf x > \"$4\"");
              ASSERT_TRUE(QFile::setPermissions(t.toolFolder() + QStringLiteral("/pdftotext"),
                                                QFile::ReadOwner | QFile::WriteOwner));
@@ -203,9 +201,8 @@ TEST_F(XpdfEngineTest, FileNamesReachTheToolAsTheyAre)
 {
     linkRealTool();
     const QStringList names = {
-        "with blanks.pdf",  "double \"quotes\".pdf", "single 'quotes'.pdf",       "$(touch x).pdf",
-        "`touch y`.pdf",    "a; touch z.pdf",        "line\nbreak.pdf",           "Ünïcödé ğüşıöç 日本.pdf",
-        "-enc Latin1.pdf",
+        "with blanks.pdf", "double \"quotes\".pdf", "single 'quotes'.pdf",     "$(touch x).pdf",  "`touch y`.pdf",
+        "a; touch z.pdf",  "line\nbreak.pdf",       "Ünïcödé ğüşıöç 日本.pdf", "-enc Latin1.pdf",
     };
     const QString pdfFolder = root.filePath(QStringLiteral("pdfs"));
     ASSERT_TRUE(QDir().mkpath(pdfFolder));
@@ -218,8 +215,8 @@ TEST_F(XpdfEngineTest, FileNamesReachTheToolAsTheyAre)
     }
     // Nothing but the files the test made: no shell ran any part of a name.
     const auto listing = [](const QString& folder) {
-        QStringList entries = QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        QStringList entries =
+            QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
         entries.sort();
         return entries;
     };

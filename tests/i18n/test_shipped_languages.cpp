@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,8 +19,8 @@ const QString kLanguages = kProgramDir + QStringLiteral("/Languages");
 // QCoreApplication::translate() are other functions and are passed over.
 QSet<QString> keysInCode()
 {
-    static const QRegularExpression call(
-        QStringLiteral(R"re((?<![\w.:>])translate\(\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*|u)?"((?:[^"\\]|\\.)*)")re"));
+    static const QRegularExpression call(QStringLiteral(
+        R"re((?<![\w.:>])translate\(\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*|u)?"((?:[^"\\]|\\.)*)")re"));
     QSet<QString> keys;
     QDirIterator files(QStringLiteral(SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);
@@ -101,9 +102,9 @@ TEST(ShippedLanguagesTest, TheTableLeadsEachLanguageToItsFile)
         const char* locale;
         const char* language;
     } cases[] = {
-        {"de-DE", "German"},   {"de-CH", "German"},  {"fr-FR", "French"},           {"fr-CA", "French"},
-        {"es-ES", "Spanish"},  {"es-MX", "Spanish"}, {"es-419", "Spanish"},         {"tr-TR", "Turkish"},
-        {"it-IT", "Italian"},  {"pt-BR", "PortugueseBrazil"}, {"en-US", ""},        {"ja-JP", ""},
+        {"de-DE", "German"},  {"de-CH", "German"},           {"fr-FR", "French"},   {"fr-CA", "French"},
+        {"es-ES", "Spanish"}, {"es-MX", "Spanish"},          {"es-419", "Spanish"}, {"tr-TR", "Turkish"},
+        {"it-IT", "Italian"}, {"pt-BR", "PortugueseBrazil"}, {"en-US", ""},         {"ja-JP", ""},
     };
     for (const auto& c : cases) {
         const quint16 id = languageIdForLocaleName(QString::fromUtf8(c.locale));

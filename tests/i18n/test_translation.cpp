@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,8 +47,8 @@ TEST_F(LanguageFolderTest, WithoutTheFolderEveryKeyStaysEnglish)
 
 TEST_F(LanguageFolderTest, ListsEveryFileEndingInLangTxt)
 {
-    for (const char* name : {"German.lang.txt", "Germanlang.txt", ".hidden.lang.txt", "lang.txt", "notes.txt",
-                             "German.lang.txt.bak"})
+    for (const char* name :
+         {"German.lang.txt", "Germanlang.txt", ".hidden.lang.txt", "lang.txt", "notes.txt", "German.lang.txt.bak"})
         write(QString::fromUtf8(name), "{Send}x\n");
     QDir(languages()).mkdir(QStringLiteral("Folder.lang.txt"));
     loadLanguageFile(QString(), program());
@@ -70,37 +71,130 @@ TEST_F(LanguageFolderTest, ChoosesTheFileByTheLanguageTable)
         const char* languageName;
     } cases[] = {
         {"no table", {}, {"German.lang.txt"}, "", "", ""},
-        {"blanks around both fields, other case of A-Z", "LANGID,File\r\n \t1031 ,  german.LANG.TXT  \r\n",
-         {"German.lang.txt"}, "", "German.lang.txt", "German"},
-        {"first line with the identifier decides", "1031,Missing.lang.txt\n1031,German.lang.txt\n",
-         {"German.lang.txt"}, "", "", ""},
-        {"further commas belong to the file name", "1031,a,b.lang.txt\n", {"a,b.lang.txt", "a.lang.txt"}, "",
-         "a,b.lang.txt", "a,b"},
-        {"blank lines, remarks and other identifiers are passed over; CR alone ends a line",
-         "\n\nremark without comma\n1036,French.lang.txt\r1031,German.lang.txt", {"French.lang.txt", "German.lang.txt"},
-         "", "German.lang.txt", "German"},
-        {"the identifier is compared as text", "01031,German.lang.txt\n1031.0,German.lang.txt\n",
-         {"German.lang.txt"}, "", "", ""},
-        {"only A to Z are folded", "\xEF\xBB\xBF" "1031,\xC3\x87" "eviri.lang.txt\n", {"\xC3\xA7" "eviri.lang.txt"},
-         "", "", ""},
-        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" "1031,\xC3\x87" "eviri.lang.txt\n", {"\xC3\x87" "eviri.lang.txt"},
-         "", "\xC3\x87" "eviri.lang.txt", "\xC3\x87" "eviri"},
-        {"UTF-16 little endian", QByteArray("\xFF\xFE" "1\0" "0\0" "3\0" "1\0" ",\0" "D\0" ".\0" "l\0" "a\0" "n\0" "g\0"
-                                            ".\0" "t\0" "x\0" "t\0", 32),
-         {"D.lang.txt"}, "", "D.lang.txt", "D"},
-        {"UTF-16 big endian", QByteArray("\xFE\xFF" "\0" "1\0" "0\0" "3\0" "1\0" ",\0" "D\0" ".\0" "l\0" "a\0" "n\0" "g\0"
-                                         ".\0" "t\0" "x\0" "t", 32),
-         {"D.lang.txt"}, "", "D.lang.txt", "D"},
-        {"without byte-order mark the table is Windows-1252", "1031,Fran\xE7" "ais \x80.lang.txt\r\n",
-         {"Fran\xC3\xA7" "ais \xE2\x82\xAC.lang.txt"}, "", "Fran\xC3\xA7" "ais \xE2\x82\xAC.lang.txt",
-         "Fran\xC3\xA7" "ais \xE2\x82\xAC"},
-        {"a directory named like a language file is no file", "1031,Folder.lang.txt\n", {}, "", "", ""},
-        {"a named file takes the table's place", "1031,German.lang.txt\n", {"German.lang.txt", "French.lang.txt"},
-         "French.lang.txt", "French.lang.txt", "French"},
-        {"a named file is used untrimmed", "1031,German.lang.txt\n", {"French.lang.txt"}, " French.lang.txt", "", ""},
-        {"a blank name lets the table decide", "1031,German.lang.txt\n", {"German.lang.txt"}, " \t", "German.lang.txt",
+        {"blanks around both fields, other case of A-Z",
+         "LANGID,File\r\n \t1031 ,  german.LANG.TXT  \r\n",
+         {"German.lang.txt"},
+         "",
+         "German.lang.txt",
          "German"},
-        {"a named file that is not in the folder", "1031,German.lang.txt\n", {"German.lang.txt"}, "English.lang.txt", "",
+        {"first line with the identifier decides",
+         "1031,Missing.lang.txt\n1031,German.lang.txt\n",
+         {"German.lang.txt"},
+         "",
+         "",
+         ""},
+        {"further commas belong to the file name",
+         "1031,a,b.lang.txt\n",
+         {"a,b.lang.txt", "a.lang.txt"},
+         "",
+         "a,b.lang.txt",
+         "a,b"},
+        {"blank lines, remarks and other identifiers are passed over; CR alone ends a line",
+         "\n\nremark without comma\n1036,French.lang.txt\r1031,German.lang.txt",
+         {"French.lang.txt", "German.lang.txt"},
+         "",
+         "German.lang.txt",
+         "German"},
+        {"the identifier is compared as text",
+         "01031,German.lang.txt\n1031.0,German.lang.txt\n",
+         {"German.lang.txt"},
+         "",
+         "",
+         ""},
+        {"only A to Z are folded",
+         "\xEF\xBB\xBF"
+         "1031,\xC3\x87"
+         "eviri.lang.txt\n",
+         {"\xC3\xA7"
+          "eviri.lang.txt"},
+         "",
+         "",
+         ""},
+        {"UTF-8 with byte-order mark",
+         "\xEF\xBB\xBF"
+         "1031,\xC3\x87"
+         "eviri.lang.txt\n",
+         {"\xC3\x87"
+          "eviri.lang.txt"},
+         "",
+         "\xC3\x87"
+         "eviri.lang.txt",
+         "\xC3\x87"
+         "eviri"},
+        {"UTF-16 little endian",
+         QByteArray("\xFF\xFE"
+                    "1\0"
+                    "0\0"
+                    "3\0"
+                    "1\0"
+                    ",\0"
+                    "D\0"
+                    ".\0"
+                    "l\0"
+                    "a\0"
+                    "n\0"
+                    "g\0"
+                    ".\0"
+                    "t\0"
+                    "x\0"
+                    "t\0",
+                    32),
+         {"D.lang.txt"},
+         "",
+         "D.lang.txt",
+         "D"},
+        {"UTF-16 big endian",
+         QByteArray("\xFE\xFF"
+                    "\0"
+                    "1\0"
+                    "0\0"
+                    "3\0"
+                    "1\0"
+                    ",\0"
+                    "D\0"
+                    ".\0"
+                    "l\0"
+                    "a\0"
+                    "n\0"
+                    "g\0"
+                    ".\0"
+                    "t\0"
+                    "x\0"
+                    "t",
+                    32),
+         {"D.lang.txt"},
+         "",
+         "D.lang.txt",
+         "D"},
+        {"without byte-order mark the table is Windows-1252",
+         "1031,Fran\xE7"
+         "ais \x80.lang.txt\r\n",
+         {"Fran\xC3\xA7"
+          "ais \xE2\x82\xAC.lang.txt"},
+         "",
+         "Fran\xC3\xA7"
+         "ais \xE2\x82\xAC.lang.txt",
+         "Fran\xC3\xA7"
+         "ais \xE2\x82\xAC"},
+        {"a directory named like a language file is no file", "1031,Folder.lang.txt\n", {}, "", "", ""},
+        {"a named file takes the table's place",
+         "1031,German.lang.txt\n",
+         {"German.lang.txt", "French.lang.txt"},
+         "French.lang.txt",
+         "French.lang.txt",
+         "French"},
+        {"a named file is used untrimmed", "1031,German.lang.txt\n", {"French.lang.txt"}, " French.lang.txt", "", ""},
+        {"a blank name lets the table decide",
+         "1031,German.lang.txt\n",
+         {"German.lang.txt"},
+         " \t",
+         "German.lang.txt",
+         "German"},
+        {"a named file that is not in the folder",
+         "1031,German.lang.txt\n",
+         {"German.lang.txt"},
+         "English.lang.txt",
+         "",
          ""},
         {"a name ending in lang.txt without the dot", {}, {"Germanlang.txt"}, "Germanlang.txt", "Germanlang.txt", ""},
     };
@@ -140,8 +234,14 @@ TEST_F(LanguageFolderTest, LooksUpTheFirstLineThatBeginsWithTheBracedKey)
         {"blanks around the translation are kept", "{Send}  Senden \t\n", "Send", "  Senden \t", "  Senden \t"},
         {"a byte-order mark before the first line", "\xEF\xBB\xBF{Send}Senden", "Send", "Senden", "Senden"},
         {"CR alone ends a line", "{Yes}Ja\r{Send}Senden\r", "Send", "Senden", "Senden"},
-        {"placeholders stay for the caller", "{About %s}\xC3\x9C" "ber %s\n", "About %s", "\xC3\x9C" "ber %s",
-         "\xC3\x9C" "ber %s"},
+        {"placeholders stay for the caller",
+         "{About %s}\xC3\x9C"
+         "ber %s\n",
+         "About %s",
+         "\xC3\x9C"
+         "ber %s",
+         "\xC3\x9C"
+         "ber %s"},
         {"no line for the key", "; remark\n\n{Other}x\n", "Send", "Send", "Send"},
     };
     for (const auto& c : cases) {
@@ -163,10 +263,10 @@ TEST(UserLanguageTest, MapsLocaleNamesToWindowsLanguageIdentifiers)
         const char* name;
         quint16 id;
     } cases[] = {
-        {"en-US", 1033}, {"de-DE", 1031}, {"de_AT.UTF-8", 3079}, {"de-BE", 1031}, {"DE-ch", 2055},
-        {"fr-CA", 3084}, {"es", 3082},    {"es-419", 22538},     {"pt", 1046},    {"pt-PT", 2070},
-        {"tr-TR", 1055}, {"it-CH", 2064}, {"zh-Hant-TW", 1028},  {"zh-Hans-CN", 2052}, {"zh-Hant-XX", 1028},
-        {"sr-Latn-RS", 9242}, {"xx-YY", 1033}, {"C", 1033}, {"", 1033},
+        {"en-US", 1033},      {"de-DE", 1031}, {"de_AT.UTF-8", 3079}, {"de-BE", 1031},      {"DE-ch", 2055},
+        {"fr-CA", 3084},      {"es", 3082},    {"es-419", 22538},     {"pt", 1046},         {"pt-PT", 2070},
+        {"tr-TR", 1055},      {"it-CH", 2064}, {"zh-Hant-TW", 1028},  {"zh-Hans-CN", 2052}, {"zh-Hant-XX", 1028},
+        {"sr-Latn-RS", 9242}, {"xx-YY", 1033}, {"C", 1033},           {"", 1033},
     };
     for (const auto& c : cases)
         EXPECT_EQ(languageIdForLocaleName(QString::fromUtf8(c.name)), c.id) << c.name;

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 struct TagCase
@@ -45,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"OnlyTheTags", "<version></version>", "version", ""},
                       TagCase{"OtherTag", "<url>1.5</url>", "version", ""},
                       TagCase{"MissingClosingTag", "<version>1.5", "version", ""},
-                      TagCase{"EmptyLine", "", "version", ""},
-                      TagCase{"EmptyTag", "<>1.5</>", "", ""},
+                      TagCase{"EmptyLine", "", "version", ""}, TagCase{"EmptyTag", "<>1.5</>", "", ""},
                       TagCase{"InnerSpacesKept", "<important> Read me </important>", "important", " Read me "}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -81,7 +79,8 @@ TEST(MachineGuid, IsALowerCaseGuidDerivedFromTheMachineIdButNotRevealingIt)
     file.close();
 
     const QString guid = readMachineGuid(path);
-    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(guid).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(guid).hasMatch())
         << guid.toStdString();
     EXPECT_EQ(guid, machineGuidFor(rawId));
     QString digits = guid;
@@ -234,17 +233,17 @@ TEST_P(DownloadLinkTable, OpensOnlyWebAddressesElseTheHomePage)
     EXPECT_EQ(downloadLink(GetParam().downloadUrl, "vendor.test").toString(), GetParam().opened);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, DownloadLinkTable,
-    ::testing::Values(LinkCase{"Https", "https://dl.test/q.zip", "https://dl.test/q.zip"},
-                      LinkCase{"Http", "http://dl.test/q.zip", "http://dl.test/q.zip"},
-                      LinkCase{"SchemeInCapitals", "HTTPS://dl.test/q.zip", "https://dl.test/q.zip"},
-                      LinkCase{"Empty", "", "https://vendor.test/"},
-                      LinkCase{"File", "file:///etc/passwd", "https://vendor.test/"},
-                      LinkCase{"Script", "javascript:alert(1)", "https://vendor.test/"},
-                      LinkCase{"Ftp", "ftp://dl.test/q.zip", "https://vendor.test/"},
-                      LinkCase{"NoHost", "http:///q.zip", "https://vendor.test/"},
-                      LinkCase{"NotAnAddress", "download here", "https://vendor.test/"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Addresses, DownloadLinkTable,
+                         ::testing::Values(LinkCase{"Https", "https://dl.test/q.zip", "https://dl.test/q.zip"},
+                                           LinkCase{"Http", "http://dl.test/q.zip", "http://dl.test/q.zip"},
+                                           LinkCase{"SchemeInCapitals", "HTTPS://dl.test/q.zip",
+                                                    "https://dl.test/q.zip"},
+                                           LinkCase{"Empty", "", "https://vendor.test/"},
+                                           LinkCase{"File", "file:///etc/passwd", "https://vendor.test/"},
+                                           LinkCase{"Script", "javascript:alert(1)", "https://vendor.test/"},
+                                           LinkCase{"Ftp", "ftp://dl.test/q.zip", "https://vendor.test/"},
+                                           LinkCase{"NoHost", "http:///q.zip", "https://vendor.test/"},
+                                           LinkCase{"NotAnAddress", "download here", "https://vendor.test/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

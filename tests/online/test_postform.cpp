@@ -1,7 +1,6 @@
-#include "support/LoopbackServer.h"
-
 #include "online/PostForm.h"
 #include "platform/Exception.h"
+#include "support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +48,9 @@ TEST_P(PostFormPath, SendsTheFieldsInOrderPercentEncodedAsUtf8)
     const QByteArray request = server.requests().first();
     EXPECT_TRUE(request.startsWith("POST /php/check2.php HTTP/1.1\r\n")) << request.constData();
     EXPECT_EQ(requestHeader(request, "Content-Type"), "application/x-www-form-urlencoded; charset=UTF-8");
-    EXPECT_EQ(requestBody(request),
-              "cmd=check&appname=KALVARO%20-%20Quillory&empty=&text=Gr%C3%BC%C3%9Fe%20%26%20a%3Db%2Bc%2F%C3%BC%E2%82%AC");
+    EXPECT_EQ(
+        requestBody(request),
+        "cmd=check&appname=KALVARO%20-%20Quillory&empty=&text=Gr%C3%BC%C3%9Fe%20%26%20a%3Db%2Bc%2F%C3%BC%E2%82%AC");
     EXPECT_EQ(requestHeader(request, "Content-Length"), QByteArray::number(requestBody(request).size()));
     EXPECT_EQ(requestHeader(request, "Connection").toLower() == "close", c.closes);
 }
@@ -60,9 +60,9 @@ TEST_P(PostFormPath, PostsAnEmptyFormWithoutFields)
     const PathCase& c = GetParam();
     LoopbackServer server(c.scheme);
     server.setReply("200 OK", "ok");
-    EXPECT_EQ(postForm(QString::fromLatin1(c.scheme_text) + server.hostPort() + "/", {}, 5000,
-                       trustingTestCertificate()),
-              "ok");
+    EXPECT_EQ(
+        postForm(QString::fromLatin1(c.scheme_text) + server.hostPort() + "/", {}, 5000, trustingTestCertificate()),
+        "ok");
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(requestHeader(server.requests().first(), "Content-Length"), "0");
     EXPECT_EQ(requestBody(server.requests().first()), "");
@@ -82,7 +82,8 @@ TEST_P(PostFormPath, AServerThatNeverAnswersFailsWithinTheTimeOut)
 INSTANTIATE_TEST_SUITE_P(Paths, PostFormPath,
                          ::testing::Values(PathCase{"Plain", LoopbackServer::Scheme::Http, "http://", false},
                                            PathCase{"Secure", LoopbackServer::Scheme::Https, "https://", true},
-                                           PathCase{"SecureInCapitals", LoopbackServer::Scheme::Https, "HTTPS://", true}),
+                                           PathCase{"SecureInCapitals", LoopbackServer::Scheme::Https, "HTTPS://",
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase
@@ -116,7 +117,8 @@ TEST_P(PostFormStatus, AnHttpErrorStatusFailsWithTheClientsMessage)
 
 INSTANTIATE_TEST_SUITE_P(Statuses, PostFormStatus,
                          ::testing::Values(FailureCase{"NotFound", "404 Not Found", "Not Found"},
-                                           FailureCase{"ServerError", "500 Internal Server Error", "Internal Server Error"}),
+                                           FailureCase{"ServerError", "500 Internal Server Error",
+                                                       "Internal Server Error"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PostForm, ARefusedConnectionFails)
@@ -159,7 +161,8 @@ TEST_P(PostFormBody, ReturnsTheBodyAsText)
 
 INSTANTIATE_TEST_SUITE_P(
     Charsets, PostFormBody,
-    ::testing::Values(BodyCase{"Utf8Declared", "text/plain; charset=UTF-8", "\xC3\xBC\r\nx", QString::fromUtf8("ü\r\nx")},
+    ::testing::Values(BodyCase{"Utf8Declared", "text/plain; charset=UTF-8", "\xC3\xBC\r\nx",
+                               QString::fromUtf8("ü\r\nx")},
                       BodyCase{"NoneDeclared", "text/plain", "\xE2\x82\xAC", QString::fromUtf8("€")},
                       BodyCase{"Latin1Declared", "text/plain; charset=ISO-8859-1", "\xFC", QString::fromUtf8("ü")}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,9 +1,8 @@
-#include "support/LoopbackServer.h"
-
 #include "online/Check.h"
 #include "online/Scrambler.h"
 #include "online/UpdateCheckThread.h"
 #include "platform/Exception.h"
+#include "support/LoopbackServer.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,7 +18,7 @@ QByteArray answer(const QByteArray& version, const QByteArray& urlLine = "<url>h
                   const QByteArray& result = "1", const QByteArray& important = "")
 {
     return "<version>" + version + "</version>\r\n" + urlLine + "\r\n<date>2026</date>\r\n<result>" + result
-         + "</result>\r\n<size>1</size>\r\n<important>" + important + "</important>\r\n";
+        + "</result>\r\n<size>1</size>\r\n<important>" + important + "</important>\r\n";
 }
 
 class UpdateCheckTest : public ::testing::Test
@@ -123,7 +122,7 @@ struct EarlyFailureCase
     bool guidFails;
     bool localeFails;
     bool httpsWorks;
-    const char* body;   // The form as posted.
+    const char* body; // The form as posted.
     bool answerUsed;
     const char* errors; // What the check recorded in the end.
 };
@@ -164,21 +163,24 @@ TEST_P(UpdateCheckEarlyFailure, OnlyThePlainFallbackForgivesEarlierFailures)
 const char* const FullBody = "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
                              "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
                              "&local=de-AT&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
-const char* const NoGuidBody = "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
-                               "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
-                               "&local=de-AT&guid=";
-const char* const NoLocaleBody = "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
-                                 "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
-                                 "&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
+const char* const NoGuidBody =
+    "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
+    "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
+    "&local=de-AT&guid=";
+const char* const NoLocaleBody =
+    "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
+    "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
+    "&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdateCheckEarlyFailure,
-    ::testing::Values(
-        EarlyFailureCase{"HttpsFailsHttpAnswers", false, false, false, FullBody, true, ""},
-        EarlyFailureCase{"GuidFailsHttpsAnswers", true, false, true, NoGuidBody, false, "Error: GUID generate problem!"},
-        EarlyFailureCase{"LocaleFailsHttpsAnswers", false, true, true, NoLocaleBody, false, "Error: LocaleName2 problem!"},
-        EarlyFailureCase{"GuidFailsHttpAnswers", true, false, false, NoGuidBody, true, ""},
-        EarlyFailureCase{"LocaleFailsHttpAnswers", false, true, false, NoLocaleBody, true, ""}),
+    ::testing::Values(EarlyFailureCase{"HttpsFailsHttpAnswers", false, false, false, FullBody, true, ""},
+                      EarlyFailureCase{"GuidFailsHttpsAnswers", true, false, true, NoGuidBody, false,
+                                       "Error: GUID generate problem!"},
+                      EarlyFailureCase{"LocaleFailsHttpsAnswers", false, true, true, NoLocaleBody, false,
+                                       "Error: LocaleName2 problem!"},
+                      EarlyFailureCase{"GuidFailsHttpAnswers", true, false, false, NoGuidBody, true, ""},
+                      EarlyFailureCase{"LocaleFailsHttpAnswers", false, true, false, NoLocaleBody, true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateCheckTest, WhenBothRequestsFailOnlyTheInstalledVersionIsStored)
@@ -247,8 +249,7 @@ TEST_P(UpdateCheckInvalidAnswer, IsNotUsed)
 INSTANTIATE_TEST_SUITE_P(
     Answers, UpdateCheckInvalidAnswer,
     ::testing::Values(InvalidCase{"Error", "ERROR: unknown product\r\n" + answer("1.5")},
-                      InvalidCase{"ErrorAlone", "ERROR"},
-                      InvalidCase{"Empty", ""},
+                      InvalidCase{"ErrorAlone", "ERROR"}, InvalidCase{"Empty", ""},
                       InvalidCase{"ThreeLines", "<version>1.5</version>\r\n<url>https://dl.test/q.zip</url>\r\nx\r\n"},
                       InvalidCase{"ResultTwo", answer("1.5", "<url>https://dl.test/q.zip</url>", "2")},
                       InvalidCase{"ResultEmpty", answer("1.5", "<url>https://dl.test/q.zip</url>", "")},
@@ -313,13 +314,13 @@ TEST_F(UpdateCheckTest, FiveContactsADayAnnouncingOnTheFirstFour)
     struct Start
     {
         QString day;
-        int requests;     // Contacts so far.
+        int requests; // Contacts so far.
         bool announced;
         const char* count; // Stored after the start.
     };
-    const Start starts[] = {{"12/1/26", 1, true, "1"},  {"12/1/26", 2, true, "2"},  {"12/1/26", 3, true, "3"},
-                            {"12/1/26", 4, true, "4"},  {"12/1/26", 5, false, "5"}, {"12/1/26", 5, false, "5"},
-                            {"12/2/26", 6, true, "1"},  {"12/2/26", 7, true, "2"}};
+    const Start starts[] = {{"12/1/26", 1, true, "1"}, {"12/1/26", 2, true, "2"},  {"12/1/26", 3, true, "3"},
+                            {"12/1/26", 4, true, "4"}, {"12/1/26", 5, false, "5"}, {"12/1/26", 5, false, "5"},
+                            {"12/2/26", 6, true, "1"}, {"12/2/26", 7, true, "2"}};
     int number = 0;
     for (const Start& expected : starts) {
         SCOPED_TRACE(++number);
@@ -364,7 +365,8 @@ struct NotificationChoiceCase
     *os << c.name;
 }
 
-class UpdateCheckNotificationChoice : public UpdateCheckTest, public ::testing::WithParamInterface<NotificationChoiceCase>
+class UpdateCheckNotificationChoice : public UpdateCheckTest,
+                                      public ::testing::WithParamInterface<NotificationChoiceCase>
 {
 };
 

@@ -3,17 +3,15 @@
 
 #include "pdfium/fpdf_api.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The library's functions, looked up by name; the types are those of the public declarations.
-struct Api {
+struct Api
+{
     decltype(&FPDF_InitLibrary) initLibrary;
     decltype(&FPDF_LoadMemDocument64) loadMemDocument64;
     decltype(&FPDF_CloseDocument) closeDocument;
@@ -35,18 +34,17 @@ struct Api {
     decltype(&FPDFText_GetText) getText;
 };
 
-template <typename F>
-void resolve(void *library, const char *name, F &function)
+template <typename F> void resolve(void* library, const char* name, F& function)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     ASSERT_NE(function, nullptr) << name;
 }
 
-const Api &api()
+const Api& api()
 {
     static Api instance = [] {
-        Api a {};
-        void *library = dlopen(PDFIUM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        Api a{};
+        void* library = dlopen(PDFIUM_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
         EXPECT_NE(library, nullptr) << dlerror();
         if (!library)
             return a;
@@ -68,20 +66,20 @@ const Api &api()
     return instance;
 }
 
-std::string readFile(const fs::path &path)
+std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string fixture(const std::string &name)
+std::string fixture(const std::string& name)
 {
     std::string data = readFile(fs::path(QUILLORY_FIXTURE_DIR) / name);
     EXPECT_FALSE(data.empty()) << name;
     return data;
 }
 
-std::u16string utf16(const std::string &utf8)
+std::u16string utf16(const std::string& utf8)
 {
     std::u16string out;
     for (size_t i = 0; i < utf8.size();) {
@@ -102,9 +100,10 @@ std::u16string utf16(const std::string &utf8)
 }
 
 // An open document over a buffer that outlives it, as the program's mmap does.
-class Document {
+class Document
+{
 public:
-    explicit Document(std::string data, const char *password = nullptr)
+    explicit Document(std::string data, const char* password = nullptr)
         : m_data(std::move(data))
         , m_handle(api().loadMemDocument64(m_data.data(), m_data.size(), password))
         , m_error(api().getLastError())
@@ -115,8 +114,8 @@ public:
         if (m_handle)
             api().closeDocument(m_handle);
     }
-    Document(const Document &) = delete;
-    Document &operator=(const Document &) = delete;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
 
     FPDF_DOCUMENT handle() const { return m_handle; }
     unsigned long error() const { return m_error; }
@@ -160,23 +159,24 @@ TEST(PdfiumLoad, ReportsPdfiumErrorCodes)
 {
     const std::string hello = fixture("pdfium/hello_world.pdf");
     const std::string encrypted = fixture("pdfium/encrypted.pdf");
-    struct Case {
-        const char *what;
+    struct Case
+    {
+        const char* what;
         std::string data;
-        const char *password;
+        const char* password;
         unsigned long error;
     } cases[] = {
-        { "not a PDF", "This is a text file, not a PDF.\n", nullptr, kErrFormat },
-        { "empty file", "", nullptr, kErrFormat },
-        { "truncated beyond repair", hello.substr(0, 60), nullptr, kErrFormat },
-        { "password missing", encrypted, nullptr, kErrPassword },
-        { "password wrong", encrypted, "5679", kErrPassword },
-        { "user password", encrypted, "1234", kErrSuccess },
-        { "owner password", encrypted, "5678", kErrSuccess },
-        { "empty user password, none given", fixture("pdfjs/empty_protected.pdf"), nullptr, kErrSuccess },
-        { "stream length past the end, repaired", fixture("pdfium/bug_57.pdf"), nullptr, kErrSuccess },
+        {"not a PDF", "This is a text file, not a PDF.\n", nullptr, kErrFormat},
+        {"empty file", "", nullptr, kErrFormat},
+        {"truncated beyond repair", hello.substr(0, 60), nullptr, kErrFormat},
+        {"password missing", encrypted, nullptr, kErrPassword},
+        {"password wrong", encrypted, "5679", kErrPassword},
+        {"user password", encrypted, "1234", kErrSuccess},
+        {"owner password", encrypted, "5678", kErrSuccess},
+        {"empty user password, none given", fixture("pdfjs/empty_protected.pdf"), nullptr, kErrSuccess},
+        {"stream length past the end, repaired", fixture("pdfium/bug_57.pdf"), nullptr, kErrSuccess},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Document doc(c.data, c.password);
         EXPECT_EQ(doc.handle() != nullptr, c.error == kErrSuccess) << c.what;
         EXPECT_EQ(doc.error(), c.error) << c.what;
@@ -188,7 +188,7 @@ TEST(PdfiumLoad, RejectsPageIndexOutsideDocument)
 {
     Document doc(fixture("pdfium/hello_world.pdf"));
     ASSERT_EQ(api().getPageCount(doc.handle()), 1);
-    for (int index : { -1, 1, 1000 }) {
+    for (int index : {-1, 1, 1000}) {
         EXPECT_EQ(api().loadPage(doc.handle(), index), nullptr) << index;
         EXPECT_EQ(api().getLastError(), kErrPage) << index;
     }
@@ -234,28 +234,30 @@ TEST(PdfiumText, GetTextCountsUnitsWithTheTerminatingNul)
     ASSERT_EQ(count, static_cast<int>(expected.size()));
 
     unsigned short buffer[128];
-    struct Case {
+    struct Case
+    {
         int start;
         int count;
         int written; // units including the NUL, 0 when the arguments are refused
     } cases[] = {
-        { 0, -1, 0 },
-        { -1, 5, 0 },
-        { count, 1, 0 },
-        { 0, 0, 1 },
-        { 0, 1, 2 },
-        { 7, 5, 6 },
-        { 0, count, count + 1 },
-        { 0, 1000, count + 1 },
-        { count - 3, 1000, 4 },
+        {0, -1, 0},
+        {-1, 5, 0},
+        {count, 1, 0},
+        {0, 0, 1},
+        {0, 1, 2},
+        {7, 5, 6},
+        {0, count, count + 1},
+        {0, 1000, count + 1},
+        {count - 3, 1000, 4},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         std::memset(buffer, 0xBD, sizeof buffer);
         const int written = api().getText(textPage, c.start, c.count, buffer);
         ASSERT_EQ(written, c.written) << c.start << "," << c.count;
         if (written == 0)
             continue;
-        EXPECT_EQ(std::u16string(buffer, buffer + written - 1), expected.substr(static_cast<size_t>(c.start), written - 1));
+        EXPECT_EQ(std::u16string(buffer, buffer + written - 1),
+                  expected.substr(static_cast<size_t>(c.start), written - 1));
         EXPECT_EQ(buffer[written - 1], 0);
         EXPECT_EQ(buffer[written], 0xBDBD) << "wrote past the terminating NUL";
     }
@@ -266,21 +268,22 @@ TEST(PdfiumText, GetTextCountsUnitsWithTheTerminatingNul)
 
 TEST(PdfiumText, MatchesPdfiumOnSmallFiles)
 {
-    struct Case {
-        const char *file;
+    struct Case
+    {
+        const char* file;
         std::u16string text;
     } cases[] = {
-        { "pdfium/hello_world.pdf", utf16(fixture("pdfium/hello_world.expected.txt")) },
+        {"pdfium/hello_world.pdf", utf16(fixture("pdfium/hello_world.expected.txt"))},
         // Control codes in the content stream carry no text.
-        { "pdfium/control_characters.pdf", utf16(fixture("pdfium/control_characters.expected.txt")) },
+        {"pdfium/control_characters.pdf", utf16(fixture("pdfium/control_characters.expected.txt"))},
         // Right-to-left text comes in reading order, also where the PDF mirrors its glyphs.
-        { "pdfium/hebrew_mirrored.pdf", utf16(fixture("pdfium/hebrew_mirrored.expected.txt")) },
+        {"pdfium/hebrew_mirrored.pdf", utf16(fixture("pdfium/hebrew_mirrored.expected.txt"))},
         // One line break between paragraphs, none at the end of the page.
-        { "pdfjs/two_paragraphs.pdf", u"The first paragraph.\r\nThe second paragraph." },
+        {"pdfjs/two_paragraphs.pdf", u"The first paragraph.\r\nThe second paragraph."},
         // A hyphen at the end of a line stays a hyphen with its line break (PDFium would say U+FFFE).
-        { "pdfium/bug_781804.pdf", u"Verita-\r\nserum\r\nUser\u2010\r\ngenerated" },
+        {"pdfium/bug_781804.pdf", u"Verita-\r\nserum\r\nUser\u2010\r\ngenerated"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         Document doc(fixture(c.file));
         ASSERT_NE(doc.handle(), nullptr) << c.file;
         EXPECT_EQ(doc.pageText(0), c.text) << c.file;
@@ -391,7 +394,7 @@ TEST(PdfiumCorpus, EveryFileKeepsTheTextConventions)
     if (!fs::is_directory(corpus))
         GTEST_SKIP() << corpus << " is absent";
     int files = 0;
-    for (const auto &entry : fs::recursive_directory_iterator(corpus)) {
+    for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
         if (entry.path().extension() != ".pdf")
             continue;
         ++files;

@@ -6,25 +6,23 @@
 
 #include "pdfium/fpdf_api.h"
 
+#include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <string>
 #include <vector>
 
 namespace {
 
-template <typename F>
-F resolve(void *library, const char *name)
+template <typename F> F resolve(void* library, const char* name)
 {
     return reinterpret_cast<F>(dlsym(library, name));
 }
 
-void appendUtf8(std::string &out, const std::vector<unsigned short> &units, int count)
+void appendUtf8(std::string& out, const std::vector<unsigned short>& units, int count)
 {
     for (int i = 0; i < count; ++i) {
         unsigned int c = units[i];
@@ -52,13 +50,13 @@ void appendUtf8(std::string &out, const std::vector<unsigned short> &units, int 
 
 } // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s LIBPDFIUM FILE.pdf\n", argv[0]);
         return 1;
     }
-    void *library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         std::fprintf(stderr, "%s\n", dlerror());
         return 1;
@@ -81,13 +79,15 @@ int main(int argc, char **argv)
     }
 
     int fd = open(argv[2], O_RDONLY);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (fd < 0 || fstat(fd, &info) != 0) {
         std::perror(argv[2]);
         return 1;
     }
     const size_t size = static_cast<size_t>(info.st_size);
-    void *data = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+    void* data = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
     close(fd);
     if (data == MAP_FAILED)
         data = nullptr;

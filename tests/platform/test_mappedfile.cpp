@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,8 +71,7 @@ TEST(MappedFileDeathTest, OtherBusErrorsKeepTheirEffect)
     ASSERT_GE(plainFd, 0);
     MappedFile mapping;
     ASSERT_TRUE(mapping.map(fd, pageSize));
-    auto* plain = static_cast<const volatile char*>(
-        mmap(nullptr, 2 * pageSize, PROT_READ, MAP_PRIVATE, plainFd, 0));
+    auto* plain = static_cast<const volatile char*>(mmap(nullptr, 2 * pageSize, PROT_READ, MAP_PRIVATE, plainFd, 0));
     ASSERT_NE(plain, MAP_FAILED);
     const auto endedBySignal = [](int status) {
         return WIFSIGNALED(status) && (WTERMSIG(status) == SIGBUS || WTERMSIG(status) == SIGABRT);

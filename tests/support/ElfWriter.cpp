@@ -56,8 +56,8 @@ QByteArray makeElf(ElfClass elfClass, const QList<QPair<QByteArray, QByteArray>>
     file[4] = is64 ? 2 : 1;
     file[5] = 1; // little-endian
     file[6] = 1;
-    putLittleEndian(file, 16, 2, 2);                 // executable
-    putLittleEndian(file, 18, is64 ? 62 : 3, 2);     // x86-64 or i386
+    putLittleEndian(file, 16, 2, 2);             // executable
+    putLittleEndian(file, 18, is64 ? 62 : 3, 2); // x86-64 or i386
     putLittleEndian(file, 20, 1, 4);
     putLittleEndian(file, is64 ? 0x28 : 0x20, tableOffset, word);
     putLittleEndian(file, is64 ? 0x34 : 0x28, static_cast<quint64>(headerSize), 2);

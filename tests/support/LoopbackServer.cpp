@@ -20,10 +20,10 @@ const TestCertificate& testCertificate()
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
-                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
-                       QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                       QStringLiteral("-out"), cert});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
             throw std::runtime_error("openssl could not make the test certificate");
         QFile certFile(cert);
@@ -86,9 +86,8 @@ protected:
             const LoopbackServer::Reply reply = m_owner->reply();
             if (reply.silent)
                 return;
-            socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: " + reply.contentType
-                          + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-                          + "\r\nConnection: close\r\n\r\n" + reply.body);
+            socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: "
+                          + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
             socket->disconnectFromHost();
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -107,17 +106,21 @@ LoopbackServer::LoopbackServer(Scheme scheme)
     m_core = new LoopbackServerCore(this, scheme == Scheme::Https);
     m_core->moveToThread(&m_thread);
     m_thread.start();
-    QMetaObject::invokeMethod(m_core, [this] {
-        m_core->listen(QHostAddress::LocalHost, 0);
-        m_port = m_core->serverPort();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_core,
+        [this] {
+            m_core->listen(QHostAddress::LocalHost, 0);
+            m_port = m_core->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
     if (m_port == 0)
         throw std::runtime_error("the test server could not listen");
 }
 
 LoopbackServer::~LoopbackServer()
 {
-    QMetaObject::invokeMethod(m_core, [this] { delete m_core; }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_core, [this] { delete m_core; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

@@ -23,7 +23,11 @@ const TestCertificate& testCertificate();
 class LoopbackServer
 {
 public:
-    enum class Scheme { Http, Https };
+    enum class Scheme
+    {
+        Http,
+        Https
+    };
 
     explicit LoopbackServer(Scheme scheme = Scheme::Http);
     ~LoopbackServer();

@@ -9,7 +9,10 @@
 class ScriptedRandom : public RandomSource
 {
 public:
-    explicit ScriptedRandom(std::vector<int> values) : m_values(std::move(values)) {}
+    explicit ScriptedRandom(std::vector<int> values)
+        : m_values(std::move(values))
+    {
+    }
 
     int below(int range) override
     {

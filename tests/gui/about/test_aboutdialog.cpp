@@ -1,9 +1,9 @@
-#include "support/RecordingUrlOpener.h"
 #include "ScriptedRandom.h"
-#include "gui/common/MessageBox.h"
 #include "gui/about/AboutDialog.h"
 #include "gui/about/TickSource.h"
+#include "gui/common/MessageBox.h"
 #include "platform/UrlOpener.h"
+#include "support/RecordingUrlOpener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -166,7 +166,8 @@ void AboutDialogTest::picturesFollowTheDevicePixelRatio()
     {
         QLabel* picture;
         QSize size;
-    } pictures[] = {{box->m_logo, QSize(344, 105)}, {box->m_hiddenPicture, QSize(320, 214)}, {box->m_programIcon, QSize(32, 32)}};
+    } pictures[] = {
+        {box->m_logo, QSize(344, 105)}, {box->m_hiddenPicture, QSize(320, 214)}, {box->m_programIcon, QSize(32, 32)}};
     for (const auto& [picture, size] : pictures) {
         const QPixmap shown = picture->pixmap();
         QVERIFY2(!shown.isNull(), qPrintable(picture->objectName()));
@@ -353,9 +354,8 @@ void AboutDialogTest::linksOpenTheVendorsPages_data()
     QTest::newRow("web site link") << QStringLiteral("webLink") << QStringLiteral("http://127.0.0.1:8631/");
     QTest::newRow("Acknowledgements...") << QStringLiteral("creditsAction")
                                          << QStringLiteral("https://127.0.0.1:8631/blog/credits-and-acknowledgements/");
-    QTest::newRow("How to uninstall...") << QStringLiteral("uninstallAction")
-                                         << QStringLiteral(
-                                                "http://127.0.0.1:8631/blog/how-to-uninstall-kalvaro-software/");
+    QTest::newRow("How to uninstall...") << QStringLiteral(
+        "uninstallAction") << QStringLiteral("http://127.0.0.1:8631/blog/how-to-uninstall-kalvaro-software/");
 }
 
 void AboutDialogTest::linksOpenTheVendorsPages()

@@ -56,7 +56,11 @@ private slots:
             QStringList captions;
         } seen;
         playTheUser([&seen](QMessageBox& box) {
-            seen = {box.text(), box.textFormat(), box.icon(), box.windowTitle(), box.parentWidget(),
+            seen = {box.text(),
+                    box.textFormat(),
+                    box.icon(),
+                    box.windowTitle(),
+                    box.parentWidget(),
                     box.windowModality(),
                     {box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
                      box.button(QMessageBox::Cancel)->text()}};
@@ -65,8 +69,8 @@ private slots:
         // Yes comes before No among the standard buttons' values, whatever order the flags are written in; the
         // list is one caption short, so Cancel keeps Qt's.
         const QMessageBox::StandardButton pressed = MessageBox::show(
-            &window, QMessageBox::Question, QStringLiteral("Neu starten"), QStringLiteral("Jetzt <b>neu</b> & starten?"),
-            QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes,
+            &window, QMessageBox::Question, QStringLiteral("Neu starten"),
+            QStringLiteral("Jetzt <b>neu</b> & starten?"), QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes,
             {QStringLiteral("<i>Ja</i>"), QStringLiteral("Nein")});
 
         QCOMPARE(pressed, QMessageBox::No);
@@ -92,8 +96,9 @@ private slots:
         QFETCH(QMessageBox::StandardButtons, buttons);
         QFETCH(QMessageBox::StandardButton, answer);
         playTheUser([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
-        QCOMPARE(MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Title"), QStringLiteral("Text"), buttons),
-                 answer);
+        QCOMPARE(
+            MessageBox::show(nullptr, QMessageBox::Warning, QStringLiteral("Title"), QStringLiteral("Text"), buttons),
+            answer);
     }
 
     void aBoxCanBeModalToItsWindowOnly()

@@ -1,8 +1,7 @@
-#include "support/LoopbackServer.h"
-
-#include "i18n/Translation.h"
 #include "gui/common/MessageBox.h"
 #include "gui/feedback/FeedbackDialog.h"
+#include "i18n/Translation.h"
+#include "support/LoopbackServer.h"
 
 #include <QCursor>
 #include <QDir>
@@ -172,7 +171,7 @@ void TestFeedbackDialog::useLanguage(const QByteArray& table)
     QVERIFY(file.write(table) == table.size());
     file.close();
     loadLanguageFile(table.isEmpty() ? QStringLiteral("none.lang.txt") : QStringLiteral("Test.lang.txt"),
-                 ProgramFolder(m_programFolder.filePath(QStringLiteral("quillory"))));
+                     ProgramFolder(m_programFolder.filePath(QStringLiteral("quillory"))));
 }
 
 void TestFeedbackDialog::deleteClosedDialogs()
@@ -192,7 +191,8 @@ void TestFeedbackDialog::choicePanelsShowTheChoice_data()
     QTest::newRow("dislike picture") << QStringList{"dislikeFace"} << false << true;
     QTest::newRow("like then dislike") << QStringList{"likeChoice", "dislikeChoice"} << false << true;
     QTest::newRow("dislike then like picture") << QStringList{"dislikeChoice", "likeFace"} << true << false;
-    QTest::newRow("chosen panel again stays chosen") << QStringList{"likeChoice", "likeFace", "likeChoice"} << true << false;
+    QTest::newRow("chosen panel again stays chosen")
+        << QStringList{"likeChoice", "likeFace", "likeChoice"} << true << false;
 }
 
 void TestFeedbackDialog::choicePanelsShowTheChoice()
@@ -210,7 +210,8 @@ void TestFeedbackDialog::choicePanelsShowTheChoice()
     }
 
     const QPalette system = QApplication::palette();
-    const QList<QPair<FeedbackChoice*, bool>> panels{{form->m_likeChoice, likeChosen}, {form->m_dislikeChoice, dislikeChosen}};
+    const QList<QPair<FeedbackChoice*, bool>> panels{{form->m_likeChoice, likeChosen},
+                                                     {form->m_dislikeChoice, dislikeChosen}};
     for (const auto& [panel, chosen] : panels) {
         const QPalette look = panel->palette();
         QCOMPARE(panel->isChosen(), chosen);
@@ -293,16 +294,20 @@ void TestFeedbackDialog::sendsTheEnteredFeedback_data()
     QTest::newRow("message only") << QByteArray() << QStringList() << QStringLiteral("  \n Great tool \n\n")
                                   << QString() << expectedFields(QStringLiteral("Great tool"));
     QTest::newRow("like with an address in blanks")
-        << QByteArray() << QStringList{"likeFace"} << QStringLiteral("Nice\nwork") << QStringLiteral("  a.b+c@mail.example.org \t")
+        << QByteArray() << QStringList{"likeFace"} << QStringLiteral("Nice\nwork")
+        << QStringLiteral("  a.b+c@mail.example.org \t")
         << expectedFields(QStringLiteral("I like it!\rNice\r\nwork"), QStringLiteral("a.b+c@mail.example.org"));
-    QTest::newRow("dislike after like") << QByteArray() << QStringList{"likeChoice", "dislikeChoice"} << QStringLiteral("Slow")
-                                        << QString() << expectedFields(QStringLiteral("I dislike it!\rSlow"));
+    QTest::newRow("dislike after like") << QByteArray() << QStringList{"likeChoice", "dislikeChoice"}
+                                        << QStringLiteral("Slow") << QString()
+                                        << expectedFields(QStringLiteral("I dislike it!\rSlow"));
     QTest::newRow("translated like caption")
-        << QByteArray("{I like it!}Mi piace!\r\n") << QStringList{"likeChoice"} << QStringLiteral("Bello")
-        << QString() << expectedFields(QStringLiteral("I like it! (Mi piace!)\rBello"));
-    QTest::newRow("non-ASCII message")
-        << QByteArray() << QStringList() << QStringLiteral("Çok güzel — 日本語 🙂 & a=b+c%")
-        << QStringLiteral("x@y.z") << expectedFields(QStringLiteral("Çok güzel — 日本語 🙂 & a=b+c%"), QStringLiteral("x@y.z"));
+        << QByteArray("{I like it!}Mi piace!\r\n") << QStringList{"likeChoice"} << QStringLiteral("Bello") << QString()
+        << expectedFields(QStringLiteral("I like it! (Mi piace!)\rBello"));
+    QTest::newRow("non-ASCII message") << QByteArray() << QStringList()
+                                       << QStringLiteral("Çok güzel — 日本語 🙂 & a=b+c%")
+                                       << QStringLiteral("x@y.z")
+                                       << expectedFields(QStringLiteral("Çok güzel — 日本語 🙂 & a=b+c%"),
+                                                         QStringLiteral("x@y.z"));
 }
 
 void TestFeedbackDialog::sendsTheEnteredFeedback()

@@ -80,10 +80,13 @@ private:
     void writeGermanAndFrench()
     {
         writeLanguage(QStringLiteral("LanguageCodes.csv"), "1031,German.lang.txt\r\n1036,French.lang.txt\r\n");
-        writeLanguage(QStringLiteral("German.lang.txt"),
-                      "{INFO:Translated By}Hans\n{Language}Sprache\n{User Interface Language:}Sprache der Oberfl\xC3\xA4" "che:\n"
-                      "{Translated by:}\xC3\x9C" "bersetzt von:\n{Cancel}Abbrechen\n"
-                      "{Contribute to Translation}<b>Mithelfen</b>\n");
+        writeLanguage(
+            QStringLiteral("German.lang.txt"),
+            "{INFO:Translated By}Hans\n{Language}Sprache\n{User Interface Language:}Sprache der Oberfl\xC3\xA4"
+            "che:\n"
+            "{Translated by:}\xC3\x9C"
+            "bersetzt von:\n{Cancel}Abbrechen\n"
+            "{Contribute to Translation}<b>Mithelfen</b>\n");
         writeLanguage(QStringLiteral("French.lang.txt"), "{INFO:Translated By}Marie, Luc\n{Language}Langue\n");
     }
 
@@ -91,8 +94,8 @@ private:
     {
         loadLanguageFile(QString(), ProgramFolder(executable()));
         AppContext context{ProgramFolder(executable()), dir.path(), QStringLiteral("vendor.test"), &opener, {}};
-        auto dialog = std::make_unique<LanguageDialog>(context, dataFolder(),
-                                                     [this](const QString& name) { stored << name; });
+        auto dialog =
+            std::make_unique<LanguageDialog>(context, dataFolder(), [this](const QString& name) { stored << name; });
         dialog->setTerminate([this] { ++terminated; });
         dialog->show();
         return dialog;
@@ -165,8 +168,12 @@ private slots:
                  (QStringList{"arabic", "ChineseSimplified", "English", "French", "German"}));
         QCOMPARE(dialog->m_languageBox->currentText(), QString("German"));
         QCOMPARE(dialog->windowTitle(), QString("Sprache"));
-        QCOMPARE(dialog->m_languageLabel->text(), QString::fromUtf8("Sprache der Oberfl\xC3\xA4" "che:"));
-        QCOMPARE(dialog->m_translatorsLabel->text(), QString::fromUtf8("\xC3\x9C" "bersetzt von:"));
+        QCOMPARE(dialog->m_languageLabel->text(),
+                 QString::fromUtf8("Sprache der Oberfl\xC3\xA4"
+                                   "che:"));
+        QCOMPARE(dialog->m_translatorsLabel->text(),
+                 QString::fromUtf8("\xC3\x9C"
+                                   "bersetzt von:"));
         QCOMPARE(dialog->m_okButton->text(), QString("OK"));
         QCOMPARE(dialog->m_cancelButton->text(), QString("Abbrechen"));
         // A caption from a file is shown as it is written, never as markup.
@@ -231,7 +238,7 @@ private slots:
                                     "echo It is safe to delete this file.\n"
                                     "sleep 1\n"
                                     "exec '"
-                                    + dir.path().toLocal8Bit() + "/Quill'\\''ory dir/quillory'\n";
+            + dir.path().toLocal8Bit() + "/Quill'\\''ory dir/quillory'\n";
         QCOMPARE(readAll(dataFolder() + "start.sh"), expected);
         QTRY_VERIFY_WITH_TIMEOUT(!readAll(dataFolder() + "restarted.txt").isEmpty(), 20000);
         QCOMPARE(readAll(dataFolder() + "restarted.txt").trimmed(), programPath().toLocal8Bit());
@@ -258,13 +265,15 @@ private slots:
         QTest::addColumn<bool>("removeFile");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("two names, each trimmed") << "Dutch" << QByteArray("{INFO:Translated By} Anna de Vries ,\tBob  \n")
-                                                 << false << "Anna de Vries\nBob";
-        QTest::newRow("no line: the key itself") << "Dutch" << QByteArray("{Other}x\n") << false << "INFO:Translated By";
+        QTest::newRow("two names, each trimmed")
+            << "Dutch" << QByteArray("{INFO:Translated By} Anna de Vries ,\tBob  \n") << false << "Anna de Vries\nBob";
+        QTest::newRow("no line: the key itself")
+            << "Dutch" << QByteArray("{Other}x\n") << false << "INFO:Translated By";
         QTest::newRow("nothing after the brace") << "Dutch" << QByteArray("{INFO:Translated By}\n") << false << "";
-        QTest::newRow("a file that cannot be read") << "Dutch" << QByteArray("{INFO:Translated By}Anna\n") << true << "";
-        QTest::newRow("English reads no file") << "English" << QByteArray("{INFO:Translated By}Someone\n") << false
-                                               << "Kalvaro";
+        QTest::newRow("a file that cannot be read")
+            << "Dutch" << QByteArray("{INFO:Translated By}Anna\n") << true << "";
+        QTest::newRow("English reads no file")
+            << "English" << QByteArray("{INFO:Translated By}Someone\n") << false << "Kalvaro";
     }
 
     void translatorBox()
@@ -350,8 +359,8 @@ private slots:
 
     void everyShippedLanguageHasAFlag()
     {
-        const QStringList files = QDir(QStringLiteral(PROGRAM_DIR) + "/Languages")
-                                      .entryList({QStringLiteral("*.lang.txt")}, QDir::Files);
+        const QStringList files =
+            QDir(QStringLiteral(PROGRAM_DIR) + "/Languages").entryList({QStringLiteral("*.lang.txt")}, QDir::Files);
         QVERIFY(!files.isEmpty());
         for (const QString& file : files) {
             const QString name = languageNameOf(file);

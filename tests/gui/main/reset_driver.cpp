@@ -19,7 +19,7 @@ int main(int argc, char** argv)
     if (arguments.size() != 3)
         return 2;
     MainWindow window(AppContext{ProgramFolder(QDir(arguments[1]).filePath(QStringLiteral("quillory"))), arguments[2],
-                               QStringLiteral("127.0.0.1:9"), nullptr, &startProgramDetached});
+                                 QStringLiteral("127.0.0.1:9"), nullptr, &startProgramDetached});
     if (!window.isStarted())
         return 3;
     window.show();

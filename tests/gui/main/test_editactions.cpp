@@ -1,5 +1,4 @@
 #include "EditorHost.h"
-
 #include "gui/main/EditActions.h"
 #include "gui/main/TextEditor.h"
 

@@ -1,17 +1,17 @@
-#include "support/RecordingUrlOpener.h"
 #include "gui/about/AboutDialog.h"
-#include "gui/main/EditActions.h"
-#include "i18n/Translation.h"
-#include "i18n/UserLanguage.h"
 #include "gui/common/FileDialogs.h"
 #include "gui/common/MessageBox.h"
 #include "gui/common/QuilloryApplication.h"
+#include "gui/main/EditActions.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/TextEditor.h"
 #include "gui/main/WindowGeometryKeeper.h"
+#include "i18n/Translation.h"
+#include "i18n/UserLanguage.h"
 #include "platform/OsError.h"
 #include "platform/UrlOpener.h"
 #include "support/Fixtures.h"
+#include "support/RecordingUrlOpener.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -133,8 +133,9 @@ void TestMainWindow::cleanup()
 std::unique_ptr<MainWindow> TestMainWindow::makeWindow(const QString& executable)
 {
     const QString program = executable.isEmpty() ? m_programFolder.filePath(QStringLiteral("quillory")) : executable;
-    return std::make_unique<MainWindow>(AppContext{ProgramFolder(program), m_userData.path(), QStringLiteral("127.0.0.1:9"),
-                                                 &m_opener, [this](const QString& exe) { m_started.append(exe); }});
+    return std::make_unique<MainWindow>(AppContext{ProgramFolder(program), m_userData.path(),
+                                                   QStringLiteral("127.0.0.1:9"), &m_opener,
+                                                   [this](const QString& exe) { m_started.append(exe); }});
 }
 
 void TestMainWindow::shouldHaveDefaultState()
@@ -247,19 +248,10 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
     QStringList popup;
     for (QAction* action : window->m_contextMenu->actions())
         popup.append(action->isSeparator() ? action->objectName() : action->text());
-    QCOMPARE(popup, QStringList({"&Undo", "contextUndoSeparator", "Cu&t", "&Copy", "&Paste", "&Delete", "contextDeleteSeparator", "Select &All"}));
+    QCOMPARE(popup,
+             QStringList({"&Undo", "contextUndoSeparator", "Cu&t", "&Copy", "&Paste", "&Delete",
+                          "contextDeleteSeparator", "Select &All"}));
 }
-
-
-
-
-
-
-
-
-
-
-
 
 void TestMainWindow::wordWrapFollowsItsMenuItem()
 {
@@ -321,7 +313,8 @@ void TestMainWindow::loadedFilesAreAppendedAndSaved()
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
+    FileDialogs::setNextOpenAnswer(
+        {fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
     QTest::mouseClick(window->m_loadButton, Qt::LeftButton);
     QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
     QCOMPARE(window->statusText(), QString());
@@ -377,7 +370,8 @@ void TestMainWindow::anErrorEndsTheBatchAndIsShown()
 {
     auto window = makeWindow();
     const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
-    FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")});
+    FileDialogs::setNextOpenAnswer(
+        {fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")});
     window->m_loadPdfAction->trigger();
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
     QCOMPARE(window->m_editor->text(), kHello);
@@ -403,10 +397,12 @@ void TestMainWindow::progressShowsDuringABatch()
     QList<int> seen;
     // Looked at while the first file's pending events are delivered, and again at the second file's.
     QTimer::singleShot(0, [&] {
-        seen << !window->m_progressBar->isHidden() << window->m_progressBar->maximum() << window->m_progressBar->value();
+        seen << !window->m_progressBar->isHidden() << window->m_progressBar->maximum()
+             << window->m_progressBar->value();
         QTimer::singleShot(0, [&] { seen << window->m_progressBar->value(); });
     });
-    window->convertFiles({fixturePath("corpus/pdfminer/font-size-test.pdf"), fixturePath("corpus/pdfium/hello_world.pdf")});
+    window->convertFiles(
+        {fixturePath("corpus/pdfminer/font-size-test.pdf"), fixturePath("corpus/pdfium/hello_world.pdf")});
     QCOMPARE(seen, QList<int>({1, 200, 0, 100}));
     QVERIFY(window->m_progressBar->isHidden());
 }
@@ -469,8 +465,9 @@ void TestMainWindow::firstStartWritesNothingUntilTheWindowMoves()
     window->move(100, 120);
     QTRY_COMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\n\r\n"));
     window->resize(700, 450);
-    QTRY_COMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
-                                                 "Width=700\r\nWindowState=Normal\r\n\r\n"));
+    QTRY_COMPARE(readAll(settingsPath()),
+                 QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
+                            "Width=700\r\nWindowState=Normal\r\n\r\n"));
 }
 
 void TestMainWindow::settingsAreRestored_data()
@@ -483,15 +480,14 @@ void TestMainWindow::settingsAreRestored_data()
     QTest::addColumn<bool>("wordWrap");
     QTest::newRow("all saved") << QByteArray("[Settings]\nLeft=10\nTop=20\nWidth=0x2A0\nHeight=500\n") << false
                                << QRect(10, 20, 672, 500) << false << false << true;
-    QTest::newRow("left without top, width too large")
-        << QByteArray("[Settings]\nLeft=10\nWidth=99999\nHeight=400\n") << true << QRect(0, 0, 684, 400) << false
-        << false << true;
+    QTest::newRow("left without top, width too large") << QByteArray("[Settings]\nLeft=10\nWidth=99999\nHeight=400\n")
+                                                       << true << QRect(0, 0, 684, 400) << false << false << true;
     QTest::newRow("other letter case") << QByteArray("[Settings]\nWindowState=maximized\nEngine=pdfium\nWordWrap=off\n")
                                        << true << QRect(0, 0, 684, 441) << false << false << true;
-    QTest::newRow("exact words") << QByteArray("[Settings]\nWindowState=Maximized\nEngine=PDFium\nWordWrap=OFF\n") << true
-                                 << QRect(0, 0, 684, 441) << true << true << false;
-    QTest::newRow("not UTF-8") << QByteArray("[Settings]\nEngine=PDFium\nName=caf\xE9\n") << true << QRect(0, 0, 684, 441)
-                               << false << false << true;
+    QTest::newRow("exact words") << QByteArray("[Settings]\nWindowState=Maximized\nEngine=PDFium\nWordWrap=OFF\n")
+                                 << true << QRect(0, 0, 684, 441) << true << true << false;
+    QTest::newRow("not UTF-8") << QByteArray("[Settings]\nEngine=PDFium\nName=caf\xE9\n") << true
+                               << QRect(0, 0, 684, 441) << false << false << true;
 }
 
 void TestMainWindow::settingsAreRestored()
@@ -542,8 +538,7 @@ void TestMainWindow::choicesAreWritten()
     QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=PDFium\r\n\r\n"));
     window->m_wordWrapAction->trigger();
     window->m_xpdfAction->trigger();
-    QCOMPARE(readAll(settingsPath()),
-             QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\n\r\n"));
+    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\n\r\n"));
 }
 
 void TestMainWindow::aSettingsFileThatCannotBeWrittenIsReported()
@@ -556,7 +551,8 @@ void TestMainWindow::aSettingsFileThatCannotBeWrittenIsReported()
     m_errors.clear();
     window->m_pdfiumAction->trigger();
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(settingsPath())), qPrintable(m_errors[0]));
+    QVERIFY2(m_errors[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(settingsPath())),
+             qPrintable(m_errors[0]));
     QVERIFY(window->m_pdfiumAction->isChecked());
     QVERIFY(QDir().rmdir(settingsPath()));
 }
@@ -593,8 +589,9 @@ void TestMainWindow::closingSavesTheLastGeometryAtOnce()
     window->move(100, 120);
     window->resize(700, 450);
     window->close();
-    QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
-                                                 "Width=700\r\nWindowState=Normal\r\n\r\n"));
+    QCOMPARE(readAll(settingsPath()),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
+                        "Width=700\r\nWindowState=Normal\r\n\r\n"));
 }
 
 void TestMainWindow::xpdfIsTheDefaultEngine()
@@ -623,9 +620,12 @@ void TestMainWindow::secondaryWindowsOpen_data()
 {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("title");
-    QTest::newRow("about") << "aboutAction" << "About Quillory";
-    QTest::newRow("feedback") << "feedbackAction" << "Quillory feedback";
-    QTest::newRow("language") << "languageAction" << "Language";
+    QTest::newRow("about") << "aboutAction"
+                           << "About Quillory";
+    QTest::newRow("feedback") << "feedbackAction"
+                              << "Quillory feedback";
+    QTest::newRow("language") << "languageAction"
+                              << "Language";
 }
 
 void TestMainWindow::secondaryWindowsOpen()

@@ -5,9 +5,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 namespace {

@@ -1,8 +1,7 @@
 #include "EditorHost.h"
-
-#include "support/RecordingUrlOpener.h"
 #include "gui/main/LinkLexer.h"
 #include "gui/main/TextEditor.h"
+#include "support/RecordingUrlOpener.h"
 
 #include <QScrollBar>
 #include <QToolTip>
@@ -39,8 +38,10 @@ void TestTextEditor::init()
 
 QPoint TestTextEditor::pointOf(TextEditor* editor, int position)
 {
-    const int x = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position)));
-    const int y = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(position)));
+    const int x =
+        static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position)));
+    const int y =
+        static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, long(position)));
     return QPoint(x + 2, y + editor->textHeight(0) / 2);
 }
 

@@ -93,8 +93,9 @@ void TestWindowGeometryKeeper::flushSavesAtOnce()
     window.move(100, 120);
     window.resize(700, 450);
     keeper.flush();
-    QCOMPARE(readSettings(), QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
-                                        "Width=700\r\nWindowState=Normal\r\n\r\n"));
+    QCOMPARE(readSettings(),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nLeft=100\r\nTop=120\r\nHeight=450\r\n"
+                        "Width=700\r\nWindowState=Normal\r\n\r\n"));
     QVERIFY(!keeper.hasPendingSave());
 }
 

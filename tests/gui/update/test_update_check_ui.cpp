@@ -1,7 +1,6 @@
-#include "support/LoopbackServer.h"
-
-#include "online/UpdateCheckThread.h"
 #include "gui/update/UpdateCheckUi.h"
+#include "online/UpdateCheckThread.h"
+#include "support/LoopbackServer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,7 +86,7 @@ private:
     QByteArray answer(const QByteArray& important = "")
     {
         return "<version>1.5</version>\n<url>https://dl.test/q.zip</url>\n\n<result>1</result>\n\n<important>"
-             + important + "</important>\n";
+            + important + "</important>\n";
     }
 
     QTemporaryDir m_dir;

@@ -1,9 +1,8 @@
-#include "support/RecordingUrlOpener.h"
 #include "gui/update/UpdatePopup.h"
-
 #include "i18n/Translation.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UrlOpener.h"
+#include "support/RecordingUrlOpener.h"
 
 #include <QApplication>
 #include <QDir>
@@ -63,7 +62,7 @@ private slots:
                        "{Quillory}Federkiel\r\n{1.5}eins\r\n{IMPORTANT}WICHTIG\r\n");
         language.close();
         loadLanguageFile(QStringLiteral("Deutsch.lang.txt"),
-                     ProgramFolder(m_programDir.filePath(QStringLiteral("quillory"))));
+                         ProgramFolder(m_programDir.filePath(QStringLiteral("quillory"))));
         QCOMPARE(translate(QStringLiteral("UPDATE AVAILABLE")), QStringLiteral("NEUE VERSION"));
 
         m_mainWindow.setWindowTitle(QStringLiteral("main"));
@@ -159,11 +158,13 @@ private slots:
 
         cursor = popup->m_linkLabel->mapToGlobal(popup->m_linkLabel->rect().center());
         popup->highlightLinkUnderMouse();
-        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::Highlight));
+        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText),
+                 QApplication::palette().color(QPalette::Highlight));
 
         cursor = popup->m_iconLabel->mapToGlobal(popup->m_iconLabel->rect().center());
         popup->highlightLinkUnderMouse();
-        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText),
+                 QApplication::palette().color(QPalette::WindowText));
     }
 
     void dragging_data()
