@@ -14,6 +14,7 @@ class TestEditActions : public QObject
 private slots:
     void editCommandsActOnlyWhileTheEditorHasFocus();
     void editCommandsFollowTheEditorsState();
+    void editCommandsShowTheirPictures();
 };
 
 void TestEditActions::editCommandsActOnlyWhileTheEditorHasFocus()
@@ -82,6 +83,16 @@ void TestEditActions::editCommandsFollowTheEditorsState()
     QTRY_VERIFY(!actions->m_pasteAction->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     QTRY_VERIFY(actions->m_pasteAction->isEnabled());
+}
+
+void TestEditActions::editCommandsShowTheirPictures()
+{
+    EditorHost host;
+    EditActions actions(host.editor, &host.window);
+    for (QAction* action : {actions.m_undoAction, actions.m_cutAction, actions.m_copyAction, actions.m_pasteAction,
+                            actions.m_deleteAction})
+        QVERIFY2(!action->icon().pixmap(16).isNull(), qPrintable(action->objectName()));
+    QVERIFY(actions.m_selectAllAction->icon().isNull());
 }
 
 QTEST_MAIN(TestEditActions)
