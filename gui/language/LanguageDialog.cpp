@@ -4,7 +4,7 @@
 #include "core/VendorSite.h"
 #include "gui/common/DialogFont.h"
 #include "gui/common/ErrorBox.h"
-#include "gui/common/MessageBox.h"
+#include "gui/common/RestartQuestion.h"
 #include "gui/language/FlagPictures.h"
 #include "i18n/RestartScript.h"
 #include "i18n/Translation.h"
@@ -234,11 +234,7 @@ void LanguageDialog::confirmChoice()
         close();
         return;
     }
-    const QMessageBox::StandardButton answer =
-        MessageBox::show(this, QMessageBox::Question, translate(QStringLiteral("Confirmation")),
-                         translate(QStringLiteral("Restart Application?")), QMessageBox::Yes | QMessageBox::No,
-                         {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
-    if (answer != QMessageBox::Yes)
+    if (!askToRestart(this))
         return;
     // A choice that cannot be stored or a script that cannot be written is shown, and the dialog stays open.
     runGuarded(this, [&] {

@@ -7,7 +7,7 @@
 #include "gui/about/TickSource.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
-#include "gui/common/MessageBox.h"
+#include "gui/common/RestartQuestion.h"
 #include "gui/feedback/FeedbackDialog.h"
 #include "gui/language/LanguageDialog.h"
 #include "gui/main/EditActions.h"
@@ -328,11 +328,7 @@ void MainWindow::restoreChoices()
 
 void MainWindow::resetToDefaults()
 {
-    const QMessageBox::StandardButton answer =
-        MessageBox::show(this, QMessageBox::Question, translate(QStringLiteral("Confirmation")),
-                         translate(QStringLiteral("Restart Application?")), QMessageBox::Yes | QMessageBox::No,
-                         {translate(QStringLiteral("Yes")), translate(QStringLiteral("No"))});
-    if (answer != QMessageBox::Yes)
+    if (!askToRestart(this))
         return;
     // The window's last moves must not bring back the file that is deleted now.
     if (m_geometryKeeper)

@@ -6,11 +6,25 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A text in UTF-16 of the given byte order, behind its byte-order mark.
+QByteArray utf16WithMark(const QString& text, QSysInfo::Endian order)
+{
+    QByteArray bytes = order == QSysInfo::LittleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        const char high = static_cast<char>(c.unicode() >> 8);
+        bytes.append(order == QSysInfo::LittleEndian ? low : high);
+        bytes.append(order == QSysInfo::LittleEndian ? high : low);
+    }
+    return bytes;
+}
 
 // A program folder in a temporary directory, with the language files a case needs.
 class LanguageFolderTest : public ::testing::Test
@@ -122,46 +136,13 @@ TEST_F(LanguageFolderTest, ChoosesTheFileByTheLanguageTable)
          "\xC3\x87"
          "eviri"},
         {"UTF-16 little endian",
-         QByteArray("\xFF\xFE"
-                    "1\0"
-                    "0\0"
-                    "3\0"
-                    "1\0"
-                    ",\0"
-                    "D\0"
-                    ".\0"
-                    "l\0"
-                    "a\0"
-                    "n\0"
-                    "g\0"
-                    ".\0"
-                    "t\0"
-                    "x\0"
-                    "t\0",
-                    32),
+         utf16WithMark(QStringLiteral("1031,D.lang.txt"), QSysInfo::LittleEndian),
          {"D.lang.txt"},
          "",
          "D.lang.txt",
          "D"},
         {"UTF-16 big endian",
-         QByteArray("\xFE\xFF"
-                    "\0"
-                    "1\0"
-                    "0\0"
-                    "3\0"
-                    "1\0"
-                    ",\0"
-                    "D\0"
-                    ".\0"
-                    "l\0"
-                    "a\0"
-                    "n\0"
-                    "g\0"
-                    ".\0"
-                    "t\0"
-                    "x\0"
-                    "t",
-                    32),
+         utf16WithMark(QStringLiteral("1031,D.lang.txt"), QSysInfo::BigEndian),
          {"D.lang.txt"},
          "",
          "D.lang.txt",
