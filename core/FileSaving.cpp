@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -15,22 +16,39 @@ namespace {
     throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
 }
 
-} // namespace
-
-void writeFileAtomically(const QString& path, const std::function<bool(QIODevice& device)>& writeContent)
+void writeAtomically(const QString& path, const std::function<bool(QIODevice& device)>& writeContent,
+                     std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
+        cannotCreate(path, file, errno);
+    // The mode is set before the first byte is written, so the content is never readable by others.
+    errno = 0;
+    if (permissions && !file.setPermissions(*permissions))
         cannotCreate(path, file, errno);
     errno = 0;
     if (!writeContent(file) || !file.commit())
         cannotCreate(path, file, errno);
 }
 
+} // namespace
+
+void writeFileAtomically(const QString& path, const std::function<bool(QIODevice& device)>& writeContent)
+{
+    writeAtomically(path, writeContent, std::nullopt);
+}
+
 void writeFileAtomically(const QString& path, const QByteArray& content)
 {
     writeFileAtomically(path, [&](QIODevice& device) { return device.write(content) == content.size(); });
+}
+
+void writePrivateFileAtomically(const QString& path, const QByteArray& content)
+{
+    writeAtomically(
+        path, [&](QIODevice& device) { return device.write(content) == content.size(); },
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void saveLinesAsUtf8(const QString& path, QByteArrayView utf8Lines, LineBreak style)

@@ -13,6 +13,9 @@
 // Throws Exception "Cannot create file "PATH". REASON".
 void writeFileAtomically(const QString& path, const std::function<bool(QIODevice& device)>& writeContent);
 void writeFileAtomically(const QString& path, const QByteArray& content);
+// The same for a file that only the user may read and write: the new file has mode 0600, whatever the umask
+// and the mode of the file it replaces.
+void writePrivateFileAtomically(const QString& path, const QByteArray& content);
 
 // Saves the editor's lines as UTF-8 with a byte-order mark, joined by the given line break.
 void saveLinesAsUtf8(const QString& path, QByteArrayView utf8Lines, LineBreak style);

@@ -178,5 +178,6 @@ QByteArray IniFile::toBytes() const
 
 void IniFile::save() const
 {
-    writeFileAtomically(m_fileName, toBytes());
+    // Settings are the user's own business: the file is for the user alone.
+    writePrivateFileAtomically(m_fileName, toBytes());
 }

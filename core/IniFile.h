@@ -31,8 +31,8 @@ public:
 
     // The whole store as the file's bytes.
     QByteArray toBytes() const;
-    // Replaces the file with the whole store. Throws "Cannot create file "PATH". REASON" and leaves the
-    // old file as it was when the file cannot be written.
+    // Replaces the file with the whole store, as a file for the user alone (mode 0600). Throws "Cannot create file
+    // "PATH". REASON" and leaves the old file as it was when the file cannot be written.
     void save() const;
 
     // How an entry's text is read as an integer: "0x" (longer than two characters) or "$" in front of

@@ -1,6 +1,7 @@
 #include "core/LinkScanner.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace LinkScanner {
 
@@ -56,6 +57,35 @@ QLatin1String prefixOf(QStringView link)
     return {};
 }
 
+// Web pages and mail are all a click opens: the other schemes start programs (telnet, news readers, FTP
+// clients) on an address that a PDF chose.
+bool opensOnClick(QLatin1String prefix)
+{
+    return prefix.isEmpty() || prefix == QLatin1String("http://") || prefix == QLatin1String("https://")
+        || prefix == QLatin1String("mailto:") || prefix == QLatin1String("www.");
+}
+
+// A mail link keeps its address, subject and body. Other fields ("attach", "cc", "bcc" and the like) are
+// dropped: some mail programs attach local files or add recipients from them. The kept fields stay as
+// they were encoded.
+QUrl withMailFieldsOnly(const QUrl& url)
+{
+    QStringList kept;
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QString& field : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
+        const QString name = QUrl::fromPercentEncoding(field.section(QLatin1Char('='), 0, 0).toUtf8());
+        if (name.compare(QLatin1String("subject"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("body"), Qt::CaseInsensitive) == 0)
+            kept.append(field);
+    }
+    QUrl result;
+    result.setScheme(QStringLiteral("mailto"));
+    result.setPath(url.path(QUrl::FullyEncoded), QUrl::StrictMode);
+    if (!kept.isEmpty())
+        result.setQuery(kept.join(QLatin1Char('&')), QUrl::StrictMode);
+    return result;
+}
+
 } // namespace
 
 QVector<Span> findLinks(QStringView text)
@@ -65,7 +95,11 @@ QVector<Span> findLinks(QStringView text)
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         const qsizetype length = trimmedLength(match.capturedView());
-        if (length > prefixOf(match.capturedView()).size())
+        if (length <= prefixOf(match.capturedView()).size())
+            continue;
+        // Addresses of other schemes are still matched, so that no part of one is taken for an e-mail
+        // address, but they stay plain text: whatever looks like a link opens when clicked.
+        if (!target(match.capturedView().first(length)).isEmpty())
             spans.append({match.capturedStart(), length});
     }
     return spans;
@@ -75,11 +109,20 @@ QUrl target(QStringView link)
 {
     const QString text = link.toString();
     const QLatin1String prefix = prefixOf(link);
+    if (!opensOnClick(prefix))
+        return {};
+    QUrl url;
     if (prefix.isEmpty())
-        return QUrl(QStringLiteral("mailto:") + text);
-    if (prefix == QLatin1String("www."))
-        return QUrl(QStringLiteral("http://") + text);
-    return QUrl(text);
+        url = QUrl(QStringLiteral("mailto:") + text);
+    else if (prefix == QLatin1String("www."))
+        url = QUrl(QStringLiteral("http://") + text);
+    else
+        url = QUrl(text);
+    if (!url.isValid())
+        return {};
+    if (url.scheme() == QLatin1String("mailto"))
+        return url.path().isEmpty() ? QUrl() : withMailFieldsOnly(url);
+    return url;
 }
 
 } // namespace LinkScanner

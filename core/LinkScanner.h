@@ -4,8 +4,9 @@
 #include <QUrl>
 #include <QVector>
 
-// Web and mail addresses in plain text: ftp, gopher, http, https, news, nntp, prospero, telnet and wais
-// addresses, e-mail addresses with or without "mailto:", and addresses that begin with "www.".
+// Web and mail addresses in plain text: http and https addresses, e-mail addresses with or without
+// "mailto:", and addresses that begin with "www.". Addresses of other schemes (ftp, gopher, news, nntp,
+// prospero, telnet, wais) are recognised only so that they are not taken apart; they are not links.
 namespace LinkScanner {
 
 struct Span
@@ -19,7 +20,8 @@ struct Span
 QVector<Span> findLinks(QStringView text);
 
 // The address a link opens: "mailto:" goes in front of a bare e-mail address, "http://" in front of a "www."
-// address; every other link opens as written.
+// address; a mail link keeps only its address and its "subject" and "body" fields; other web links open as
+// written. Empty for anything else, which must not be opened.
 QUrl target(QStringView link);
 
 } // namespace LinkScanner

@@ -1,6 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/LanguageChoice.h"
+#include "platform/OsError.h"
 
 #include <QFile>
 
@@ -17,6 +18,13 @@ void Settings::open()
 {
     try {
         m_file.load();
+    } catch (const OsError& error) {
+        // A file that is there but cannot be read now (no permission, a failing disk, a folder or FIFO in its
+        // place) is not known to be damaged: it is kept as it is, and this run neither deletes nor writes it.
+        m_file = IniFile(m_file.fileName());
+        m_fileWritable = false;
+        throw Exception(
+            QStringLiteral("Cannot read file \"%1\". %2").arg(m_file.fileName(), osErrorText(error.code())));
     } catch (...) {
         QFile::remove(m_file.fileName());
         m_file = IniFile(m_file.fileName());
@@ -53,33 +61,33 @@ void Settings::saveNormalGeometry(const QPoint& position, const QSize& size)
     m_file.writeInteger(kSection, QStringLiteral("Height"), size.height());
     m_file.writeInteger(kSection, QStringLiteral("Width"), size.width());
     m_file.writeString(kSection, QStringLiteral("WindowState"), QStringLiteral("Normal"));
-    m_file.save();
+    writeFile();
 }
 
 void Settings::saveMaximized()
 {
     m_file.writeString(kSection, QStringLiteral("WindowState"), QStringLiteral("Maximized"));
-    m_file.save();
+    writeFile();
 }
 
 void Settings::savePosition(const QPoint& position)
 {
     m_file.writeInteger(kSection, QStringLiteral("Left"), position.x());
     m_file.writeInteger(kSection, QStringLiteral("Top"), position.y());
-    m_file.save();
+    writeFile();
 }
 
 void Settings::saveEngine(PdfEngine engine)
 {
     m_file.writeString(kSection, QStringLiteral("Engine"),
                        engine == PdfEngine::Pdfium ? QStringLiteral("PDFium") : QStringLiteral("Xpdf"));
-    m_file.save();
+    writeFile();
 }
 
 void Settings::saveWordWrap(bool enabled)
 {
     m_file.writeString(kSection, QStringLiteral("WordWrap"), enabled ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    m_file.save();
+    writeFile();
 }
 
 QString Settings::languageFile() const
@@ -90,10 +98,16 @@ QString Settings::languageFile() const
 void Settings::saveLanguageFile(const QString& fileName)
 {
     writeLanguageChoice(m_file, fileName);
-    m_file.save();
+    writeFile();
 }
 
 void Settings::save() const
 {
-    m_file.save();
+    writeFile();
+}
+
+void Settings::writeFile() const
+{
+    if (m_fileWritable)
+        m_file.save();
 }

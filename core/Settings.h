@@ -29,8 +29,11 @@ public:
 
     explicit Settings(const QString& dataFolder);
 
-    // Loads the file. A file that cannot be read or decoded is deleted and the store starts empty; when even
-    // that fails, the store stays empty in memory and the error is thrown.
+    // Loads the file. A file that cannot be decoded is deleted and the store starts empty; when even that
+    // fails, the store stays empty in memory and the error is thrown. A file that cannot be read at all
+    // (permissions, I/O errors, something other than a regular file) is left alone: the store starts empty,
+    // nothing is written to the file for the rest of the run, and "Cannot read file "PATH". REASON" is
+    // thrown.
     void open();
 
     Geometry geometry() const;
@@ -39,7 +42,7 @@ public:
     bool isWordWrapOff() const;
 
     // Each writes its entries and then the file; a file that cannot be written throws, and the new values
-    // stay in memory.
+    // stay in memory. After a file that could not be read, the values only change in memory.
     void saveNormalGeometry(const QPoint& position, const QSize& size);
     void saveMaximized();
     void savePosition(const QPoint& position);
@@ -54,5 +57,8 @@ public:
     QString fileName() const { return m_file.fileName(); }
 
 private:
+    void writeFile() const;
+
     IniFile m_file;
+    bool m_fileWritable = true;
 };

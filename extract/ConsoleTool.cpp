@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +47,8 @@ void runAndCopyOutput(const QString& program, const QStringList& arguments, cons
     process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // What the tool writes (pdftotext's text of the document) is for the user alone, whatever the umask.
+    process.setChildProcessModifier([] { ::umask(077); });
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return;

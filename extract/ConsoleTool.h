@@ -8,7 +8,8 @@ class ConsoleLog;
 // Runs a console tool in `workingFolder` and copies what it prints to the log, standard output and standard
 // error together, with the standard input at the null device. The tool is looked up in the working folder
 // first and then on PATH, as a command interpreter would; it is started directly with its arguments,
-// never through a shell. The call waits for the tool to end, however long that takes.
+// never through a shell, with the umask 077 so that the files it creates are for the user alone. The call
+// waits for the tool to end, however long that takes.
 //
 // The log receives "Commencing processing...", the output as raw text, and then, however the run ended
 // (the tool missing, the working folder missing, a crash or a failure), "Processing completed

@@ -19,8 +19,10 @@ QString XpdfEngine::convert(const QString& fileName)
 {
     const QString output = m_dataFolder + QStringLiteral("temp.txt");
     // A text left by an earlier run must never pass for this file's; a file that cannot be removed shows
-    // up as a failure to read below.
-    QFile::remove(output);
+    // up as a failure to read below. The tool creates a new file for the user alone (its umask is 077) but
+    // keeps the mode of one it truncates, so a file that stays is made the user's alone first.
+    if (!QFile::remove(output) && QFileInfo(output).isFile() && !QFileInfo(output).isSymLink())
+        QFile::setPermissions(output, QFile::ReadOwner | QFile::WriteOwner);
 
     // The log shows the command line the program has always shown; the tool itself gets the arguments one
     // by one, so that no character of a file name means anything to a shell.

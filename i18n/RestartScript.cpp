@@ -31,7 +31,8 @@ QByteArray restartScript(const QString& executable)
 QString writeRestartScript(const QString& dataFolder, const QString& executable)
 {
     const QString path = dataFolder + QStringLiteral("start.sh");
-    writeFileAtomically(path, restartScript(executable));
+    // /bin/sh reads the script, so it needs no execute bit; nobody else may read or change it.
+    writePrivateFileAtomically(path, restartScript(executable));
     return path;
 }
 

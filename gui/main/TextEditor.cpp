@@ -223,6 +223,8 @@ QString TextEditor::linkAt(const QPoint& viewportPoint) const
 void TextEditor::openLink(const QString& link)
 {
     const QUrl url = LinkScanner::target(link);
+    if (url.isEmpty())
+        return;
     if (m_urlOpener)
         m_urlOpener->open(url);
     m_lexer->markVisited(url);

@@ -89,15 +89,26 @@ TEST(LinkScannerTest, FindsLinksAndTheirTargets)
         {"(https://en.wikipedia.org/wiki/Foo_(bar))",
          {"https://en.wikipedia.org/wiki/Foo_(bar)"},
          {"https://en.wikipedia.org/wiki/Foo_(bar)"}},
-        {"ftp://f.x.org gopher://g.x news:comp.lang.c nntp://n.x/g prospero://p.x telnet://t.x wais://w.x",
-         {"ftp://f.x.org", "gopher://g.x", "news:comp.lang.c", "nntp://n.x/g", "prospero://p.x", "telnet://t.x",
-          "wais://w.x"},
-         {"ftp://f.x.org", "gopher://g.x", "news:comp.lang.c", "nntp://n.x/g", "prospero://p.x", "telnet://t.x",
-          "wais://w.x"}},
-        {"news:123@host.example", {"news:123@host.example"}, {"news:123@host.example"}},
+        // Other schemes are no links, and no part of them passes for an e-mail address.
+        {"ftp://f.x.org gopher://g.x news:comp.lang.c nntp://n.x/g prospero://p.x telnet://t.x wais://w.x", {}, {}},
+        {"news:123@host.example ftp://user@host.example/f TELNET://root@t.x", {}, {}},
+        {"HTTPS://x.y/a?b=c", {"HTTPS://x.y/a?b=c"}, {"https://x.y/a?b=c"}},
+        // A mail link keeps its address, subject and body, each as it was encoded.
+        {"mailto:a@b.cd?subject=Hi%20there&attach=/home/u/.ssh/id_rsa&body=x%26y",
+         {"mailto:a@b.cd?subject=Hi%20there&attach=/home/u/.ssh/id_rsa&body=x%26y"},
+         {"mailto:a@b.cd?subject=Hi%20there&body=x%26y"}},
+        {"mailto:a@b.cd?ATTACH=/etc/passwd&%61ttach=/x&Subject=%E2%82%AC&cc=x@y.z&bcc=q@r.s#f",
+         {"mailto:a@b.cd?ATTACH=/etc/passwd&%61ttach=/x&Subject=%E2%82%AC&cc=x@y.z&bcc=q@r.s#f"},
+         {"mailto:a@b.cd?Subject=%E2%82%AC"}},
+        {"mailto:a@b.cd?subject=100%&body=a b",
+         {"mailto:a@b.cd?subject=100%&body=a"},
+         {"mailto:a@b.cd?subject=100%25&body=a"}},
+        // Without an address there is nothing to write to.
+        {"mailto:?to=x@y.z&attach=/x", {}, {}},
         {"two lines http://a.b\nhttp://c.d end", {"http://a.b", "http://c.d"}, {"http://a.b", "http://c.d"}},
         {"not links: nohttp://x http:// www. user@localhost <http://q.r>", {"http://q.r"}, {"http://q.r"}},
-        {"ünï www.exämple.com", {"www.exämple.com"}, {"http://www.exämple.com"}},
+        // Addresses are compared as sent, so a host name in Unicode is in its ASCII form.
+        {"ünï www.exämple.com", {"www.exämple.com"}, {"http://www.xn--exmple-cua.com"}},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
@@ -105,7 +116,7 @@ TEST(LinkScannerTest, FindsLinksAndTheirTargets)
         QStringList targets;
         for (const LinkScanner::Span& span : LinkScanner::findLinks(text)) {
             links.append(text.mid(span.start, span.length));
-            targets.append(LinkScanner::target(links.last()).toString());
+            targets.append(LinkScanner::target(links.last()).toString(QUrl::FullyEncoded));
         }
         EXPECT_EQ(links, c.links) << c.text;
         EXPECT_EQ(targets, c.targets) << c.text;

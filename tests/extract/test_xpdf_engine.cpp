@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 // Every test runs in a program folder of its own, in a temporary directory, with an "xpdf" tool folder and a
 // data folder. The tool is the real pdftotext or a shell script written into the tool folder.
@@ -195,6 +196,18 @@ TEST_F(XpdfEngineTest, FileWithoutTextGoesToTheFallback)
         EXPECT_EQ(log.text(), logStart(pdf) + kClosing);
         EXPECT_FALSE(QFileInfo::exists(output()));
     }
+}
+
+// The text of a document is the user's alone while it lies in the data folder, whatever the umask: the tool
+// shows the mode of the file it wrote as the text.
+TEST_F(XpdfEngineTest, TheTextFileIsForTheUserAlone)
+{
+    const mode_t oldMask = ::umask(0);
+    writeTool(R"(printf x > "$4"; m=$(stat -c %a "$4"); printf '%s' "$m" > "$4")");
+    const QString text = convert(fixturePath("corpus/pdfium/hello_world.pdf"));
+    ::umask(oldMask);
+    EXPECT_EQ(text, "600\r\n");
+    EXPECT_FALSE(QFileInfo::exists(output()));
 }
 
 TEST_F(XpdfEngineTest, FileNamesReachTheToolAsTheyAre)

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 class RecordingOpener : public UrlOpener
@@ -225,10 +227,16 @@ private slots:
         program.close();
         QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
 
+        // The script is the user's alone whatever the umask, and /bin/sh runs it without an execute bit.
+        const mode_t oldMask = umask(0);
         auto dialog = makeDialog();
         choose(*dialog, "French");
         answer = QMessageBox::Yes;
         QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        umask(oldMask);
+        struct stat status = {};
+        QCOMPARE(stat(QFile::encodeName(dataFolder() + "start.sh").constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
         QCOMPARE(stored, QStringList{"French.lang.txt"});
         QCOMPARE(terminated, 1);
         QVERIFY(!dialog->isVisible());

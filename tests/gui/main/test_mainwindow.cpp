@@ -30,6 +30,8 @@
 
 #include <cerrno>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,7 +77,8 @@ private slots:
     void settingsAreRestored();
     void maximisingKeepsTheNormalSize();
     void choicesAreWritten();
-    void aSettingsFileThatCannotBeWrittenIsReported();
+    void aSettingsFileThatCannotBeReadIsLeftAlone_data();
+    void aSettingsFileThatCannotBeReadIsLeftAlone();
     void resetToDefaultsAsksThenRestarts();
     void closingSavesTheLastGeometryAtOnce();
     void xpdfIsTheDefaultEngine();
@@ -541,20 +544,59 @@ void TestMainWindow::choicesAreWritten()
     QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\n\r\n"));
 }
 
-void TestMainWindow::aSettingsFileThatCannotBeWrittenIsReported()
+void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone_data()
 {
-    // A folder in the settings file's place can be neither read, deleted nor replaced, whoever runs the test.
-    QVERIFY(QDir().mkdir(settingsPath()));
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("no read permission") << "unreadable";
+}
+
+void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone()
+{
+    // A folder or a FIFO in the settings file's place cannot be read whoever runs the test; root reads any
+    // file whatever its mode.
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(settingsPath());
+    const QByteArray content("\xEF\xBB\xBF[Settings]\r\nEngine=PDFium\r\n\r\n");
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(settingsPath()));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(path.constData(), 0600), 0);
+    } else {
+        if (geteuid() == 0)
+            QSKIP("root reads any file");
+        writeSettings(content);
+        QCOMPARE(chmod(path.constData(), 0200), 0);
+    }
+    struct stat before = {};
+    QCOMPARE(lstat(path.constData(), &before), 0);
+
     auto window = makeWindow();
     QVERIFY(window->isStarted());
     QCOMPARE(m_errors.size(), 1);
-    m_errors.clear();
-    window->m_pdfiumAction->trigger();
-    QCOMPARE(m_errors.size(), 1);
-    QVERIFY2(m_errors[0].startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(settingsPath())),
+    QVERIFY2(m_errors[0].startsWith(QStringLiteral("Cannot read file \"%1\". ").arg(settingsPath())),
              qPrintable(m_errors[0]));
+    QVERIFY(window->m_xpdfAction->isChecked());
+    // Changes apply to this run only; the file is neither replaced nor reported again.
+    window->m_pdfiumAction->trigger();
+    window->m_wordWrapAction->trigger();
+    window->move(window->pos() + QPoint(10, 10));
+    window->close();
+    QCOMPARE(m_errors.size(), 1);
     QVERIFY(window->m_pdfiumAction->isChecked());
-    QVERIFY(QDir().rmdir(settingsPath()));
+
+    struct stat after = {};
+    QCOMPARE(lstat(path.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().rmdir(settingsPath()));
+    } else if (kind == QLatin1String("unreadable")) {
+        QCOMPARE(chmod(path.constData(), 0600), 0);
+        QCOMPARE(readAll(settingsPath()), content);
+    }
+    QFile::remove(settingsPath());
 }
 
 void TestMainWindow::resetToDefaultsAsksThenRestarts()

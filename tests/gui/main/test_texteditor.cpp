@@ -22,6 +22,8 @@ private slots:
     void endKeyStopsAtTheLastNonBlankFirst();
     void ctrlClickOpensLinks_data();
     void ctrlClickOpensLinks();
+    void ctrlClickOpensOnlyWebAndMail_data();
+    void ctrlClickOpensOnlyWebAndMail();
     void linksAreStyledLazily();
     void scrollHintNamesTheVisibleLines();
 
@@ -182,6 +184,62 @@ void TestTextEditor::ctrlClickOpensLinks()
         editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
         QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 8UL), long(LinkLexer::VisitedLink));
     }
+}
+
+void TestTextEditor::ctrlClickOpensOnlyWebAndMail_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("opened"); // empty: nothing opens, and the text is not styled as a link
+    QTest::newRow("http") << "http://example.com/a?b=c"
+                          << "http://example.com/a?b=c";
+    QTest::newRow("https") << "https://example.com/"
+                           << "https://example.com/";
+    QTest::newRow("www") << "www.example.com"
+                         << "http://www.example.com";
+    QTest::newRow("e-mail address") << "a.b@example.com"
+                                    << "mailto:a.b@example.com";
+    QTest::newRow("mailto with attach") << "mailto:a@b.cd?attach=/home/u/.ssh/id_rsa&subject=Hi%21&body=x"
+                                        << "mailto:a@b.cd?subject=Hi%21&body=x";
+    QTest::newRow("ftp") << "ftp://ftp.example.com/f"
+                         << "";
+    QTest::newRow("telnet") << "telnet://example.com:23"
+                            << "";
+    QTest::newRow("news") << "news:comp.lang.c"
+                          << "";
+    QTest::newRow("nntp") << "nntp://example.com/g"
+                          << "";
+    QTest::newRow("gopher") << "gopher://example.com"
+                            << "";
+    QTest::newRow("wais") << "wais://example.com/db"
+                          << "";
+    QTest::newRow("prospero") << "prospero://example.com/x"
+                              << "";
+    QTest::newRow("ftp with a user") << "ftp://user@example.com/f"
+                                     << "";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "";
+}
+
+void TestTextEditor::ctrlClickOpensOnlyWebAndMail()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, opened);
+
+    EditorHost host;
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    TextEditor* editor = host.editor;
+    editor->setUrlOpener(&m_opener);
+    editor->setText(QStringLiteral("Go ") + text + QStringLiteral(" now"));
+    // The click lands well inside the address, past "user@" where there is one.
+    const QPoint point = pointOf(editor, 3 + int(text.size()) - 2);
+    QTest::mousePress(editor->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+    QTest::mouseRelease(editor->viewport(), Qt::LeftButton, Qt::ControlModifier, point);
+    QCOMPARE(m_opener.opened, opened.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(opened)});
+    QCOMPARE(m_opener.opened.isEmpty() ? QString() : m_opener.opened.first().toString(QUrl::FullyEncoded), opened);
+    editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+    const long style = editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 5UL);
+    QCOMPARE(style == long(LinkLexer::Default), opened.isEmpty());
 }
 
 void TestTextEditor::linksAreStyledLazily()
