@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench package clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words package clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -22,6 +22,11 @@ test: build
 bench: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/run.sh $(BUILD)
+
+# Only the word F1 of R's manuals with words split at line ends joined (the last part of `make bench`).
+bench-words: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/split_words.py $(BUILD)
 
 # The Debian package, built in $(BUILD) with CPack and checked.
 package: build

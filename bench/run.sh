@@ -98,3 +98,6 @@ for sink in ("TextEditor", "TextDocument"):
     once = medians[f"assignOnce<{sink}>"]
     print(f"{sink:12s} 1,000 appends {each:8.1f} ms, one assignment {once:8.1f} ms, ratio {each / once:5.2f}")
 PY
+
+echo
+"$(dirname "$0")/split_words.py" "$build"

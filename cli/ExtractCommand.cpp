@@ -19,10 +19,11 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--output FILE] PDF...\n"
+const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--output FILE] PDF...\n"
                       "       quillory-extract --version | --help\n"
                       "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
-                      "with it, the file is written as UTF-8 with a byte-order mark.\n";
+                      "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
+                      "words split at line ends (\"environ-\" / \"ment\").\n";
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -77,6 +78,7 @@ struct Options
 {
     QString engine = QStringLiteral("pdfium");
     QString output;
+    bool joinHyphens = false;
     QStringList files;
 };
 
@@ -90,6 +92,8 @@ QString parseArguments(const QStringList& arguments, Options& options)
             options.files.append(argument);
         } else if (argument == QLatin1String("--")) {
             onlyFiles = true;
+        } else if (argument == QLatin1String("--join-hyphens")) {
+            options.joinHyphens = true;
         } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 needs a value").arg(argument);
@@ -163,7 +167,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
     TextDocument document;
     QString failure;
     try {
-        convertFiles(options.files, engine, document, view);
+        convertFiles(options.files, engine, document, view, {options.joinHyphens});
     } catch (const Exception& error) {
         failure = error.message();
     } catch (const std::exception& error) {

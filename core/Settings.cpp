@@ -54,6 +54,11 @@ bool Settings::isWordWrapOff() const
     return m_file.readString(kSection, QStringLiteral("WordWrap")) == QLatin1String("OFF");
 }
 
+bool Settings::joinsHyphenatedWords() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("JoinHyphens")) == 1;
+}
+
 void Settings::saveNormalGeometry(const QPoint& position, const QSize& size)
 {
     m_file.writeInteger(kSection, QStringLiteral("Left"), position.x());
@@ -88,6 +93,12 @@ void Settings::saveWordWrap(bool enabled)
 {
     m_file.writeString(kSection, QStringLiteral("WordWrap"), enabled ? QStringLiteral("ON") : QStringLiteral("OFF"));
     writeFile();
+}
+
+void Settings::saveJoinHyphenatedWords(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("JoinHyphens"), enabled ? 1 : 0);
+    m_file.save();
 }
 
 QString Settings::languageFile() const

@@ -40,6 +40,8 @@ public:
     // Exact words only: "PDFium", "OFF"; any other value, letter case included, is the default.
     bool usesPdfium() const;
     bool isWordWrapOff() const;
+    // Whether words split at line ends are joined; on only when "JoinHyphens" reads as 1.
+    bool joinsHyphenatedWords() const;
 
     // Each writes its entries and then the file; a file that cannot be written throws, and the new values
     // stay in memory. After a file that could not be read, the values only change in memory.
@@ -48,6 +50,7 @@ public:
     void savePosition(const QPoint& position);
     void saveEngine(PdfEngine engine);
     void saveWordWrap(bool enabled);
+    void saveJoinHyphenatedWords(bool enabled);
     // The language file the user chose in the language dialog; empty when none was chosen.
     QString languageFile() const;
     void saveLanguageFile(const QString& fileName);

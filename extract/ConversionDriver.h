@@ -19,7 +19,16 @@ public:
     virtual void batchFinished() = 0;
 };
 
+// What the driver does to each file's text before it is appended; by default the text stays as the engine
+// gave it.
+struct ConversionOptions
+{
+    // Words split at line ends are joined (core/HyphenJoining.h).
+    bool joinHyphenatedWords = false;
+};
+
 // Converts the files in order with one engine and appends each file's text to the sink. An engine's error
 // ends the batch at that file: it propagates, the text of earlier files stays, and the status text keeps
 // naming the failed file.
-void convertFiles(const QStringList& pdfFiles, TextEngine& engine, TextSink& sink, BatchView& view);
+void convertFiles(const QStringList& pdfFiles, TextEngine& engine, TextSink& sink, BatchView& view,
+                  ConversionOptions options = {});

@@ -57,6 +57,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+QString joinHyphensCaption()
+{
+    return translate(QStringLiteral("Join Words Split at Line Ends"));
+}
+
 } // namespace
 
 MainWindow::MainWindow(const AppContext& context, QWidget* parent)
@@ -240,6 +245,9 @@ void MainWindow::buildMenus()
     m_wordWrapAction = addItem(settings, "wordWrapAction", QStringLiteral("Word Wrap"));
     m_wordWrapAction->setCheckable(true);
     m_wordWrapAction->setChecked(true);
+    // Off by default: the text stays as the engine gives it. The caption is set again once the language is known.
+    m_joinHyphensAction = addItem(settings, "joinHyphensAction", joinHyphensCaption());
+    m_joinHyphensAction->setCheckable(true);
     addSeparator(settings, "resetSeparator");
     m_resetAction = addItem(settings, "resetAction", QStringLiteral("Reset to Defaults..."));
 
@@ -270,6 +278,7 @@ void MainWindow::buildMenus()
     for (const auto& [action, command] : commands)
         connect(action, &QAction::triggered, this,
                 [this, command = command] { runGuarded(this, [&] { (this->*command)(); }); });
+    connect(m_joinHyphensAction, &QAction::triggered, this, [this] { runGuarded(this, [&] { saveJoinHyphens(); }); });
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
     connect(m_engineGroup, &QActionGroup::triggered, this,
             [this](QAction* action) { runGuarded(this, [&] { chooseEngine(action); }); });
@@ -301,6 +310,7 @@ void MainWindow::start()
         m_geometryKeeper->setEnabled(true);
         restoreChoices();
         loadLanguageFile(m_settings->languageFile(), m_context.programFolder);
+        m_joinHyphensAction->setText(joinHyphensCaption());
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.loadLibrary();
@@ -324,6 +334,7 @@ void MainWindow::restoreChoices()
         m_wordWrapAction->setChecked(false);
         m_editor->setWordWrap(false);
     }
+    m_joinHyphensAction->setChecked(m_settings->joinsHyphenatedWords());
 }
 
 void MainWindow::resetToDefaults()
@@ -415,7 +426,8 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     // another batch may run inside this one; a request to close waits for the outermost batch to end.
     TextEngine& engine = engineForBatch();
     ++m_batchDepth;
-    runGuarded(this, [&] { ::convertFiles(pdfFiles, engine, *m_editor, *this); });
+    const ConversionOptions options{m_joinHyphensAction->isChecked()};
+    runGuarded(this, [&] { ::convertFiles(pdfFiles, engine, *m_editor, *this, options); });
     --m_batchDepth;
     if (m_batchDepth == 0)
         m_progressBar->setVisible(false);
@@ -501,6 +513,12 @@ void MainWindow::applyWordWrap()
     // The check mark has already flipped when the item is clicked; the editor and the setting follow it.
     m_editor->setWordWrap(m_wordWrapAction->isChecked());
     m_settings->saveWordWrap(m_wordWrapAction->isChecked());
+}
+
+void MainWindow::saveJoinHyphens()
+{
+    // The mark has flipped already; the next batch reads it.
+    m_settings->saveJoinHyphenatedWords(m_joinHyphensAction->isChecked());
 }
 
 void MainWindow::openOnlineHelp()

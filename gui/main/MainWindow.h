@@ -71,6 +71,7 @@ public:
     QAction* m_pdfiumAction;
     QAction* m_xpdfAction;
     QAction* m_wordWrapAction;
+    QAction* m_joinHyphensAction;
     QAction* m_resetAction;
     QAction* m_onlineHelpAction;
     QAction* m_updateNotificationsAction;
@@ -88,6 +89,7 @@ public slots:
     void saveAsText();
     void chooseEngine(QAction* engineAction);
     void applyWordWrap();
+    void saveJoinHyphens();
     void resetToDefaults();
     void showAbout();
     void chooseLanguage();

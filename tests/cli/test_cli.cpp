@@ -25,11 +25,18 @@ Outcome extract(const QStringList& arguments)
 }
 
 const QByteArray kHello = "Hello, world!\r\nGoodbye, world!";
+// made/hyphenated-lines.pdf as printed, and with its split words joined: "user-level" is known with its hyphen,
+// a capital, a digit and the end of the text keep theirs.
+const QByteArray kHyphenatedAsPrinted = "Every user-level setting and its environ-\r\nment are kept; a user-\r\n"
+                                        "level choice stays. Rhein-\r\nMain, area 51-\r\nb, and a hyphen at the end-";
+const QByteArray kHyphenatedJoined = "Every user-level setting and its environment\r\nare kept; a user-level\r\n"
+                                     "choice stays. Rhein-\r\nMain, area 51-\r\nb, and a hyphen at the end-";
 
 TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
 {
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     const QString scan = fixturePath("made/scan-then-text.pdf");
+    const QString hyphenated = fixturePath("made/hyphenated-lines.pdf");
     const struct
     {
         const char* what;
@@ -42,6 +49,8 @@ TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
          kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello},
         {"two one-line texts: only CRs were seen", {scan, scan}, "Text after a scan\r\rText after a scan"},
         {"the engine named", {QStringLiteral("--engine"), QStringLiteral("pdfium"), scan}, "Text after a scan"},
+        {"words split at line ends stay as printed", {hyphenated}, kHyphenatedAsPrinted},
+        {"--join-hyphens joins them", {QStringLiteral("--join-hyphens"), hyphenated}, kHyphenatedJoined},
     };
     for (const auto& c : cases) {
         const Outcome run = extract(c.arguments);

@@ -61,6 +61,7 @@ private slots:
     void shouldHaveDefaultState();
     void menusHaveTheirCaptionsKeysAndMarks();
     void wordWrapFollowsItsMenuItem();
+    void splitWordsAreJoinedWhenTheItemIsMarked();
     void onlineHelpOpensTheProductsPage();
     void withoutIdentityTheErrorIsShownAndStartFails();
     void loadedFilesAreAppendedAndSaved();
@@ -206,6 +207,7 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
         {"Settings",
          {{"engineMenu", "Engine", "", "", true},
           {"wordWrapAction", "Word Wrap", "", "x", true},
+          {"joinHyphensAction", "Join Words Split at Line Ends", "", "-", true},
           {"resetSeparator", "", "", "", true},
           {"resetAction", "Reset to Defaults...", "", "", true}}},
         {"Engine", {{"pdfiumAction", "PDFium", "", "-", true}, {"xpdfAction", "Xpdf", "", "x", true}}},
@@ -265,6 +267,24 @@ void TestMainWindow::wordWrapFollowsItsMenuItem()
     window->m_wordWrapAction->trigger();
     QVERIFY(window->m_wordWrapAction->isChecked());
     QCOMPARE(window->m_editor->wrapMode(), QsciScintilla::WrapWord);
+}
+
+void TestMainWindow::splitWordsAreJoinedWhenTheItemIsMarked()
+{
+    auto window = makeWindow();
+    window->m_pdfiumAction->trigger();
+    const QString hyphenated = fixturePath("made/hyphenated-lines.pdf");
+    window->m_joinHyphensAction->trigger();
+    window->convertFiles({hyphenated});
+    QCOMPARE(window->m_editor->text(),
+             QStringLiteral("Every user-level setting and its environment\nare kept; a user-level\nchoice stays. "
+                            "Rhein-\nMain, area 51-\nb, and a hyphen at the end-"));
+    window->m_clearAction->trigger();
+    window->m_joinHyphensAction->trigger();
+    window->convertFiles({hyphenated});
+    QCOMPARE(window->m_editor->text(),
+             QStringLiteral("Every user-level setting and its environ-\nment are kept; a user-\nlevel choice stays. "
+                            "Rhein-\nMain, area 51-\nb, and a hyphen at the end-"));
 }
 
 void TestMainWindow::onlineHelpOpensTheProductsPage()
@@ -481,16 +501,20 @@ void TestMainWindow::settingsAreRestored_data()
     QTest::addColumn<bool>("maximized");
     QTest::addColumn<bool>("pdfium");
     QTest::addColumn<bool>("wordWrap");
-    QTest::newRow("all saved") << QByteArray("[Settings]\nLeft=10\nTop=20\nWidth=0x2A0\nHeight=500\n") << false
-                               << QRect(10, 20, 672, 500) << false << false << true;
-    QTest::newRow("left without top, width too large") << QByteArray("[Settings]\nLeft=10\nWidth=99999\nHeight=400\n")
-                                                       << true << QRect(0, 0, 684, 400) << false << false << true;
-    QTest::newRow("other letter case") << QByteArray("[Settings]\nWindowState=maximized\nEngine=pdfium\nWordWrap=off\n")
-                                       << true << QRect(0, 0, 684, 441) << false << false << true;
-    QTest::newRow("exact words") << QByteArray("[Settings]\nWindowState=Maximized\nEngine=PDFium\nWordWrap=OFF\n")
-                                 << true << QRect(0, 0, 684, 441) << true << true << false;
-    QTest::newRow("not UTF-8") << QByteArray("[Settings]\nEngine=PDFium\nName=caf\xE9\n") << true
-                               << QRect(0, 0, 684, 441) << false << false << true;
+    QTest::addColumn<bool>("joinHyphens");
+    QTest::newRow("all saved") << QByteArray("[Settings]\nLeft=10\nTop=20\nWidth=0x2A0\nHeight=500\nJoinHyphens=0\n")
+                               << false << QRect(10, 20, 672, 500) << false << false << true << false;
+    QTest::newRow("left without top, width too large")
+        << QByteArray("[Settings]\nLeft=10\nWidth=99999\nHeight=400\n") << true << QRect(0, 0, 684, 400) << false
+        << false << true << false;
+    QTest::newRow("other letter case") << QByteArray(
+        "[Settings]\nWindowState=maximized\nEngine=pdfium\nWordWrap=off\nJoinHyphens=on\n")
+                                       << true << QRect(0, 0, 684, 441) << false << false << true << false;
+    QTest::newRow("exact words") << QByteArray(
+        "[Settings]\nWindowState=Maximized\nEngine=PDFium\nWordWrap=OFF\nJoinHyphens=1\n")
+                                 << true << QRect(0, 0, 684, 441) << true << true << false << true;
+    QTest::newRow("not UTF-8") << QByteArray("[Settings]\nEngine=PDFium\nJoinHyphens=1\nName=caf\xE9\n") << true
+                               << QRect(0, 0, 684, 441) << false << false << true << false;
 }
 
 void TestMainWindow::settingsAreRestored()
@@ -501,6 +525,7 @@ void TestMainWindow::settingsAreRestored()
     QFETCH(bool, maximized);
     QFETCH(bool, pdfium);
     QFETCH(bool, wordWrap);
+    QFETCH(bool, joinHyphens);
     writeSettings(settings);
     auto window = makeWindow();
     QVERIFY(m_errors.isEmpty());
@@ -515,6 +540,7 @@ void TestMainWindow::settingsAreRestored()
     QCOMPARE(window->m_xpdfAction->isChecked(), !pdfium);
     QCOMPARE(window->m_wordWrapAction->isChecked(), wordWrap);
     QCOMPARE(window->m_editor->wrapMode(), wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    QCOMPARE(window->m_joinHyphensAction->isChecked(), joinHyphens);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->isMaximized(), maximized);
@@ -542,6 +568,12 @@ void TestMainWindow::choicesAreWritten()
     window->m_wordWrapAction->trigger();
     window->m_xpdfAction->trigger();
     QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\n\r\n"));
+    window->m_joinHyphensAction->trigger();
+    QCOMPARE(readAll(settingsPath()),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\nJoinHyphens=1\r\n\r\n"));
+    window->m_joinHyphensAction->trigger();
+    QCOMPARE(readAll(settingsPath()),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\nJoinHyphens=0\r\n\r\n"));
 }
 
 void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone_data()
@@ -601,8 +633,9 @@ void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone()
 
 void TestMainWindow::resetToDefaultsAsksThenRestarts()
 {
-    writeSettings("[Settings]\nEngine=PDFium\n");
+    writeSettings("[Settings]\nEngine=PDFium\nJoinHyphens=1\n");
     auto window = makeWindow();
+    QVERIFY(window->m_joinHyphensAction->isChecked());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -621,6 +654,10 @@ void TestMainWindow::resetToDefaultsAsksThenRestarts()
     window->move(50, 60);
     QTest::qWait(WindowGeometryKeeper::kQuietMs + 200);
     QVERIFY(!QFile::exists(settingsPath()));
+    // The restarted program has every choice at its default.
+    auto restarted = makeWindow();
+    QVERIFY(restarted->m_xpdfAction->isChecked());
+    QVERIFY(!restarted->m_joinHyphensAction->isChecked());
 }
 
 void TestMainWindow::closingSavesTheLastGeometryAtOnce()
@@ -710,6 +747,7 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     });
     window->m_aboutAction->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
+    QCOMPARE(window->m_joinHyphensAction->text(), QStringLiteral("Am Zeilenende getrennte Wörter zusammenfügen"));
     // Back to English for whatever runs next.
     loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }
