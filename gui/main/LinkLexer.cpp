@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <Qsci/qsciscintilla.h>
 
+#include <cmath>
+
 namespace {
 
 // The number of UTF-8 bytes that Scintilla uses for a piece of the text.
@@ -27,18 +29,56 @@ long utf8Length(QStringView text)
     return bytes;
 }
 
+// The relative luminance of a colour, as the web's contrast guidelines define it.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// A colour moved away from the paper's lightness, keeping its hue, until the two can be told apart. The
+// least contrast is the guidelines' one for large text, which the default palette's links on white meet.
+QColor readableOn(const QColor& colour, const QColor& paper)
+{
+    constexpr double kLeastContrast = 3.0;
+    const QColor hsl = colour.toHsl();
+    const int step = luminance(paper) < 0.18 ? 5 : -5;
+    QColor result = colour;
+    for (int lightness = hsl.lightness();
+         contrast(result, paper) < kLeastContrast && lightness + step >= 0 && lightness + step <= 255;) {
+        lightness += step;
+        result = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).toRgb();
+    }
+    return result;
+}
+
 } // namespace
 
 LinkLexer::LinkLexer(QObject* parent)
     : QsciLexerCustom(parent)
 {
-    const QPalette palette = QApplication::palette();
-    setDefaultPaper(palette.color(QPalette::Base));
-    setDefaultColor(palette.color(QPalette::Text));
-    setPaper(palette.color(QPalette::Base), -1);
-    setColor(palette.color(QPalette::Text), Default);
-    setColor(palette.color(QPalette::Link), Link);
-    setColor(palette.color(QPalette::LinkVisited), VisitedLink);
+    setColours(QApplication::palette());
+}
+
+void LinkLexer::setColours(const QPalette& palette)
+{
+    const QColor paper = palette.color(QPalette::Active, QPalette::Base);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    setDefaultPaper(paper);
+    setDefaultColor(text);
+    setPaper(paper, -1);
+    setColor(text, Default);
+    setColor(readableOn(palette.color(QPalette::Active, QPalette::Link), paper), Link);
+    setColor(readableOn(palette.color(QPalette::Active, QPalette::LinkVisited), paper), VisitedLink);
 }
 
 QString LinkLexer::description(int style) const

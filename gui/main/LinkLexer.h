@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QSet>
 #include <QUrl>
 #include <Qsci/qscilexercustom.h>
@@ -25,6 +26,9 @@ public:
 
     // The font of plain text; links take the same font, underlined.
     void setTextFont(const QFont& font);
+    // The colours of text, paper and links from a palette. A link colour that would hardly stand out from
+    // the paper (a light palette's blue on a dark one's paper) is lightened or darkened until it does.
+    void setColours(const QPalette& palette);
 
     // Links opened during the run are drawn in the visited style until the program ends.
     void markVisited(const QUrl& url);

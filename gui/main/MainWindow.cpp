@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -478,6 +479,18 @@ void MainWindow::dropEvent(QDropEvent* event)
     if (!files.isEmpty())
         QMetaObject::invokeMethod(
             this, [this, files] { convertFiles(files); }, Qt::QueuedConnection);
+}
+
+void MainWindow::convertFilesLater(const QStringList& pdfFiles, const QString& workingFolder)
+{
+    QStringList files;
+    const QDir folder(workingFolder);
+    // The names are not cleaned: "dir/../file" must follow the links on the way, as the shell that gave it
+    // did.
+    for (const QString& file : pdfFiles)
+        files.append(folder.absoluteFilePath(file));
+    QMetaObject::invokeMethod(
+        this, [this, files] { convertFiles(files); }, Qt::QueuedConnection);
 }
 
 void MainWindow::clearText()

@@ -82,6 +82,9 @@ public:
 
     // Converts the files in order with the engine chosen now and appends their text to the editor.
     void convertFiles(const QStringList& pdfFiles);
+    // Converts the files named on the command line as one batch once the event loop runs, so that the window
+    // is on screen first; relative names are taken from the working folder.
+    void convertFilesLater(const QStringList& pdfFiles, const QString& workingFolder);
 
 public slots:
     void clearText();

@@ -48,6 +48,7 @@ TextEditor::TextEditor(QWidget* parent)
     setEolMode(EolUnix);
     m_lexer->setTextFont(courierNew(10));
     setLexer(m_lexer);
+    applyPalette();
     setMarginsFont(courierNew(8));
     setWordWrap(true);
     setFolding(NoFoldStyle);
@@ -151,6 +152,27 @@ void TextEditor::updateGutterWidth()
         return;
     m_gutterDigits = digits;
     setMarginWidth(0, QString(digits + 1, QLatin1Char('9')));
+}
+
+void TextEditor::changeEvent(QEvent* event)
+{
+    QsciScintilla::changeEvent(event);
+    // A new application palette (the desktop's theme changed) arrives here as a change of the editor's own.
+    if (event->type() == QEvent::PaletteChange)
+        applyPalette();
+}
+
+void TextEditor::applyPalette()
+{
+    const QPalette& colours = palette();
+    m_lexer->setColours(colours);
+    setCaretForegroundColor(colours.color(QPalette::Active, QPalette::Text));
+    setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
+    setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
+    // The gutter is a shade darker than a button: under the light default palette, within a step of the grey
+    // it always had.
+    setMarginsBackgroundColor(colours.color(QPalette::Active, QPalette::Button).darker(107));
+    setMarginsForegroundColor(colours.color(QPalette::Active, QPalette::ButtonText));
 }
 
 bool TextEditor::focusNextPrevChild(bool next)

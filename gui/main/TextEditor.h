@@ -11,7 +11,8 @@ class QMenu;
 class UrlOpener;
 
 // The main window's text editor: a code editor that leaves the Tab key to focus navigation, shows web and
-// mail addresses as links that open on Ctrl+click, and passes dropped files on to its window.
+// mail addresses as links that open on Ctrl+click, and passes dropped files on to its window. Its colours
+// come from its palette and follow it when the desktop's theme changes.
 class TextEditor : public QsciScintilla, public TextSink
 {
     Q_OBJECT
@@ -44,6 +45,7 @@ public:
     int marginsWidth() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -66,6 +68,7 @@ private:
     void updateGutterWidth();
     void showScrollHint(int firstDisplayLine);
     void restyleVisibleText();
+    void applyPalette();
 
     LinkLexer* m_lexer;
     LineBreak m_lineBreak = LineBreak::CRLF;

@@ -79,9 +79,10 @@ for size in 16 32 48 64 128 256; do
 done
 
 desktop=$prefix/share/applications/quillory.desktop
-grep -qx 'Exec=quillory' "$desktop" || fail "the desktop entry does not start quillory without arguments"
+# Open With: the entry takes PDF files and hands them to the program as local paths.
+grep -qx 'Exec=quillory %F' "$desktop" || fail "the desktop entry does not pass the files to quillory"
+grep -qx 'MimeType=application/pdf;' "$desktop" || fail "the desktop entry does not offer to open PDF files"
 grep -qx 'Icon=quillory' "$desktop" || fail "the desktop entry does not name the icon quillory"
-grep -q '^MimeType=' "$desktop" && fail "the desktop entry names MIME types, but the program takes no files"
 
 # The validators come from desktop-file-utils and appstream; --no-net keeps appstreamcli from checking URLs.
 if command -v desktop-file-validate >/dev/null; then

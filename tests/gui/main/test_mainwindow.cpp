@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -68,6 +69,10 @@ private slots:
     void cancelledDialogsChangeNothing();
     void droppedFilesAreConvertedInTheirOrder();
     void anErrorEndsTheBatchAndIsShown();
+    void filesFromTheCommandLineAreConvertedInOrder_data();
+    void filesFromTheCommandLineAreConvertedInOrder();
+    void commandLineAnswersWithoutAWindow_data();
+    void commandLineAnswersWithoutAWindow();
     void closingDuringABatchWaitsForItsEnd();
     void progressShowsDuringABatch();
     void clearEmptiesTheEditorAndItsHistory();
@@ -399,6 +404,99 @@ void TestMainWindow::anErrorEndsTheBatchAndIsShown()
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
     QCOMPARE(window->m_editor->text(), kHello);
     QCOMPARE(window->statusText(), QStringLiteral("Loading ") + encrypted + QStringLiteral("..."));
+}
+
+void TestMainWindow::filesFromTheCommandLineAreConvertedInOrder_data()
+{
+    // The program's working folder is the corpus; the names are as a shell or the desktop passes them.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("relative and absolute")
+        << QStringList{QStringLiteral("../made/scan-then-text.pdf"), QStringLiteral("pdfium/hello_world.pdf"),
+                       fixturePath("corpus/qpdf/page-no-content.pdf")}
+        << QStringLiteral("Text after a scan\n\n") + kHello + QStringLiteral("\n\nPotato\n\n\n\nPotato")
+        << QStringList{} << QString();
+    QTest::newRow("an error ends the batch")
+        << QStringList{QStringLiteral("pdfium/hello_world.pdf"), QStringLiteral("pdfium/encrypted.pdf"),
+                       QStringLiteral("../made/scan-then-text.pdf")}
+        << kHello << QStringList{QStringLiteral("Password required oder invalid password.")}
+        << QStringLiteral("Loading ")
+            + QDir(fixturePath("corpus")).absoluteFilePath(QStringLiteral("pdfium/encrypted.pdf"))
+            + QStringLiteral("...");
+    QTest::newRow("a missing file") << QStringList{QStringLiteral("pdfium/hello_world.pdf"), QStringLiteral("none.pdf")}
+                                    << kHello
+                                    << QStringList{QStringLiteral(
+                                           "System Error.  Code: 2.\r\nNo such file or directory.")}
+                                    << QStringLiteral("Loading ")
+            + QDir(fixturePath("corpus")).absoluteFilePath(QStringLiteral("none.pdf")) + QStringLiteral("...");
+}
+
+void TestMainWindow::filesFromTheCommandLineAreConvertedInOrder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, text);
+    QFETCH(QStringList, errors);
+    QFETCH(QString, status);
+    auto window = makeWindow();
+    // As the program does it: the window is shown, then the files are converted once the events flow.
+    window->show();
+    window->convertFilesLater(arguments, fixturePath("corpus"));
+    QCOMPARE(window->m_editor->text(), QString());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The whole batch runs inside one delivery of events.
+    QTRY_VERIFY(!window->m_editor->text().isEmpty());
+    QVERIFY(window->m_progressBar->isHidden());
+    QCOMPARE(window->m_editor->text(), text);
+    QCOMPARE(m_errors, errors);
+    QCOMPARE(window->statusText(), status);
+}
+
+void TestMainWindow::commandLineAnswersWithoutAWindow_data()
+{
+    // A platform that does not exist: the program ends at once if it reaches the window system.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString usage = QStringLiteral("usage: quillory [PDF...]\n       quillory --version | --help\n");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << "none" << 0 << usage << QString();
+    QTest::newRow("help wins over an unknown option")
+        << QStringList{QStringLiteral("--bogus"), QStringLiteral("--help"), QStringLiteral("a.pdf")} << "none" << 0
+        << usage << QString();
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << "none" << 0
+                             << QStringLiteral("Quillory 1.4\n") << QString();
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("a.pdf"), QStringLiteral("--bogus")} << "offscreen"
+                                    << 2 << QString() << QStringLiteral("quillory: unknown option --bogus\n") + usage;
+    QTest::newRow("unknown short option") << QStringList{QStringLiteral("-x")} << "offscreen" << 2 << QString()
+                                          << QStringLiteral("quillory: unknown option -x\n") + usage;
+}
+
+void TestMainWindow::commandLineAnswersWithoutAWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    // A runtime folder of the program's own, for its instance marker, so that Qt has nothing to warn about.
+    QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLORY_EXECUTABLE), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QString standardOutput = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString standardError = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    // The usage text ends with a line on what the program does.
+    QVERIFY2(standardOutput.startsWith(out) && (out.isEmpty() == standardOutput.isEmpty()), qPrintable(standardOutput));
+    QVERIFY2(standardError.startsWith(err) && (err.isEmpty() == standardError.isEmpty()), qPrintable(standardError));
 }
 
 void TestMainWindow::closingDuringABatchWaitsForItsEnd()

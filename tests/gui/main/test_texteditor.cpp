@@ -3,9 +3,15 @@
 #include "gui/main/TextEditor.h"
 #include "support/RecordingUrlOpener.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QtTest>
+
+#include <cmath>
 
 // The main window's editor as the window configures it: keys, mouse, links and the scroll hint.
 class TestTextEditor : public QObject
@@ -26,6 +32,7 @@ private slots:
     void ctrlClickOpensOnlyWebAndMail();
     void linksAreStyledLazily();
     void scrollHintNamesTheVisibleLines();
+    void coloursFollowThePalette();
 
 private:
     QPoint pointOf(TextEditor* editor, int position);
@@ -282,6 +289,126 @@ void TestTextEditor::scrollHintNamesTheVisibleLines()
     QTRY_COMPARE(QToolTip::text(), expected);
     bar->setSliderDown(false);
     QCOMPARE(editor->scrollHintText(299), QStringLiteral("300 - 300"));
+}
+
+namespace {
+
+QColor fromScintilla(long colour)
+{
+    return QColor(int(colour & 0xff), int((colour >> 8) & 0xff), int((colour >> 16) & 0xff));
+}
+
+QPalette paletteOf(const QList<QPair<QPalette::ColorRole, QColor>>& colours)
+{
+    QPalette palette = QApplication::palette();
+    for (const auto& [role, colour] : colours)
+        palette.setColor(role, colour);
+    return palette;
+}
+
+// The contrast of two colours as the web's guidelines define it: 1 for equal colours, 21 for black on white.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
+
+void TestTextEditor::coloursFollowThePalette()
+{
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    EditorHost host;
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    TextEditor* editor = host.editor;
+    editor->setText(QStringLiteral("Visit www.example.com\n") + QString(40, QLatin1Char(' ')) + QStringLiteral("end"));
+    editor->linkLexer()->markVisited(QUrl(QStringLiteral("http://www.example.com")));
+    editor->selectAll();
+    const auto sci = [&](unsigned int message, unsigned long w = 0) { return editor->SendScintilla(message, w); };
+    // Inside the selected blanks of the second line, below the last line, and inside the gutter.
+    const int lineHeight = editor->textHeight(0);
+    const QPoint inSelection(
+        static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 42L)),
+        lineHeight + lineHeight / 2);
+    const QPoint belowText(inSelection.x(), lineHeight * 5);
+    const QPoint inGutter(2, lineHeight / 2);
+
+    // The light default first, with the colours the editor always had; then two dark palettes, the second
+    // without link colours of its own, so that the light palette's links would be lost on its paper; and back.
+    struct Case
+    {
+        const char* name;
+        QPalette palette;
+        bool ownLinks;
+    };
+    const Case cases[] = {
+        {"light default", original, true},
+        {"dark",
+         paletteOf({{QPalette::Base, QColor(0x1e, 0x1e, 0x1e)},
+                    {QPalette::Text, QColor(0xdc, 0xdc, 0xdc)},
+                    {QPalette::Highlight, QColor(0x2f, 0x65, 0xca)},
+                    {QPalette::HighlightedText, QColor(0xff, 0xff, 0xff)},
+                    {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+                    {QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0)},
+                    {QPalette::Link, QColor(0x6c, 0xb6, 0xff)},
+                    {QPalette::LinkVisited, QColor(0xc8, 0xa2, 0xff)}}),
+         true},
+        {"dark without link colours",
+         paletteOf({{QPalette::Base, QColor(0x00, 0x2b, 0x36)},
+                    {QPalette::Text, QColor(0x93, 0xa1, 0xa1)},
+                    {QPalette::Highlight, QColor(0x07, 0x36, 0x42)},
+                    {QPalette::HighlightedText, QColor(0xee, 0xe8, 0xd5)},
+                    {QPalette::Button, QColor(0x58, 0x6e, 0x75)},
+                    {QPalette::ButtonText, QColor(0xfd, 0xf6, 0xe3)},
+                    {QPalette::Link, QColor(0x00, 0x00, 0xff)},
+                    {QPalette::LinkVisited, QColor(0xff, 0x00, 0xff)}}),
+         false},
+        {"light again", original, true},
+    };
+    for (const Case& c : cases) {
+        QApplication::setPalette(c.palette);
+        QCoreApplication::processEvents();
+        const QString row = QString::fromLatin1(c.name);
+        const QColor paper = c.palette.color(QPalette::Base);
+        const QColor text = c.palette.color(QPalette::Text);
+        QCOMPARE(fromScintilla(sci(QsciScintillaBase::SCI_STYLEGETBACK, LinkLexer::Default)), paper);
+        QCOMPARE(fromScintilla(sci(QsciScintillaBase::SCI_STYLEGETFORE, LinkLexer::Default)), text);
+        QCOMPARE(fromScintilla(sci(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_DEFAULT)), paper);
+        QCOMPARE(fromScintilla(sci(QsciScintillaBase::SCI_STYLEGETBACK, LinkLexer::Link)), paper);
+        QCOMPARE(fromScintilla(sci(QsciScintillaBase::SCI_GETCARETFORE)), text);
+        QCOMPARE(fromScintilla(sci(QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::STYLE_LINENUMBER)),
+                 c.palette.color(QPalette::ButtonText));
+        const QColor gutter =
+            fromScintilla(sci(QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::STYLE_LINENUMBER));
+        QCOMPARE(gutter, QColor(c.palette.color(QPalette::Button).darker(107).rgb()));
+
+        for (const auto& [style, role] :
+             {std::pair(LinkLexer::Link, QPalette::Link), std::pair(LinkLexer::VisitedLink, QPalette::LinkVisited)}) {
+            const QColor link = fromScintilla(sci(QsciScintillaBase::SCI_STYLEGETFORE, style));
+            QCOMPARE(editor->linkLexer()->color(style), link);
+            const QColor given = c.palette.color(role);
+            if (c.ownLinks) {
+                QCOMPARE(link, given);
+            } else {
+                QVERIFY2(contrast(link, paper) >= 3.0, qPrintable(row + QStringLiteral(": ") + link.name()));
+                QCOMPARE(link.hslHue(), given.hslHue());
+            }
+            QVERIFY(link != text);
+        }
+
+        // What Scintilla paints: the selection, the paper below the text, the gutter.
+        const QImage picture = editor->viewport()->grab().toImage();
+        QCOMPARE(picture.pixelColor(inSelection), c.palette.color(QPalette::Highlight));
+        QCOMPARE(picture.pixelColor(belowText), paper);
+        QCOMPARE(picture.pixelColor(inGutter), gutter);
+    }
 }
 
 QTEST_MAIN(TestTextEditor)

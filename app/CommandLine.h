@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdio>
+
+// The program's arguments: quillory [PDF...], quillory --version | --help. The PDF files are converted into
+// the editor once the window is open.
+struct CommandLine
+{
+    enum class Action
+    {
+        OpenWindow,
+        ShowHelp,
+        ShowVersion,
+        UsageError,
+    };
+
+    Action action = Action::OpenWindow;
+    QStringList files;
+    // What is wrong with the arguments, for a usage error.
+    QString problem;
+
+    // Parses the arguments after the program's name. --help and --version win over everything else before
+    // "--", as they do for quillory-extract.
+    static CommandLine parse(const QStringList& arguments);
+
+    // Answers a command that needs no window (help, version, usage error) and returns the exit status:
+    // 0 answered, 1 the program's identity could not be read, 2 a usage error.
+    int answerWithoutWindow(std::FILE* out, std::FILE* err) const;
+};
