@@ -48,14 +48,14 @@ QUrl translationPageUrl(const QString& host)
     return url;
 }
 
-QString updateCheckAddress(const QString& origin)
+QString updateCheckAddress(const QString& host)
 {
-    return origin + QStringLiteral("/php/check2.php");
+    return origin(Scheme::Https, host) + QStringLiteral("/php/check2.php");
 }
 
-QString feedbackAddress(const QString& origin)
+QString feedbackAddress(const QString& host)
 {
-    return origin + QStringLiteral("/php/feedback.php");
+    return origin(Scheme::Https, host) + QStringLiteral("/php/feedback.php");
 }
 
 } // namespace VendorSite

@@ -17,8 +17,7 @@ enum class Scheme
 // The host this build talks to.
 QString host();
 
-// "http://HOST" or "https://HOST", without a trailing "/": the start of the service addresses, which the
-// update check and the feedback try over https first and over http after a failed request.
+// "http://HOST" or "https://HOST", without a trailing "/": the start of the addresses below.
 QString origin(Scheme scheme, const QString& host);
 
 // SCHEME://HOST/: the about box shows and opens it over http, the update window opens it over https when the
@@ -39,10 +38,10 @@ QUrl uninstallGuideUrl(const QString& host);
 // done, so a host that is not one leaves the address without a host.
 QUrl translationPageUrl(const QString& host);
 
-// ORIGIN/php/check2.php: where the update check posts its form.
-QString updateCheckAddress(const QString& origin);
+// https://HOST/php/check2.php: where the update check posts its form, over https only.
+QString updateCheckAddress(const QString& host);
 
-// ORIGIN/php/feedback.php: where the feedback dialog posts its form.
-QString feedbackAddress(const QString& origin);
+// https://HOST/php/feedback.php: where the feedback dialog posts its form, over https only.
+QString feedbackAddress(const QString& host);
 
 } // namespace VendorSite

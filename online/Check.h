@@ -41,6 +41,6 @@ QString checkErrors();
 bool checkFailed();
 
 // The address the update popup's link opens: the download address from the server when it is an http or
-// https address, else the vendor's home page. The server's answer may come over plain HTTP, so anyone on
-// the path could choose the address; other schemes would hand it to arbitrary local handlers.
+// https address, else the vendor's home page. Other schemes would hand whatever the server names to
+// arbitrary local handlers.
 QUrl downloadLink(const QString& downloadUrl, const QString& vendorHost);

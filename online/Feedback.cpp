@@ -9,8 +9,7 @@
 FeedbackServer FeedbackServer::forHost(const QString& host)
 {
     FeedbackServer server;
-    server.secureBase = VendorSite::origin(VendorSite::Scheme::Https, host);
-    server.plainBase = VendorSite::origin(VendorSite::Scheme::Http, host);
+    server.host = host;
     return server;
 }
 
@@ -56,15 +55,9 @@ bool sendFeedback(const FeedbackServer& server, const FormFields& fields)
 {
     QString response;
     try {
-        response = postForm(VendorSite::feedbackAddress(server.secureBase), fields, FeedbackTimeoutMs, server.options);
+        response = postForm(VendorSite::feedbackAddress(server.host), fields, FeedbackTimeoutMs, server.options);
     } catch (...) {
-        // Only a failed request, never an unexpected answer, tries the plain address.
-        try {
-            response =
-                postForm(VendorSite::feedbackAddress(server.plainBase), fields, FeedbackTimeoutMs, server.options);
-        } catch (...) {
-            return false;
-        }
+        return false;
     }
     return TextDecoding::trimmedOfControls(response) == QLatin1String("OK");
 }

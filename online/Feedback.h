@@ -6,18 +6,17 @@
 
 struct AppIdentity;
 
-// Where the feedback is posted: the same server over https and then over http. The program builds it from
-// the vendor's host; tests point both addresses at their own servers and trust their own certificate.
+// Where the feedback is posted, over https only. The program builds it from the vendor's host; tests point
+// it at their own server and trust their own certificate.
 struct FeedbackServer
 {
-    QString secureBase; // "https://" and the host, without a trailing "/"
-    QString plainBase;  // "http://" and the host, without a trailing "/"
+    QString host; // host[:port]
     PostOptions options;
 
     static FeedbackServer forHost(const QString& host);
 };
 
-// Each of the two attempts is bounded by this time-out, for connecting and again for the answer.
+// The request is bounded by this time-out, for connecting and again for the answer.
 constexpr int FeedbackTimeoutMs = 3000;
 
 // True when the whole address matches the e-mail pattern the vendor's server expects.
@@ -34,6 +33,6 @@ QString composeFeedback(const QString& likeText, bool likeChosen, const QString&
 // The form fields of a feedback request; the e-mail field only when an address was given.
 FormFields feedbackFields(const AppIdentity& identity, const QString& feedback, const QString& email);
 
-// Posts the fields over https and, when that request fails, over http. True only when the server answered
-// "OK". Never raises: every failure counts as an unsent feedback.
+// Posts the fields over https. True only when the server answered "OK". Never raises: every failure, a
+// refused certificate, a redirect or an overlong answer included, counts as an unsent feedback.
 bool sendFeedback(const FeedbackServer& server, const FormFields& fields);

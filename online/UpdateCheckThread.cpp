@@ -108,27 +108,16 @@ FormFields checkFormFields(const UpdateCheckEnvironment& env, const QString& gui
     return fields;
 }
 
-// Posts the check over HTTPS and, when that fails, over plain HTTP. The answer text; empty when both fail.
+// Posts the check over HTTPS, and only so: the answer decides what the window shows and what is stored for
+// later runs. The answer text; empty when the request fails, which is recorded.
 QString fetchAnswer(const UpdateCheckEnvironment& env, const FormFields& fields)
 {
-    QString answer;
     try {
-        const QString secure =
-            VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Https, env.httpsHost));
-        answer = postForm(secure, fields, env.timeoutMs, env.postOptions);
+        return postForm(VendorSite::updateCheckAddress(env.httpsHost), fields, env.timeoutMs, env.postOptions);
     } catch (const std::exception& httpsError) {
         addCheckError(QStringLiteral("HTTPS Response:") + CR + messageOf(httpsError));
-        try {
-            const QString plain =
-                VendorSite::updateCheckAddress(VendorSite::origin(VendorSite::Scheme::Http, env.httpHost));
-            answer = postForm(plain, fields, env.timeoutMs, env.postOptions);
-            // The plain answer stands on its own: what went wrong before it no longer matters.
-            clearCheckErrors();
-        } catch (const std::exception& httpError) {
-            addCheckError(QStringLiteral("HTTP Response:") + CR + messageOf(httpError));
-        }
     }
-    return answer;
+    return {};
 }
 
 // An "ERROR" reply, or one without a valid result line, is recorded as invalid. The answer is used only
@@ -188,10 +177,8 @@ void askServer(const UpdateCheckEnvironment& env, UpdateCheckState& state, const
     const int contactsToday = recordContact(store, day);
     takeAnswer(reply, store, state);
     state.checkSucceeded = true;
-
-    // Shown before the check is published, so that the popup waits until the user has closed the message.
-    if (!reply.important.trimmed().isEmpty() && env.showImportant)
-        env.showImportant(reply.important);
+    if (!reply.important.trimmed().isEmpty())
+        state.importantMessage = reply.important;
 
     // Another numbered version is announced on the first four contacts of a day only, and never when the
     // user's choice does not allow announcements.
@@ -229,8 +216,8 @@ bool isNumberedVersion(const QString& version)
 
 UpdateCheckState& updateCheckState()
 {
-    // Never destroyed: the program does not wait for the worker at exit, so the worker may still write here
-    // while the process ends. Every store write is synced at once, so nothing waits for a destructor.
+    // Never destroyed: a worker its owner had to give up at exit may still write here while the process ends.
+    // Every store write is synced at once, so nothing waits for a destructor.
     static UpdateCheckState* const state = new UpdateCheckState;
     return *state;
 }
@@ -247,7 +234,6 @@ UpdateCheckEnvironment UpdateCheckEnvironment::forProgram(const QString& vendorH
     env.appTitle = appTitle;
     env.appVersion = appVersion;
     env.httpsHost = vendorHost;
-    env.httpHost = vendorHost;
     // The regional settings as they were when the program started; later changes wait for the next run.
     const QLocale locale = QLocale::system();
     env.todayText = [locale] { return shortDateText(locale, QDate::currentDate()); };
@@ -303,18 +289,17 @@ void runUpdateCheck(const UpdateCheckEnvironment& env, UpdateCheckState& state)
     state.checkFinished.store(true, std::memory_order_release);
 }
 
-UpdateCheckThread::UpdateCheckThread(UpdateCheckEnvironment environment, UpdateCheckState& state)
-    : m_environment(std::move(environment))
+UpdateCheckThread::UpdateCheckThread(UpdateCheckEnvironment environment, UpdateCheckState& state, QObject* parent)
+    : QThread(parent)
+    , m_environment(std::move(environment))
     , m_state(state)
 {
+    m_environment.postOptions.canceller = &m_canceller;
 }
 
-UpdateCheckThread* UpdateCheckThread::create(UpdateCheckEnvironment environment, UpdateCheckState& state)
+void UpdateCheckThread::stop()
 {
-    auto* worker = new UpdateCheckThread(std::move(environment), state);
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
-    return worker;
+    m_canceller.cancel();
 }
 
 void UpdateCheckThread::run()
@@ -337,6 +322,7 @@ UpdateCheckTick decideUpdateCheckTick(UpdateCheckState& state)
     if (!state.checkFinished.load(std::memory_order_acquire))
         return tick;
     tick.stopTimer = true;
+    tick.showImportant = !state.importantMessage.isEmpty();
     if (state.checkSucceeded) {
         tick.enableMenuItem = true;
         tick.uncheckMenuItem = state.notificationsOff;

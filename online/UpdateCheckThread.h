@@ -1,6 +1,7 @@
 #pragma once
 
 #include "online/PostForm.h"
+#include "online/RequestCanceller.h"
 #include "online/UpdateStore.h"
 
 #include <QDate>
@@ -31,6 +32,9 @@ struct UpdateCheckState
     bool announceUpdates = true;
     QString serverVersion;
     QString downloadUrl;
+    // The server's important message for the window to show before anything else of the check; empty when
+    // the answer has none or only blanks. The worker never waits for the user.
+    QString importantMessage;
     // Opened by the worker and kept for the run; the menu item writes through it once the worker is done.
     std::unique_ptr<UpdateStore> store;
 };
@@ -43,9 +47,8 @@ struct UpdateCheckEnvironment
 {
     QString appTitle;
     QString appVersion;
-    // host[:port] of the vendor's server for each scheme; the program uses the same host for both.
+    // host[:port] of the vendor's server, asked over https only.
     QString httpsHost;
-    QString httpHost;
     PostOptions postOptions;
     int timeoutMs = 10000;
     // Today's date in the user's short date format as the program read it at start.
@@ -55,11 +58,8 @@ struct UpdateCheckEnvironment
     std::function<QString()> machineGuid;
     std::function<QString()> localeCode;
     std::function<QString()> osVersionText;
-    // Shows the server's important message and returns when the user has closed it. Called on the worker.
-    std::function<void(const QString& message)> showImportant;
 
-    // The real clock, date format, store and identity, and the vendor's host for both schemes. The
-    // important message is dropped until showImportant is set.
+    // The real clock, date format, store and identity, and the vendor's host.
     static UpdateCheckEnvironment forProgram(const QString& vendorHost, const QString& appTitle,
                                              const QString& appVersion);
 };
@@ -88,19 +88,23 @@ bool isNumberedVersion(const QString& version);
 // clear, as the check never finished.
 void runUpdateCheck(const UpdateCheckEnvironment& environment, UpdateCheckState& state);
 
-// The worker thread. create() starts it at once, runs the check and deletes itself; nobody waits for it.
+// The worker thread: start() runs the check once. Its owner stops it and waits for it before the owner and
+// the state go; it never touches a window.
 class UpdateCheckThread : public QThread
 {
     Q_OBJECT
 public:
-    static UpdateCheckThread* create(UpdateCheckEnvironment environment, UpdateCheckState& state);
+    UpdateCheckThread(UpdateCheckEnvironment environment, UpdateCheckState& state, QObject* parent = nullptr);
+
+    // Cancels the running request and any later one, so that the check ends at once without an answer.
+    // Called on the owner's thread; the worker's end is then waited for with wait().
+    void stop();
 
 protected:
     void run() override;
 
 private:
-    UpdateCheckThread(UpdateCheckEnvironment environment, UpdateCheckState& state);
-
+    RequestCanceller m_canceller;
     UpdateCheckEnvironment m_environment;
     UpdateCheckState& m_state;
 };
@@ -112,12 +116,13 @@ struct UpdateCheckTick
     bool stopTimer = false;
     bool enableMenuItem = false;
     bool uncheckMenuItem = false;
+    bool showImportant = false;
     bool showPopup = false;
 };
 
 // Decides a tick of the update check timer: the first starts the worker (and marks it started), later ones
-// wait for checkFinished, and the first after it stops the timer and tells what to do with the menu item
-// "Update Notifications" and the popup.
+// wait for checkFinished, and the first after it stops the timer and tells what to do with the server's
+// important message, the menu item "Update Notifications" and the popup.
 UpdateCheckTick decideUpdateCheckTick(UpdateCheckState& state);
 
 // The menu item "Update Notifications" was clicked while it showed `checked`: returns the new check mark.

@@ -9,14 +9,27 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QThread>
+#include <QPointer>
 
-UpdateCheckUi::UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction, std::function<void()> startChecker,
-                             std::function<void()> showPopup, QWidget* window)
+namespace {
+
+// The server's important message in a warning box titled translate("IMPORTANT"), modal to the active window;
+// returns when the user has closed it.
+void showImportantMessage(const QString& message)
+{
+    MessageBox::show(QApplication::activeWindow(), QMessageBox::Warning, translate(QStringLiteral("IMPORTANT")),
+                     message, QMessageBox::Ok, {}, Qt::WindowModal);
+}
+
+} // namespace
+
+UpdateCheckUi::UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction,
+                             std::function<UpdateCheckEnvironment()> environment, std::function<void()> showPopup,
+                             QWidget* window)
     : QObject(window)
     , m_state(state)
     , m_notificationsAction(notificationsAction)
-    , m_startChecker(std::move(startChecker))
+    , m_environment(std::move(environment))
     , m_showPopup(std::move(showPopup))
     , m_window(window)
 {
@@ -30,10 +43,8 @@ UpdateCheckUi* UpdateCheckUi::forProgram(const AppIdentity& identity, const AppC
                                          QAction* notificationsAction, QWidget* window)
 {
     // The identity is read when the check starts: the window fills it in after it has built its menus.
-    const auto startChecker = [&identity, host = context.vendorHost] {
-        UpdateCheckEnvironment environment = UpdateCheckEnvironment::forProgram(host, identity.title, identity.version);
-        environment.showImportant = showImportantMessage;
-        UpdateCheckThread::create(std::move(environment), updateCheckState());
+    const auto environment = [&identity, host = context.vendorHost] {
+        return UpdateCheckEnvironment::forProgram(host, identity.title, identity.version);
     };
     const auto showPopup = [&identity, context, window] {
         UpdatePopup::Inputs inputs;
@@ -46,7 +57,20 @@ UpdateCheckUi* UpdateCheckUi::forProgram(const AppIdentity& identity, const AppC
         // The popup shows itself and lives with the window.
         new UpdatePopup(inputs, window);
     };
-    return new UpdateCheckUi(updateCheckState(), notificationsAction, startChecker, showPopup, window);
+    return new UpdateCheckUi(updateCheckState(), notificationsAction, environment, showPopup, window);
+}
+
+UpdateCheckUi::~UpdateCheckUi()
+{
+    if (!m_worker)
+        return;
+    m_worker->stop();
+    if (m_worker->wait(kStopWaitMs))
+        return;
+    // Destroying a running thread would end the program: the worker is let go to finish on its own. It writes
+    // only to the state, which outlives it.
+    m_worker->setParent(nullptr);
+    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
 }
 
 void UpdateCheckUi::start(int intervalMs)
@@ -58,12 +82,21 @@ void UpdateCheckUi::checkProgress()
 {
     const UpdateCheckTick tick = decideUpdateCheckTick(m_state);
     if (tick.startWorker) {
-        m_startChecker();
+        m_worker = new UpdateCheckThread(m_environment(), m_state, this);
+        m_worker->start();
         return;
     }
     if (!tick.stopTimer)
         return;
     m_pollTimer.stop();
+    if (tick.showImportant) {
+        // The message comes first; the menu item and the popup wait until the user has closed it. The window
+        // may go while the box is open.
+        const QPointer<UpdateCheckUi> alive(this);
+        showImportantMessage(m_state.importantMessage);
+        if (!alive)
+            return;
+    }
     if (tick.enableMenuItem) {
         m_notificationsAction->setEnabled(true);
         if (tick.uncheckMenuItem)
@@ -77,19 +110,4 @@ void UpdateCheckUi::storeNotificationChoice()
 {
     const bool wasChecked = !m_notificationsAction->isChecked();
     m_notificationsAction->setChecked(toggleUpdateNotifications(m_state, wasChecked));
-}
-
-void showImportantMessage(const QString& message)
-{
-    auto show = [message] {
-        MessageBox::show(QApplication::activeWindow(), QMessageBox::Warning, translate(QStringLiteral("IMPORTANT")),
-                         message, QMessageBox::Ok, {}, Qt::WindowModal);
-    };
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    if (QThread::currentThread() == application->thread())
-        show();
-    else
-        QMetaObject::invokeMethod(application, show, Qt::BlockingQueuedConnection);
 }

@@ -14,18 +14,25 @@ struct AppContext;
 struct AppIdentity;
 
 // The main window's side of the update check: a timer that starts the background check and waits for its
-// end, the checkable menu item "Update Notifications", and the popup that announces another version.
+// end, the server's important message, the checkable menu item "Update Notifications", and the popup that
+// announces another version. It owns the worker thread and does not outlive it.
 class UpdateCheckUi : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kPollMs = 1000;
+    // How long destruction waits for a stopped worker. A stopped worker ends within moments, as its request is
+    // aborted; one that does not is given up rather than holding the window.
+    static constexpr int kStopWaitMs = 3000;
 
-    // startChecker starts the worker; showPopup announces the version the check found. The menu item is
-    // enabled once the check went through; until then it stays as the window made it. Errors of either
-    // are shown over the window.
-    UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction, std::function<void()> startChecker,
-                  std::function<void()> showPopup, QWidget* window);
+    // environment gives what the worker takes, read when the worker starts; showPopup announces the version
+    // the check found. The menu item is enabled once the check went through; until then it stays as the window
+    // made it. Errors of either are shown over the window.
+    UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction,
+                  std::function<UpdateCheckEnvironment()> environment, std::function<void()> showPopup,
+                  QWidget* window);
+    // Stops a running worker and waits for its end, at most kStopWaitMs.
+    ~UpdateCheckUi() override;
 
     // The program's own: the worker asks the vendor's server, the popup is the real one over the window. The
     // identity is the window's, which outlives this object.
@@ -38,9 +45,10 @@ public:
     bool isPolling() const { return m_pollTimer.isActive(); }
 
 public slots:
-    // One tick of the timer: the first starts the worker through startChecker; the first after the worker is
-    // done stops the timer, enables the menu item (unchecked when notifications are off) when the check went
-    // through, and calls showPopup when another version is to be announced.
+    // One tick of the timer: the first starts the worker; the first after the worker is done stops the timer,
+    // shows the server's important message and waits until the user has closed it, enables the menu item
+    // (unchecked when notifications are off) when the check went through, and calls showPopup when another
+    // version is to be announced.
     void checkProgress();
     // Connected to the menu item's triggered(): Qt has already moved the check mark, so the mark shows the
     // new choice, which is stored for the next run.
@@ -49,13 +57,10 @@ public slots:
 private:
     UpdateCheckState& m_state;
     QAction* m_notificationsAction;
-    std::function<void()> m_startChecker;
+    std::function<UpdateCheckEnvironment()> m_environment;
     std::function<void()> m_showPopup;
     QWidget* m_window;
     QTimer m_pollTimer;
+    // A child of this object once started.
+    UpdateCheckThread* m_worker = nullptr;
 };
-
-// Shows the server's important message in a warning box titled translate("IMPORTANT"), modal to the
-// active window. Called from the worker, the box is raised on the main thread and the worker waits until
-// the user has closed it.
-void showImportantMessage(const QString& message);

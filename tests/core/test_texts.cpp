@@ -61,10 +61,9 @@ TEST(VendorSiteTest, EveryAddressKeepsItsScheme)
         {"translation page", VendorSite::translationPageUrl(host).toString(), "https://vendor.test/translation/"},
         {"translation page with a port: no host", VendorSite::translationPageUrl("127.0.0.1:8080").toString(),
          "https:///translation/"},
-        {"update check", VendorSite::updateCheckAddress(VendorSite::origin(Scheme::Https, "127.0.0.1:8080")),
+        {"update check, https only", VendorSite::updateCheckAddress("127.0.0.1:8080"),
          "https://127.0.0.1:8080/php/check2.php"},
-        {"feedback", VendorSite::feedbackAddress(VendorSite::origin(Scheme::Http, host)),
-         "http://vendor.test/php/feedback.php"},
+        {"feedback, https only", VendorSite::feedbackAddress(host), "https://vendor.test/php/feedback.php"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.address, QString::fromUtf8(c.expected)) << c.what;

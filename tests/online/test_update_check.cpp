@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "support/LoopbackServer.h"
 
+#include <QDeadlineTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -36,7 +37,6 @@ protected:
         env.appTitle = QStringLiteral("KALVARO - Quillory");
         env.appVersion = QStringLiteral("1.4");
         env.httpsHost = https.hostPort();
-        env.httpHost = http.hostPort();
         env.postOptions.extraCaCertificates.append(testCertificate().certificate);
         env.timeoutMs = 5000;
         env.todayText = [this] { return today; };
@@ -44,11 +44,6 @@ protected:
         env.machineGuid = [] { return Guid; };
         env.localeCode = [] { return QStringLiteral("de-AT"); };
         env.osVersionText = [] { return OsText; };
-        env.showImportant = [this](const QString& message) {
-            shown.append(message);
-            doneWhileShown = state->checkFinished.load();
-            foundWhileShown = state->updateFound;
-        };
         return env;
     }
 
@@ -79,13 +74,11 @@ protected:
     int requestCount() const { return https.requests().size() + http.requests().size(); }
 
     LoopbackServer https{LoopbackServer::Scheme::Https};
+    // A plain server where the check once fell back to after a failed secure request; nothing may reach it.
     LoopbackServer http;
     QTemporaryDir dir;
     QString today = QStringLiteral("12/1/26");
     std::unique_ptr<UpdateCheckState> state;
-    QStringList shown;
-    bool doneWhileShown = false;
-    bool foundWhileShown = false;
 };
 
 TEST_F(UpdateCheckTest, PostsTheCheckFormToTheSecureAddressAndKeepsTheAnswer)
@@ -113,7 +106,7 @@ TEST_F(UpdateCheckTest, PostsTheCheckFormToTheSecureAddressAndKeepsTheAnswer)
     EXPECT_EQ(settings.value("Settings/LastUpdateCheckCount").toString(), "1");
     EXPECT_EQ(settings.value("Settings/CurrentVersion").toString(), "1.5");
     EXPECT_EQ(settings.value("Settings/CurrentURL").toString(), scramble("https://dl.test/q.zip", ScrambleInitial));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(s.importantMessage, "");
 }
 
 struct EarlyFailureCase
@@ -122,8 +115,7 @@ struct EarlyFailureCase
     bool guidFails;
     bool localeFails;
     bool httpsWorks;
-    const char* body; // The form as posted.
-    bool answerUsed;
+    const char* body;   // The form as posted; nullptr: nothing was posted.
     const char* errors; // What the check recorded in the end.
 };
 
@@ -137,7 +129,7 @@ class UpdateCheckEarlyFailure : public UpdateCheckTest, public ::testing::WithPa
 {
 };
 
-TEST_P(UpdateCheckEarlyFailure, OnlyThePlainFallbackForgivesEarlierFailures)
+TEST_P(UpdateCheckEarlyFailure, KeepsTheAnswerUnusedAndIsRecordedInOrder)
 {
     const EarlyFailureCase& c = GetParam();
     UpdateCheckEnvironment env = environment();
@@ -150,19 +142,20 @@ TEST_P(UpdateCheckEarlyFailure, OnlyThePlainFallbackForgivesEarlierFailures)
 
     const UpdateCheckState& s = start(env);
 
-    const QList<QByteArray> requests = c.httpsWorks ? https.requests() : http.requests();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requestBody(requests.first()), c.body);
+    if (c.body) {
+        ASSERT_EQ(https.requests().size(), 1);
+        EXPECT_EQ(requestBody(https.requests().first()), c.body);
+    } else {
+        EXPECT_TRUE(https.requests().isEmpty());
+    }
+    EXPECT_TRUE(http.requests().isEmpty());
     EXPECT_TRUE(s.checkFinished);
-    EXPECT_EQ(s.checkSucceeded, c.answerUsed);
-    EXPECT_EQ(s.updateFound, c.answerUsed);
+    EXPECT_FALSE(s.checkSucceeded);
+    EXPECT_FALSE(s.updateFound);
     EXPECT_EQ(checkErrors(), c.errors);
-    EXPECT_EQ(stored().contains("Settings/CurrentVersion"), c.answerUsed);
+    EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
 }
 
-const char* const FullBody = "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
-                             "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
-                             "&local=de-AT&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
 const char* const NoGuidBody =
     "cmd=check&appname=KALVARO%20-%20Quillory&version=1.4"
     "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
@@ -172,30 +165,126 @@ const char* const NoLocaleBody =
     "&os=Debian%20GNU%2FLinux%2012%20%28Version%206.1%2C%20Build%200%2C%2064-bit%20Edition%29"
     "&guid=0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9";
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UpdateCheckEarlyFailure,
-    ::testing::Values(EarlyFailureCase{"HttpsFailsHttpAnswers", false, false, false, FullBody, true, ""},
-                      EarlyFailureCase{"GuidFailsHttpsAnswers", true, false, true, NoGuidBody, false,
-                                       "Error: GUID generate problem!"},
-                      EarlyFailureCase{"LocaleFailsHttpsAnswers", false, true, true, NoLocaleBody, false,
-                                       "Error: LocaleName2 problem!"},
-                      EarlyFailureCase{"GuidFailsHttpAnswers", true, false, false, NoGuidBody, true, ""},
-                      EarlyFailureCase{"LocaleFailsHttpAnswers", false, true, false, NoLocaleBody, true, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UpdateCheckEarlyFailure,
+                         ::testing::Values(EarlyFailureCase{"GuidFailsHttpsAnswers", true, false, true, NoGuidBody,
+                                                            "Error: GUID generate problem!"},
+                                           EarlyFailureCase{"LocaleFailsHttpsAnswers", false, true, true, NoLocaleBody,
+                                                            "Error: LocaleName2 problem!"},
+                                           EarlyFailureCase{
+                                               "GuidFailsHttpsFails", true, false, false, nullptr,
+                                               "Error: GUID generate problem!\r\rHTTPS Response:\rConnection refused"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(UpdateCheckTest, WhenBothRequestsFailOnlyTheInstalledVersionIsStored)
+struct FailedRequestCase
 {
+    const char* name;
+    // Turns the working secure server of the fixture into a failing one.
+    void (*prepare)(LoopbackServer& https, const LoopbackServer& http, UpdateCheckEnvironment& env);
+    const char* message; // Part of the client's message, recorded after "HTTPS Response:".
+};
+
+// Names the case in test listings.
+[[maybe_unused]] void PrintTo(const FailedRequestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateCheckFailedRequest : public UpdateCheckTest, public ::testing::WithParamInterface<FailedRequestCase>
+{
+};
+
+// Whatever breaks the secure request, nothing goes over plain HTTP: the check ends with the request's error,
+// announces nothing and stores nothing of an answer.
+TEST_P(UpdateCheckFailedRequest, EndsTheCheckWithItsErrorAndNothingOverPlainHttp)
+{
+    store("CurrentVersion", "1.3");
+    store("CurrentURL", scramble("https://old.test/", ScrambleInitial));
     UpdateCheckEnvironment env = environment();
-    env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
-    env.httpHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+    GetParam().prepare(https, http, env);
 
     const UpdateCheckState& s = start(env);
 
     EXPECT_TRUE(s.checkFinished);
     EXPECT_FALSE(s.checkSucceeded);
     EXPECT_FALSE(s.updateFound);
+    EXPECT_EQ(s.serverVersion, "");
+    EXPECT_EQ(s.downloadUrl, "https://old.test/");
     EXPECT_TRUE(checkErrors().startsWith("HTTPS Response:\r")) << checkErrors().toStdString();
-    EXPECT_TRUE(checkErrors().contains("\r\rHTTP Response:\r")) << checkErrors().toStdString();
+    EXPECT_TRUE(checkErrors().contains(QString::fromUtf8(GetParam().message))) << checkErrors().toStdString();
+    EXPECT_FALSE(checkErrors().contains("HTTP Response:")) << checkErrors().toStdString();
+    EXPECT_TRUE(http.requests().isEmpty());
+    EXPECT_EQ(storedNames(), (QStringList{"CurrentURL", "CurrentVersion", "InstalledVersion"}));
+    EXPECT_EQ(stored().value("Settings/CurrentVersion").toString(), "1.3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, UpdateCheckFailedRequest,
+    ::testing::Values(FailedRequestCase{"Refused",
+                                        [](LoopbackServer&, const LoopbackServer&, UpdateCheckEnvironment& env) {
+                                            env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
+                                        },
+                                        "Connection refused"},
+                      FailedRequestCase{"UntrustedCertificate",
+                                        [](LoopbackServer&, const LoopbackServer&, UpdateCheckEnvironment& env) {
+                                            env.postOptions.extraCaCertificates.clear();
+                                        },
+                                        "The certificate is self-signed, and untrusted"},
+                      FailedRequestCase{"PlainHttpOnTheSecureAddress",
+                                        [](LoopbackServer&, const LoopbackServer& http, UpdateCheckEnvironment& env) {
+                                            env.httpsHost = http.hostPort();
+                                            env.timeoutMs = 1000;
+                                        },
+                                        "Operation canceled"},
+                      FailedRequestCase{"ErrorStatus",
+                                        [](LoopbackServer& https, const LoopbackServer&, UpdateCheckEnvironment&) {
+                                            https.setReply("500 Internal Server Error", answer("1.5"));
+                                        },
+                                        "Internal Server Error"},
+                      FailedRequestCase{"MovedToPlainHttp",
+                                        [](LoopbackServer& https, const LoopbackServer& http, UpdateCheckEnvironment&) {
+                                            https.setReply("301 Moved Permanently", "");
+                                            https.setExtraHeaders("Location: " + http.base().toLatin1()
+                                                                  + "/php/check2.php\r\n");
+                                        },
+                                        "The server answered with a redirect (HTTP 301), which is not followed."},
+                      FailedRequestCase{"PostedOnToPlainHttp",
+                                        [](LoopbackServer& https, const LoopbackServer& http, UpdateCheckEnvironment&) {
+                                            https.setReply("307 Temporary Redirect", "");
+                                            https.setExtraHeaders("Location: " + http.base().toLatin1()
+                                                                  + "/php/check2.php\r\n");
+                                        },
+                                        "The server answered with a redirect (HTTP 307), which is not followed."},
+                      FailedRequestCase{"AnswerOverTheLimit",
+                                        [](LoopbackServer& https, const LoopbackServer&, UpdateCheckEnvironment&) {
+                                            https.setReply("200 OK", answer("1.5") + QByteArray(MaxAnswerBytes, ' '));
+                                        },
+                                        "The server's answer is longer than 65536 bytes."},
+                      FailedRequestCase{"AnswerStreamedSlowlyPastTheLimit",
+                                        [](LoopbackServer& https, const LoopbackServer&, UpdateCheckEnvironment&) {
+                                            https.setStreaming(answer("1.5"), 2);
+                                        },
+                                        "The server's answer is longer than 65536 bytes."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The owner's stop ends a check that waits for its answer, at once and without an answer.
+TEST_F(UpdateCheckTest, AStoppedWorkerEndsWhileItsRequestWaits)
+{
+    https.setSilent(true);
+    UpdateCheckEnvironment env = environment();
+    env.timeoutMs = 60000;
+    state = std::make_unique<UpdateCheckState>();
+    UpdateCheckThread worker(env, *state);
+    worker.start();
+    for (QDeadlineTimer patience(30000); https.requests().isEmpty() && !patience.hasExpired();)
+        QThread::msleep(5);
+    ASSERT_EQ(https.requests().size(), 1);
+
+    worker.stop();
+    ASSERT_TRUE(worker.wait(30000));
+
+    EXPECT_TRUE(state->checkFinished);
+    EXPECT_FALSE(state->checkSucceeded);
+    EXPECT_EQ(checkErrors(), "HTTPS Response:\rThe request was cancelled.");
     EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
 }
 
@@ -211,7 +300,7 @@ TEST_F(UpdateCheckTest, ServersThatNeverAnswerFailWithinTheTimeOut)
     EXPECT_TRUE(s.checkFinished);
     EXPECT_FALSE(s.checkSucceeded);
     EXPECT_EQ(https.requests().size(), 1);
-    EXPECT_EQ(http.requests().size(), 1);
+    EXPECT_TRUE(http.requests().isEmpty());
     EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
 }
 
@@ -266,24 +355,29 @@ TEST_F(UpdateCheckTest, AcceptsResultZeroAndLoneCarriageReturns)
     EXPECT_EQ(s.downloadUrl, "http://dl.test/");
 }
 
-TEST_F(UpdateCheckTest, ShowsAnImportantMessageBeforeFinishing)
+TEST_F(UpdateCheckTest, LeavesTheImportantMessageForTheWindow)
 {
     https.setReply("200 OK", answer("1.5", "<url>https://dl.test/q.zip</url>", "1", " Read <b>this</b> "));
 
-    const UpdateCheckState& s = start();
+    UpdateCheckState& s = start();
 
-    EXPECT_EQ(shown, QStringList{" Read <b>this</b> "});
-    EXPECT_FALSE(doneWhileShown);
-    EXPECT_FALSE(foundWhileShown);
     EXPECT_TRUE(s.checkFinished);
     EXPECT_TRUE(s.updateFound);
+    EXPECT_EQ(s.importantMessage, " Read <b>this</b> ");
+    s.workerStarted = true;
+    const UpdateCheckTick tick = decideUpdateCheckTick(s);
+    EXPECT_TRUE(tick.showImportant);
+    EXPECT_TRUE(tick.showPopup);
 }
 
 TEST_F(UpdateCheckTest, ABlankImportantMessageIsNotShown)
 {
     https.setReply("200 OK", answer("1.5", "<url>https://dl.test/q.zip</url>", "1", "  \t "));
-    EXPECT_TRUE(start().checkSucceeded);
-    EXPECT_TRUE(shown.isEmpty());
+    UpdateCheckState& s = start();
+    EXPECT_TRUE(s.checkSucceeded);
+    EXPECT_EQ(s.importantMessage, "");
+    s.workerStarted = true;
+    EXPECT_FALSE(decideUpdateCheckTick(s).showImportant);
 }
 
 TEST_F(UpdateCheckTest, AnUrlLineWithoutTheTagClearsTheStoredAddress)
@@ -458,6 +552,7 @@ TEST(DecideUpdateCheckTick, StartsTheWorkerOnceAndWaitsForIt)
     const UpdateCheckTick done = decideUpdateCheckTick(s);
     EXPECT_TRUE(done.stopTimer);
     EXPECT_FALSE(done.enableMenuItem); // The check failed: the item stays disabled.
+    EXPECT_FALSE(done.showImportant);
     EXPECT_FALSE(done.showPopup);
 }
 

@@ -7,7 +7,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 const TestCertificate& testCertificate()
@@ -86,14 +88,38 @@ protected:
             const LoopbackServer::Reply reply = m_owner->reply();
             if (reply.silent)
                 return;
-            socket->write("HTTP/1.1 " + reply.status + "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: "
-                          + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body);
+            const QByteArray head = "HTTP/1.1 " + reply.status + "\r\nContent-Type: " + reply.contentType;
+            if (!reply.streamChunk.isEmpty()) {
+                socket->write(head + "\r\nConnection: close\r\n" + reply.extraHeaders + "\r\n");
+                stream(socket, reply);
+                return;
+            }
+            socket->write(head + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
+                          + "\r\nConnection: close\r\n" + reply.extraHeaders + "\r\n" + reply.body);
             socket->disconnectFromHost();
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
 private:
+    // Sends a chunk every interval for as long as the connection lasts; the timer goes with the socket.
+    static void stream(QTcpSocket* socket, const LoopbackServer::Reply& reply)
+    {
+        constexpr qint64 safetyNet = 64 * 1024 * 1024;
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<qint64>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, sent, chunk = reply.streamChunk] {
+            if (socket->state() != QAbstractSocket::ConnectedState || *sent >= safetyNet) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(chunk);
+            *sent += chunk.size();
+        });
+        timer->start(reply.streamIntervalMs);
+    }
+
     LoopbackServer* m_owner;
     bool m_tls;
 };
@@ -147,6 +173,19 @@ void LoopbackServer::setSilent(bool silent)
 {
     QMutexLocker lock(&m_mutex);
     m_reply.silent = silent;
+}
+
+void LoopbackServer::setExtraHeaders(const QByteArray& lines)
+{
+    QMutexLocker lock(&m_mutex);
+    m_reply.extraHeaders = lines;
+}
+
+void LoopbackServer::setStreaming(const QByteArray& chunk, int intervalMs)
+{
+    QMutexLocker lock(&m_mutex);
+    m_reply.streamChunk = chunk;
+    m_reply.streamIntervalMs = intervalMs;
 }
 
 QList<QByteArray> LoopbackServer::requests() const

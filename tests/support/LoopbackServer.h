@@ -46,6 +46,11 @@ public:
                   const QByteArray& contentType = "text/html; charset=UTF-8");
     // Accepts connections and reads the requests, but never answers.
     void setSilent(bool silent);
+    // Header lines ("Name: value\r\n" each) sent with every reply from now on, after the standard ones.
+    void setExtraHeaders(const QByteArray& lines);
+    // From now on the reply's body is sent without a length, one chunk every intervalMs, until the client
+    // closes the connection (or, as a safety net, 64 MiB have gone out).
+    void setStreaming(const QByteArray& chunk, int intervalMs);
 
     // The complete requests received so far, headers and body.
     QList<QByteArray> requests() const;
@@ -56,6 +61,9 @@ public:
         QByteArray body;
         QByteArray contentType = "text/html; charset=UTF-8";
         bool silent = false;
+        QByteArray extraHeaders;
+        QByteArray streamChunk; // Empty: the body is sent whole.
+        int streamIntervalMs = 0;
     };
     Reply reply() const;
     void record(const QByteArray& request);

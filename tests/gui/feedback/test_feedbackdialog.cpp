@@ -1,6 +1,7 @@
 #include "gui/common/MessageBox.h"
 #include "gui/feedback/FeedbackDialog.h"
 #include "i18n/Translation.h"
+#include "online/PostForm.h"
 #include "support/LoopbackServer.h"
 
 #include <QCursor>
@@ -102,8 +103,8 @@ private slots:
     void sendsTheEnteredFeedback();
     void onlyAnOkAnswerIsSuccess_data();
     void onlyAnOkAnswerIsSuccess();
-    void aFailedSecureRequestFallsBackToPlain_data();
-    void aFailedSecureRequestFallsBackToPlain();
+    void aFailedSecureRequestIsAFailure_data();
+    void aFailedSecureRequestIsAFailure();
     void serversThatNeverAnswerFail();
     void anEmptyMessageOnlyBeeps_data();
     void anEmptyMessageOnlyBeeps();
@@ -116,6 +117,7 @@ private:
     void deleteClosedDialogs();
 
     std::unique_ptr<LoopbackServer> m_secure;
+    // A plain server where the form once fell back to after a failed secure request; nothing may reach it.
     std::unique_ptr<LoopbackServer> m_plain;
     QPointer<FeedbackDialog> m_dialog;
     QList<Box> m_boxes;
@@ -154,7 +156,7 @@ void TestFeedbackDialog::cleanup()
 
 QPointer<FeedbackDialog> TestFeedbackDialog::makeDialog(bool trustSecureServer)
 {
-    FeedbackServer server{m_secure->base(), m_plain->base(), {}};
+    FeedbackServer server{m_secure->hostPort(), {}};
     if (trustSecureServer)
         server.options.extraCaCertificates.append(testCertificate().certificate);
     m_dialog = new FeedbackDialog(identity, server);
@@ -365,7 +367,6 @@ void TestFeedbackDialog::onlyAnOkAnswerIsSuccess()
     QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
     deleteClosedDialogs();
 
-    // An answer, whatever it says, is not a reason to try the plain address.
     QCOMPARE(m_secure->requests().size(), 1);
     QVERIFY(m_plain->requests().isEmpty());
     QCOMPARE(m_boxes.size(), 1);
@@ -386,46 +387,60 @@ void TestFeedbackDialog::onlyAnOkAnswerIsSuccess()
     }
 }
 
-void TestFeedbackDialog::aFailedSecureRequestFallsBackToPlain_data()
+void TestFeedbackDialog::aFailedSecureRequestIsAFailure_data()
 {
     QTest::addColumn<bool>("trusted");
-    QTest::addColumn<QByteArray>("secureStatus");
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("redirectToPlain");
     QTest::addColumn<int>("secureRequests");
 
-    // An error status fails the request even with "OK" in its body.
-    QTest::newRow("error status") << true << QByteArray("500 Internal Server Error") << 1;
-    QTest::newRow("untrusted certificate") << false << QByteArray("200 OK") << 0;
+    // Each answers "OK" in some way, and each is still a failure.
+    QTest::newRow("error status") << true << QByteArray("500 Internal Server Error") << QByteArray("OK") << false << 1;
+    QTest::newRow("untrusted certificate") << false << QByteArray("200 OK") << QByteArray("OK") << false << 0;
+    QTest::newRow("redirect to the plain address")
+        << true << QByteArray("307 Temporary Redirect") << QByteArray("OK") << true << 1;
+    QTest::newRow("answer over the limit")
+        << true << QByteArray("200 OK") << QByteArray("OK") + QByteArray(MaxAnswerBytes, ' ') << false << 1;
 }
 
-void TestFeedbackDialog::aFailedSecureRequestFallsBackToPlain()
+void TestFeedbackDialog::aFailedSecureRequestIsAFailure()
 {
     QFETCH(bool, trusted);
-    QFETCH(QByteArray, secureStatus);
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, redirectToPlain);
     QFETCH(int, secureRequests);
 
-    m_secure->setReply(secureStatus, "OK", "text/plain; charset=UTF-8");
+    m_secure->setReply(status, answer, "text/plain; charset=UTF-8");
+    if (redirectToPlain)
+        m_secure->setExtraHeaders("Location: " + m_plain->base().toLatin1() + "/php/feedback.php\r\n");
     const QPointer<FeedbackDialog> form = makeDialog(trusted);
     form->m_messageEdit->setPlainText(QStringLiteral("Hello"));
+    form->m_emailEdit->setText(QStringLiteral("me@example.com"));
     QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    deleteClosedDialogs();
 
+    // Neither the message nor the address goes out in the clear.
     QCOMPARE(m_secure->requests().size(), secureRequests);
-    QCOMPARE(m_plain->requests().size(), 1);
-    QVERIFY(postsToFeedbackPage(m_plain->requests().first()));
-    QCOMPARE(receivedFields(m_plain->requests().first()), expectedFields(QStringLiteral("Hello")));
+    QVERIFY(m_plain->requests().isEmpty());
     QCOMPARE(m_boxes.size(), 1);
-    QCOMPARE(m_boxes.first().title, QStringLiteral("Success"));
+    QCOMPARE(m_boxes.first().icon, QMessageBox::Critical);
+    QCOMPARE(m_boxes.first().title, QStringLiteral("Failure"));
+    QCOMPARE(m_boxes.first().text, failureText);
+    QVERIFY(form && form->isVisible());
+    QCOMPARE(form->m_messageEdit->toPlainText(), QStringLiteral("Hello"));
 }
 
 void TestFeedbackDialog::serversThatNeverAnswerFail()
 {
     m_secure->setSilent(true);
-    m_plain->setSilent(true);
     const QPointer<FeedbackDialog> form = makeDialog();
     form->m_messageEdit->setPlainText(QStringLiteral("Anyone there?"));
     QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
 
     QCOMPARE(m_secure->requests().size(), 1);
-    QCOMPARE(m_plain->requests().size(), 1);
+    QVERIFY(m_plain->requests().isEmpty());
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().text, failureText);
     QVERIFY(form && form->isVisible());

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 // The main window's side of the update check, with the worker on its own thread against real servers.
@@ -26,7 +27,8 @@ private:
         QAction notificationsAction{QStringLiteral("Update Notifications")};
         UpdateCheckUi* updateCheck = nullptr;
         int popups = 0;
-        QPointer<UpdateCheckThread> worker;
+
+        UpdateCheckThread* worker() const { return updateCheck->findChild<UpdateCheckThread*>(); }
     };
 
     QString storePath() const { return m_dir.filePath(QStringLiteral("store.ini")); }
@@ -37,7 +39,6 @@ private:
         env.appTitle = QStringLiteral("KALVARO - Quillory");
         env.appVersion = QStringLiteral("1.4");
         env.httpsHost = m_https->hostPort();
-        env.httpHost = m_http->hostPort();
         env.postOptions.extraCaCertificates.append(testCertificate().certificate);
         env.timeoutMs = 5000;
         env.todayText = [] { return QStringLiteral("12/1/26"); };
@@ -46,7 +47,6 @@ private:
         env.machineGuid = [] { return QString(); };
         env.localeCode = [] { return QStringLiteral("en-US"); };
         env.osVersionText = [] { return QStringLiteral("Linux (Version 6.1, Build 0, 64-bit Edition)"); };
-        env.showImportant = showImportantMessage;
         return env;
     }
 
@@ -59,19 +59,19 @@ private:
         window->notificationsAction.setEnabled(false);
         Window* w = window.get();
         w->updateCheck = new UpdateCheckUi(
-            *m_state, &w->notificationsAction, [this, w, env] { w->worker = UpdateCheckThread::create(env, *m_state); },
-            [w] { ++w->popups; }, &w->widget);
+            *m_state, &w->notificationsAction, [env] { return env; }, [w] { ++w->popups; }, &w->widget);
         w->widget.show();
         w->widget.activateWindow();
         w->updateCheck->start(20);
         return window;
     }
 
-    // Waits until the worker has gone; it must not outlive the state it writes.
+    // Waits until the worker has ended; it must not outlive the state it writes.
     void finish(Window& window)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!window.updateCheck->isPolling(), 30000);
-        QTRY_VERIFY(window.worker.isNull());
+        QVERIFY(window.worker());
+        QTRY_VERIFY(window.worker()->isFinished());
     }
 
     QMessageBox* openMessageBox() const
@@ -91,7 +91,6 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<LoopbackServer> m_https;
-    std::unique_ptr<LoopbackServer> m_http;
     std::unique_ptr<UpdateCheckState> m_state;
 
 private slots:
@@ -99,9 +98,7 @@ private slots:
     {
         QFile::remove(storePath());
         m_https = std::make_unique<LoopbackServer>(LoopbackServer::Scheme::Https);
-        m_http = std::make_unique<LoopbackServer>();
         m_https->setReply("200 OK", answer());
-        m_http->setReply("200 OK", answer());
         m_state = std::make_unique<UpdateCheckState>();
     }
 
@@ -127,10 +124,8 @@ private slots:
         QFETCH(int, popups);
         QSettings(storePath(), QSettings::IniFormat).setValue(QStringLiteral("Settings/ShowUpdate"), showUpdate);
         UpdateCheckEnvironment env = environment();
-        if (!serverAnswers) {
+        if (!serverAnswers)
             env.httpsHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
-            env.httpHost = QStringLiteral("127.0.0.1:%1").arg(closedPort());
-        }
 
         auto window = startWindow(env);
         finish(*window);
@@ -185,11 +180,11 @@ private slots:
                 seen.title = box->windowTitle();
                 seen.owner = box->parentWidget();
             }
-            // While the box is open the worker waits: nothing is published and the timer keeps polling.
-            if (m_state->checkFinished.load() || !window->updateCheck->isPolling()
-                || window->notificationsAction.isEnabled() || window->popups != 0)
+            // While the box is open the menu item and the popup wait.
+            if (window->notificationsAction.isEnabled() || window->popups != 0)
                 seen.publishedWhileOpen = true;
-            if (seen.ticks == 10)
+            // The worker does not wait for the user: the box is closed only once the worker has ended.
+            if (seen.ticks >= 10 && window->worker()->isFinished())
                 box->button(QMessageBox::Ok)->click();
         });
         user.start(20);
@@ -197,7 +192,7 @@ private slots:
         finish(*window);
         user.stop();
 
-        QCOMPARE(seen.ticks, 10);
+        QVERIFY(seen.ticks >= 10);
         QCOMPARE(seen.text, QStringLiteral("Please <b>update</b> now & then"));
         QCOMPARE(seen.format, Qt::PlainText);
         QCOMPARE(seen.icon, QMessageBox::Warning);
@@ -206,6 +201,31 @@ private slots:
         QVERIFY(!seen.publishedWhileOpen);
         QVERIFY(window->notificationsAction.isEnabled());
         QCOMPARE(window->popups, 1);
+    }
+
+    // The owner goes while the worker waits for the server: the request is aborted and the worker has ended
+    // before the owner and the state it writes are gone.
+    void theWorkerEndsWithItsOwnerMidRequest()
+    {
+        m_https->setSilent(true);
+        UpdateCheckEnvironment env = environment();
+        // Only the owner's stop can end the request before the owner gives up waiting.
+        env.timeoutMs = 60000;
+        auto window = startWindow(env);
+        QTRY_COMPARE_WITH_TIMEOUT(m_https->requests().size(), 1, 30000);
+        const QPointer<UpdateCheckThread> worker = window->worker();
+        QVERIFY(worker);
+        std::atomic<bool> ended{false};
+        connect(
+            worker, &QThread::finished, worker, [&ended] { ended = true; }, Qt::DirectConnection);
+
+        window.reset();
+
+        QVERIFY(ended);
+        // Destroyed with its owner, not let go to run on.
+        QVERIFY(worker.isNull());
+        QVERIFY(m_state->checkFinished.load());
+        QVERIFY(!m_state->checkSucceeded);
     }
 };
 
