@@ -2,7 +2,6 @@
 
 #include <QHash>
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -131,9 +130,9 @@ private:
     // halves of split words are left out: they are no words of their own.
     const QHash<QString, int>& knownWords()
     {
-        if (m_words)
-            return *m_words;
-        m_words.emplace();
+        if (m_wordsCounted)
+            return m_words;
+        m_wordsCounted = true;
         for (size_t i = 0; i < m_lines.size(); ++i) {
             QStringView line = m_lines[i].text;
             if (i > 0 && splitsAWord(m_lines[i - 1].text, line)) {
@@ -153,15 +152,16 @@ private:
                     ++at;
                 const QStringView word = trimmedToLettersAndDigits(line.mid(tokenStart, at - tokenStart));
                 if (!word.isEmpty())
-                    ++(*m_words)[word.toString().toLower()];
+                    ++m_words[word.toString().toLower()];
             }
         }
-        return *m_words;
+        return m_words;
     }
 
     const std::vector<Line> m_lines; // as the engine gave them
     // Counted at the first split word, as most texts have none.
-    std::optional<QHash<QString, int>> m_words;
+    bool m_wordsCounted = false;
+    QHash<QString, int> m_words;
 };
 
 } // namespace

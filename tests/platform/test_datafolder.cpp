@@ -108,8 +108,9 @@ TEST(DataFolderTest, TheProgramFolderOnlyWhenItIsPrivate)
         QTemporaryDir user;
         const QByteArray path = QFile::encodeName(program.path());
         ASSERT_EQ(::chmod(path.constData(), c.mode), 0) << c.what;
-        if (c.otherOwner)
+        if (c.otherOwner) {
             ASSERT_EQ(::chown(path.constData(), 65534, 65534), 0) << c.what;
+        }
         const QString chosen = chooseDataFolder(program.path(), user.path(), "KALVARO", "Quillory");
         EXPECT_EQ(chosen, c.chosen ? program.path() + "/" : user.path() + "/KALVARO/Quillory/") << c.what;
     }
