@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include <cstring>
+#include <deque>
 #include <sys/stat.h>
 
 namespace {
@@ -15,7 +16,43 @@ namespace {
 // The size of the buffer the output has always been read through; a NUL byte hides the rest of its chunk.
 constexpr qint64 kChunkSize = 255;
 
-void copyAvailableOutput(QProcess& process, ConsoleLog& log)
+// The most of a tool's output the log receives: its end, where a tool tells how its run ended. A tool that
+// prints without end no longer fills the memory and the log.
+constexpr qsizetype kOutputLimit = 64 * 1024;
+
+// The last kOutputLimit bytes of a tool's output, kept in the chunks they were read in, so that each chunk is
+// converted by itself as the log has always shown it.
+class OutputTail
+{
+public:
+    void append(QByteArray chunk)
+    {
+        m_size += chunk.size();
+        m_chunks.push_back(std::move(chunk));
+        while (m_size - m_chunks.front().size() >= kOutputLimit) {
+            m_size -= m_chunks.front().size();
+            m_chunks.pop_front();
+        }
+        if (m_size > kOutputLimit) {
+            m_chunks.front().remove(0, m_size - kOutputLimit);
+            m_size = kOutputLimit;
+        }
+    }
+
+    QString text() const
+    {
+        QString text;
+        for (const QByteArray& chunk : m_chunks)
+            text += QString::fromLocal8Bit(chunk);
+        return text;
+    }
+
+private:
+    std::deque<QByteArray> m_chunks;
+    qsizetype m_size = 0;
+};
+
+void readAvailableOutput(QProcess& process, OutputTail& output)
 {
     char chunk[kChunkSize];
     for (;;) {
@@ -25,7 +62,7 @@ void copyAvailableOutput(QProcess& process, ConsoleLog& log)
         const void* nul = std::memchr(chunk, '\0', size_t(count));
         const qsizetype length = nul ? static_cast<const char*>(nul) - chunk : qsizetype(count);
         if (length > 0)
-            log.appendText(QString::fromLocal8Bit(chunk, length));
+            output.append(QByteArray(chunk, length));
     }
 }
 
@@ -52,13 +89,19 @@ void runAndCopyOutput(const QString& program, const QStringList& arguments, cons
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return;
+    // The output is read while the tool runs, so that it never waits on a full pipe, and reaches the log
+    // once the tool has ended.
+    OutputTail output;
     while (process.state() != QProcess::NotRunning) {
-        copyAvailableOutput(process, log);
+        readAvailableOutput(process, output);
         // False when the tool has ended or closed its output; either way the tool is waited for.
         if (!process.waitForReadyRead(-1))
             process.waitForFinished(-1);
     }
-    copyAvailableOutput(process, log);
+    readAvailableOutput(process, output);
+    const QString text = output.text();
+    if (!text.isEmpty())
+        log.appendText(text);
 }
 
 } // namespace

@@ -4,8 +4,44 @@
 #include "extract/ConsoleTool.h"
 #include "extract/TextFileReader.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace {
+
+// The modification time the text file gets before the tool runs. A tool that opens the file for writing
+// sets it to the present, an empty text included, so that a text file the tool never touched is told apart
+// from an empty text.
+QDateTime untouchedTime()
+{
+    return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+}
+
+// Removes the tool's text file when the conversion ends, however it ends. The tool may have put something
+// else at its name: a link goes, never what it points to, and so does an empty folder.
+class TextFileRemover
+{
+public:
+    explicit TextFileRemover(QString fileName)
+        : m_fileName(std::move(fileName))
+    {
+    }
+    ~TextFileRemover()
+    {
+        if (!QFile::remove(m_fileName))
+            QDir().rmdir(m_fileName);
+    }
+    TextFileRemover(const TextFileRemover&) = delete;
+    TextFileRemover& operator=(const TextFileRemover&) = delete;
+
+private:
+    QString m_fileName;
+};
+
+} // namespace
 
 XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, TextEngine& fallback)
     : m_toolFolder(std::move(toolFolder))
@@ -17,12 +53,21 @@ XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, 
 
 QString XpdfEngine::convert(const QString& fileName)
 {
-    const QString output = m_dataFolder + QStringLiteral("temp.txt");
-    // A text left by an earlier run must never pass for this file's; a file that cannot be removed shows
-    // up as a failure to read below. The tool creates a new file for the user alone (its umask is 077) but
-    // keeps the mode of one it truncates, so a file that stays is made the user's alone first.
-    if (!QFile::remove(output) && QFileInfo(output).isFile() && !QFileInfo(output).isSymLink())
-        QFile::setPermissions(output, QFile::ReadOwner | QFile::WriteOwner);
+    // Every conversion has a text file of its own, so that conversions at the same time in the same data
+    // folder (two windows, or scripts) never read each other's text. The file is made here, new and for the
+    // user alone (mode 0600), before the tool runs; the tool truncates it and keeps its mode.
+    QString output;
+    {
+        QTemporaryFile file(m_dataFolder + QStringLiteral("temp-XXXXXX.txt"));
+        file.setAutoRemove(false);
+        // Without a file for the tool there is no text from it, as when the tool cannot write one.
+        if (!file.open())
+            return m_fallback.convert(fileName);
+        output = file.fileName();
+        file.setFileTime(untouchedTime(), QFileDevice::FileModificationTime);
+    }
+    const TextFileRemover remover(output);
+    const QDateTime createdTime = QFileInfo(output).lastModified();
 
     // The log shows the command line the program has always shown; the tool itself gets the arguments one
     // by one, so that no character of a file name means anything to a shell.
@@ -30,8 +75,11 @@ QString XpdfEngine::convert(const QString& fileName)
     runConsoleTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fileName, output},
                    m_toolFolder, m_log);
 
-    // Anything at that path counts, a folder too: it then fails to read instead of going unnoticed.
-    if (!QFileInfo::exists(output))
+    // A tool that could not convert the file (not found, or stopped by the file before writing) leaves the
+    // text file as it was made, or removes it. Anything else at that name counts, a folder too: it then fails
+    // to read instead of going unnoticed. A text written before a failure or a crash is kept, as it always was.
+    const QFileInfo written(output);
+    if (!written.exists() || (written.isFile() && written.size() == 0 && written.lastModified() == createdTime))
         return m_fallback.convert(fileName);
 
     // Text that is not UTF-8, a sequence cut off at the end of the file included, is read as Windows-1252,
@@ -52,6 +100,5 @@ QString XpdfEngine::convert(const QString& fileName)
         text += line;
         text += QLatin1String("\r\n");
     }
-    QFile::remove(output);
     return text;
 }

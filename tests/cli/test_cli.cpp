@@ -1,11 +1,15 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -107,6 +111,46 @@ TEST(QuilloryExtractTest, VersionHelpAndUsage)
         EXPECT_EQ(run.status, 2) << qPrintable(arguments.join(' '));
         EXPECT_TRUE(run.err.startsWith("quillory-extract: ")) << run.err.constData();
         EXPECT_EQ(run.out, QByteArray());
+    }
+}
+
+// Runs with the Xpdf engine at the same time, as a batch under "xargs -P" starts them, share the data folder
+// (the program folder, which the build makes the user's own, or else the per-user folder, here in a folder of
+// the test's); each prints the text of its own file, and no text file of the tool stays behind.
+TEST(QuilloryExtractTest, XpdfRunsAtTheSameTimeGetTheirOwnText)
+{
+    QTemporaryDir userData;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), userData.path());
+    const struct
+    {
+        const char* file;
+        QByteArray out;
+    } files[] = {
+        {"corpus/pdfium/hello_world.pdf", "Goodbye, world!\r\nHello, world!\r\n\r\n\f\r\n"},
+        {"made/scan-then-text.pdf", "\fText after a scan\r\n\r\n\f\r\n"},
+    };
+    for (int round = 0; round < 10; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const auto& f : files) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->setProcessEnvironment(environment);
+            runs.back()->start(QStringLiteral(QUILLORY_EXTRACT),
+                               {QStringLiteral("--engine"), QStringLiteral("xpdf"), fixturePath(f.file)});
+        }
+        for (size_t i = 0; i < runs.size(); ++i) {
+            QProcess& run = *runs[i];
+            EXPECT_TRUE(run.waitForFinished(60000));
+            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.exitCode(), 0) << round << ' ' << files[i].file;
+            EXPECT_EQ(run.readAllStandardOutput(), files[i].out) << round << ' ' << files[i].file;
+            EXPECT_EQ(run.readAllStandardError(), QByteArray());
+        }
+    }
+    for (const QString& folder : {QFileInfo(QStringLiteral(QUILLORY_EXTRACT)).path(), userData.path()}) {
+        QDirIterator texts(folder, {QStringLiteral("temp*.txt")}, QDir::AllEntries | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
+        EXPECT_FALSE(texts.hasNext()) << qPrintable(texts.next());
     }
 }
 

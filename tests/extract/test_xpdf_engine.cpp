@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -13,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 // Every test runs in a program folder of its own, in a temporary directory, with an "xpdf" tool folder and a
 // data folder. The tool is the real pdftotext or a shell script written into the tool folder.
@@ -45,12 +48,33 @@ public:
 
     QString toolFolder() const { return root.filePath(QStringLiteral("xpdf")); }
     QString dataFolder() const { return root.filePath(QStringLiteral("data folder")) + QLatin1Char('/'); }
-    QString output() const { return dataFolder() + QStringLiteral("temp.txt"); }
+    // The text file of the last conversion, as the command line in the log names it: a name of its own in
+    // the data folder.
+    QString output() const
+    {
+        static const QRegularExpression commandEnd(
+            QStringLiteral("\"([^\"\\n]*)\"\\nCommencing processing\\.\\.\\.\\n"));
+        const QString name = commandEnd.match(log.text()).captured(1);
+        const QRegularExpression expected(QRegularExpression::anchoredPattern(
+            QRegularExpression::escape(dataFolder()) + QStringLiteral("temp-[A-Za-z0-9]{6}\\.txt")));
+        EXPECT_TRUE(expected.match(name).hasMatch()) << qPrintable(log.text());
+        return name;
+    }
 
     // The first lines of the log for a conversion of `pdf`.
     QString logStart(const QString& pdf) const
     {
         return QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2\"\nCommencing processing...\n").arg(pdf, output());
+    }
+
+    // What the data folder holds.
+    QStringList dataFolderEntries() const
+    {
+        QStringList entries =
+            QDir(dataFolder())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        entries.sort();
+        return entries;
     }
 
     void writeTool(const QByteArray& body)
@@ -166,6 +190,8 @@ TEST_F(XpdfEngineTest, FileWithoutTextGoesToTheFallback)
         std::function<void(XpdfEngineTest&)> setUp;
     } cases[] = {
         {"tool writes nothing", [](XpdfEngineTest& t) { t.writeTool("exit 0"); }},
+        {"tool fails before writing", [](XpdfEngineTest& t) { t.writeTool("exit 1"); }},
+        {"tool removes the file", [](XpdfEngineTest& t) { t.writeTool(R"(rm "$4")"); }},
         {"tool found nowhere",
          [](XpdfEngineTest& t) {
              t.writeTool("printf x > \"$4\"");
@@ -182,9 +208,9 @@ TEST_F(XpdfEngineTest, FileWithoutTextGoesToTheFallback)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.setUp(*this);
-        // A text left from before is never taken for this file's text.
+        // A text left under the name every conversion once shared is never taken for this file's text.
         {
-            QFile stale(output());
+            QFile stale(dataFolder() + QStringLiteral("temp.txt"));
             ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
             stale.write("stale text\n");
         }
@@ -194,19 +220,34 @@ TEST_F(XpdfEngineTest, FileWithoutTextGoesToTheFallback)
         qputenv("PATH", path);
         EXPECT_EQ(fallback.files, QStringList{pdf});
         EXPECT_EQ(log.text(), logStart(pdf) + kClosing);
-        EXPECT_FALSE(QFileInfo::exists(output()));
+        EXPECT_EQ(dataFolderEntries(), QStringList{"temp.txt"});
     }
 }
 
+// Without a data folder to make the text file in, the tool is not run: the file goes to the fallback.
+TEST_F(XpdfEngineTest, NoPlaceForTheTextFileGoesToTheFallback)
+{
+    writeTool(R"(printf x > "$4")");
+    ASSERT_TRUE(QDir(dataFolder()).removeRecursively());
+    const QString pdf = fixturePath("corpus/pdfium/hello_world.pdf");
+    EXPECT_EQ(convert(pdf), "fallback text");
+    EXPECT_EQ(fallback.files, QStringList{pdf});
+    EXPECT_EQ(log.text(), QString());
+    EXPECT_FALSE(QFileInfo::exists(dataFolder()));
+}
+
 // The text of a document is the user's alone while it lies in the data folder, whatever the umask: the tool
-// shows the mode of the file it wrote as the text.
+// prints the name, mode and size of the file it finds, empty and made before it runs, and gives the mode of
+// the file it wrote as the text.
 TEST_F(XpdfEngineTest, TheTextFileIsForTheUserAlone)
 {
     const mode_t oldMask = ::umask(0);
-    writeTool(R"(printf x > "$4"; m=$(stat -c %a "$4"); printf '%s' "$m" > "$4")");
-    const QString text = convert(fixturePath("corpus/pdfium/hello_world.pdf"));
+    writeTool(R"(stat -c '%n %a %s' "$4"; printf x > "$4"; m=$(stat -c %a "$4"); printf '%s' "$m" > "$4")");
+    const QString pdf = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString text = convert(pdf);
     ::umask(oldMask);
     EXPECT_EQ(text, "600\r\n");
+    EXPECT_EQ(log.text(), logStart(pdf) + output() + QStringLiteral(" 600 0\n") + kClosing);
     EXPECT_FALSE(QFileInfo::exists(output()));
 }
 
@@ -242,18 +283,95 @@ TEST_F(XpdfEngineTest, FileNamesReachTheToolAsTheyAre)
     EXPECT_TRUE(fallback.files.isEmpty());
 }
 
-TEST_F(XpdfEngineTest, TextThatCannotBeReadIsAnError)
+TEST_F(XpdfEngineTest, TextThatCannotBeReadIsAnErrorAndTheFileGoes)
 {
     // Tests run as root, where permission bits do not stop reading; a folder in the text file's place does.
-    writeTool(R"(mkdir "$4")");
-    try {
-        convert(fixturePath("corpus/pdfium/hello_world.pdf"));
-        ADD_FAILURE() << "no error";
-    } catch (const OsError& error) {
-        EXPECT_EQ(error.code(), EISDIR);
-        EXPECT_EQ(error.message(), osErrorMessage(EISDIR));
+    const struct
+    {
+        const char* name;
+        const char* tool;
+    } cases[] = {
+        {"a folder", R"(rm "$4"; mkdir "$4")"},
+        // The link goes, the tool folder it points to stays.
+        {"a link to a folder", R"(rm "$4"; ln -s "$PWD" "$4")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeTool(c.tool);
+        log.clear();
+        try {
+            convert(fixturePath("corpus/pdfium/hello_world.pdf"));
+            ADD_FAILURE() << "no error";
+        } catch (const OsError& error) {
+            EXPECT_EQ(error.code(), EISDIR);
+            EXPECT_EQ(error.message(), osErrorMessage(EISDIR));
+        }
+        EXPECT_FALSE(QFileInfo(output()).exists() || QFileInfo(output()).isSymLink());
+        EXPECT_EQ(dataFolderEntries(), QStringList{});
+        EXPECT_TRUE(QFileInfo(toolFolder() + QStringLiteral("/pdftotext")).isExecutable());
     }
-    EXPECT_TRUE(QFileInfo(output()).isDir()) << "the text file stays after a failure";
+    EXPECT_TRUE(fallback.files.isEmpty());
+}
+
+// What the tool prints reaches the log up to its last 64 KiB; "yes" prints "line" and a line feed again and
+// again, cut after the number of bytes given.
+TEST_F(XpdfEngineTest, TheLogKeepsTheEndOfALongOutput)
+{
+    const qsizetype limit = 64 * 1024;
+    const QString pdf = fixturePath("corpus/pdfium/hello_world.pdf");
+    for (const qsizetype size : {limit - 1, limit, limit + 1, qsizetype(1000003)}) {
+        SCOPED_TRACE(size);
+        writeTool(QStringLiteral(R"(yes line | head -c %1; printf x > "$4")").arg(size).toUtf8());
+        log.clear();
+        EXPECT_EQ(convert(pdf), "x\r\n");
+        QString printed = QStringLiteral("line\n").repeated(size / 5 + 1).left(size).right(limit);
+        if (!printed.endsWith(QLatin1Char('\n')))
+            printed += QLatin1Char('\n');
+        EXPECT_EQ(log.text(), logStart(pdf) + printed + kClosing);
+    }
+}
+
+// Conversions at the same time in the same data folder, as two windows or a batch of scripts run them, each
+// get the text of their own file from the real tool.
+TEST_F(XpdfEngineTest, ConversionsAtTheSameTimeGetTheirOwnText)
+{
+    const struct
+    {
+        const char* file;
+        const char* text;
+    } files[] = {
+        {"made/scan-then-text.pdf", "\fText after a scan\r\n\r\n\f\r\n"},
+        {"corpus/qpdf/page-no-content.pdf", "Potato\r\n\r\n\f\fPotato\r\n\r\n\f\r\n"},
+        {"made/hyphenated-lines.pdf", nullptr},
+    };
+    linkRealTool();
+    const int rounds = 10;
+    std::vector<QStringList> texts(std::size(files));
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < std::size(files); ++i) {
+        threads.emplace_back([this, &texts, pdf = fixturePath(files[i].file), i] {
+            TextConsoleLog threadLog;
+            RecordingEngine threadFallback;
+            XpdfEngine engine(toolFolder(), dataFolder(), threadLog, threadFallback);
+            for (int round = 0; round < rounds; ++round) {
+                try {
+                    texts[i].append(engine.convert(pdf));
+                } catch (const Exception& error) {
+                    texts[i].append(error.message());
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    // The text of a file converted alone.
+    QString hyphenated = convert(fixturePath(files[2].file));
+    ASSERT_TRUE(hyphenated.contains(QStringLiteral("user-level")));
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const QString expected = files[i].text ? QString::fromUtf8(files[i].text) : hyphenated;
+        EXPECT_EQ(texts[i], QStringList(rounds, expected)) << files[i].file;
+    }
+    EXPECT_EQ(dataFolderEntries(), QStringList{});
     EXPECT_TRUE(fallback.files.isEmpty());
 }
 

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -781,11 +782,15 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     window->convertFiles({hello});
     QCOMPARE(window->m_editor->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
     const QString log = window->m_consoleView->toPlainText();
-    QVERIFY2(log.startsWith(QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2temp.txt\"\nCommencing processing...\n")
-                                .arg(hello, window->dataFolder())),
-             qPrintable(log));
+    // The text file is the conversion's own, in the data folder, and gone when the text is read.
+    const QRegularExpression logStart(
+        QStringLiteral("^pdftotext\\.exe -enc UTF-8 \"%1\" \"(%2temp-[A-Za-z0-9]{6}\\.txt)\"\\n"
+                       "Commencing processing\\.\\.\\.\\n")
+            .arg(QRegularExpression::escape(hello), QRegularExpression::escape(window->dataFolder())));
+    const QRegularExpressionMatch match = logStart.match(log);
+    QVERIFY2(match.hasMatch(), qPrintable(log));
     QVERIFY(log.endsWith(QStringLiteral("Processing completed successfully.\n**********************************\n\n")));
-    QVERIFY(!QFile::exists(window->dataFolder() + QStringLiteral("temp.txt")));
+    QVERIFY(!QFile::exists(match.captured(1)));
 
     QVERIFY(QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively());
     window->m_clearAction->trigger();
