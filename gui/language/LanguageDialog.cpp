@@ -109,6 +109,11 @@ void LanguageDialog::setTerminate(std::function<void()> terminate)
     m_terminate = std::move(terminate);
 }
 
+void LanguageDialog::setBeforeRestart(std::function<bool()> beforeRestart)
+{
+    m_beforeRestart = std::move(beforeRestart);
+}
+
 void LanguageDialog::buildLayout()
 {
     setFont(dialogFont(11));
@@ -235,6 +240,8 @@ void LanguageDialog::confirmChoice()
         return;
     }
     if (!askToRestart(this))
+        return;
+    if (m_beforeRestart && !m_beforeRestart())
         return;
     // A choice that cannot be stored or a script that cannot be written is shown, and the dialog stays open.
     runGuarded(this, [&] {

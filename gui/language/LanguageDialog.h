@@ -25,6 +25,9 @@ public:
 
     // Tests replace the request that ends the program after a confirmed change.
     void setTerminate(std::function<void()> terminate);
+    // Runs once the user has agreed to the restart, before anything is stored; false stops the restart and
+    // leaves the dialog open.
+    void setBeforeRestart(std::function<bool()> beforeRestart);
 
     // The controls, public so that tests can reach them; each one's object name is its name without "m_".
     QLabel* m_languageLabel;
@@ -55,4 +58,5 @@ private:
     QString m_dataFolder;
     std::function<void(const QString& fileName)> m_storeLanguageFile;
     std::function<void()> m_terminate;
+    std::function<bool()> m_beforeRestart;
 };

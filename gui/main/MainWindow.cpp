@@ -7,6 +7,7 @@
 #include "gui/about/TickSource.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
+#include "gui/common/MessageBox.h"
 #include "gui/common/RestartQuestion.h"
 #include "gui/feedback/FeedbackDialog.h"
 #include "gui/language/LanguageDialog.h"
@@ -191,6 +192,10 @@ void MainWindow::buildMenus()
         addItem(file, "saveTextAction", QStringLiteral("Save as TXT..."), QStringLiteral("file_extension_txt"));
     addSeparator(file, "exitSeparator");
     m_exitAction = addItem(file, "exitAction", QStringLiteral("Exit"), QStringLiteral("exit"));
+    m_loadPdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_saveTextAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addActions({m_loadPdfAction, m_saveTextAction, m_exitAction});
 
     m_editActions = new EditActions(m_editor, this);
     m_editActions->setObjectName(QStringLiteral("editActions"));
@@ -340,7 +345,7 @@ void MainWindow::restoreChoices()
 
 void MainWindow::resetToDefaults()
 {
-    if (!askToRestart(this))
+    if (!askToRestart(this) || !settleUnsavedText(translate(QStringLiteral("Save the text before resetting?"))))
         return;
     // The window's last moves must not bring back the file that is deleted now.
     if (m_geometryKeeper)
@@ -364,6 +369,8 @@ void MainWindow::chooseLanguage()
 {
     LanguageDialog dialog(
         m_context, m_dataFolder, [this](const QString& fileName) { saveLanguageFile(fileName); }, this);
+    dialog.setBeforeRestart(
+        [this] { return settleUnsavedText(translate(QStringLiteral("Save the text before restarting?"))); });
     dialog.exec();
 }
 
@@ -454,6 +461,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (!settleUnsavedText(translate(QStringLiteral("Save the text before closing?")))) {
+        event->ignore();
+        return;
+    }
     // The geometry of the last moments is saved now rather than after the quiet period.
     if (m_geometryKeeper)
         m_geometryKeeper->flush();
@@ -495,7 +506,8 @@ void MainWindow::convertFilesLater(const QStringList& pdfFiles, const QString& w
 
 void MainWindow::clearText()
 {
-    m_editor->clearAll();
+    if (settleUnsavedText(translate(QStringLiteral("Save the text before clearing?"))))
+        m_editor->clearAll();
 }
 
 void MainWindow::openPdfFiles()
@@ -507,9 +519,37 @@ void MainWindow::openPdfFiles()
 
 void MainWindow::saveAsText()
 {
+    saveText();
+}
+
+bool MainWindow::saveText()
+{
     const QString fileName = FileDialogs::getTextFileName(this);
-    if (!fileName.isEmpty())
-        m_editor->saveTo(fileName);
+    if (fileName.isEmpty())
+        return false;
+    if (!runGuarded(this, [&] { m_editor->saveTo(fileName); }))
+        return false;
+    m_editor->markSaved();
+    return true;
+}
+
+bool MainWindow::settleUnsavedText(const QString& question)
+{
+    if (!m_editor->hasUnsavedText())
+        return true;
+    // The captions follow the order of the buttons' values: Save, Cancel, Discard.
+    const QMessageBox::StandardButton answer = MessageBox::show(
+        this, QMessageBox::Question, translate(QStringLiteral("Confirmation")), question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+        {translate(QStringLiteral("Save")), translate(QStringLiteral("Cancel")), translate(QStringLiteral("Discard"))});
+    if (answer == QMessageBox::Save)
+        return saveText();
+    if (answer != QMessageBox::Discard)
+        return false;
+    // The user let this text go; the steps that follow the command, such as closing the window, do not ask
+    // again.
+    m_editor->markSaved();
+    return true;
 }
 
 void MainWindow::chooseEngine(QAction* engineAction)

@@ -116,6 +116,7 @@ void TextEditor::appendText(const QString& fileText)
     sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     sci(SCI_SETWRAPMODE, static_cast<unsigned long>(wrapMode));
     m_lineBreak = addition.style;
+    m_convertedUnsaved = true;
     emit linesChanged();
     emit textChanged();
 }
@@ -126,6 +127,18 @@ void TextEditor::clearAll()
     markerDeleteAll();
     sci(SCI_EMPTYUNDOBUFFER);
     setModified(false);
+    m_convertedUnsaved = false;
+}
+
+bool TextEditor::hasUnsavedText() const
+{
+    return length() > 0 && (isModified() || m_convertedUnsaved);
+}
+
+void TextEditor::markSaved()
+{
+    setModified(false);
+    m_convertedUnsaved = false;
 }
 
 void TextEditor::saveTo(const QString& path) const

@@ -26,6 +26,11 @@ public:
     // The line-break style of the last whole-text assignment; the lines are saved with it.
     LineBreak lineBreak() const { return m_lineBreak; }
     void saveTo(const QString& path) const;
+    // True when the editor holds text that changed since it was last saved or cleared: typed, pasted or
+    // converted.
+    bool hasUnsavedText() const;
+    // The text counts as saved from now on.
+    void markSaved();
 
     void setWordWrap(bool on);
     // The configuration of the window's creation: gutter, right edge, behaviours, scroll hint, Tab key.
@@ -76,5 +81,8 @@ private:
     QMenu* m_contextMenu = nullptr;
     int m_gutterDigits = 0;
     bool m_linkClickPending = false;
+    // A conversion starts a new undo history, which moves Scintilla's save point; the converted text is still
+    // unsaved.
+    bool m_convertedUnsaved = false;
     QPoint m_linkClickPoint;
 };

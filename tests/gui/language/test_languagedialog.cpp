@@ -252,6 +252,26 @@ private slots:
         QCOMPARE(readAll(dataFolder() + "restarted.txt").trimmed(), programPath().toLocal8Bit());
     }
 
+    void aStepRefusedBeforeTheRestartKeepsTheDialogOpen()
+    {
+        writeGermanAndFrench();
+        auto dialog = makeDialog();
+        // The step runs after the user agreed to the restart, and its refusal stops everything else.
+        int asked = 0;
+        dialog->setBeforeRestart([&] {
+            asked = questions.size();
+            return false;
+        });
+        choose(*dialog, "French");
+        answer = QMessageBox::Yes;
+        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QCOMPARE(asked, 1);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(stored.isEmpty());
+        QVERIFY(!QFile::exists(dataFolder() + "start.sh"));
+        QCOMPARE(terminated, 0);
+    }
+
     void aScriptThatCannotBeWrittenKeepsTheDialogOpen()
     {
         writeGermanAndFrench();

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QFile>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -75,6 +76,11 @@ private slots:
     void commandLineAnswersWithoutAWindow_data();
     void commandLineAnswersWithoutAWindow();
     void closingDuringABatchWaitsForItsEnd();
+    void unsavedTextIsOfferedForSaving_data();
+    void unsavedTextIsOfferedForSaving();
+    void nothingIsAskedWhenNoTextIsLost();
+    void resetAsksAboutUnsavedTextAfterTheRestart();
+    void fileShortcutsReachTheirCommands();
     void progressShowsDuringABatch();
     void clearEmptiesTheEditorAndItsHistory();
     void engineItemsExcludeEachOther();
@@ -105,9 +111,12 @@ private:
     RecordingUrlOpener m_opener;
     QStringList m_started;
     QStringList m_errors;
-    // The questions the window asked, and the answer the user gives to each.
+    // The questions the window asked, and the answer the user gives to each; a question listed in m_answers
+    // gets its own answer.
     QStringList m_questions;
     QMessageBox::StandardButton m_answer = QMessageBox::No;
+    QHash<QString, QMessageBox::StandardButton> m_answers;
+    MessageBox::Shown m_lastQuestion;
 };
 
 void TestMainWindow::initTestCase()
@@ -122,6 +131,7 @@ void TestMainWindow::init()
     m_errors.clear();
     m_questions.clear();
     m_answer = QMessageBox::No;
+    m_answers.clear();
     m_started.clear();
     // Every test starts without settings.
     QFile::remove(m_programFolder.filePath(QStringLiteral("settings.ini")));
@@ -131,7 +141,8 @@ void TestMainWindow::init()
             return QMessageBox::Ok;
         }
         m_questions.append(box.text);
-        return m_answer;
+        m_lastQuestion = box;
+        return m_answers.value(box.text, m_answer);
     });
 }
 
@@ -197,10 +208,10 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
     const QList<QPair<QString, QList<Item>>> expected = {
         {"File",
          {{"clearAction", "Clear", "", "", true},
-          {"loadPdfAction", "Load PDF Files...", "", "", true},
-          {"saveTextAction", "Save as TXT...", "", "", true},
+          {"loadPdfAction", "Load PDF Files...", "Ctrl+O", "", true},
+          {"saveTextAction", "Save as TXT...", "Ctrl+S", "", true},
           {"exitSeparator", "", "", "", true},
-          {"exitAction", "Exit", "", "", true}}},
+          {"exitAction", "Exit", "Ctrl+Q", "", true}}},
         {"Edit",
          {{"undoAction", "&Undo", "Ctrl+Z", "", true},
           {"undoSeparator", "", "", "", true},
@@ -285,6 +296,8 @@ void TestMainWindow::splitWordsAreJoinedWhenTheItemIsMarked()
     QCOMPARE(window->m_editor->text(),
              QStringLiteral("Every user-level setting and its environment\nare kept; a user-level\nchoice stays. "
                             "Rhein-\nMain, area 51-\nb, and a hyphen at the end-"));
+    // The converted text goes without being saved.
+    m_answer = QMessageBox::Discard;
     window->m_clearAction->trigger();
     window->m_joinHyphensAction->trigger();
     window->convertFiles({hyphenated});
@@ -505,10 +518,147 @@ void TestMainWindow::closingDuringABatchWaitsForItsEnd()
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // The close request arrives while the first file's pending events are delivered.
-    QTimer::singleShot(0, window.get(), &QWidget::close);
+    // The close request arrives while the first file's pending events are delivered; the question about the
+    // converted text comes once the batch has ended.
+    m_answer = QMessageBox::Discard;
+    QTimer::singleShot(0, window.get(), [&] {
+        window->close();
+        QVERIFY(m_questions.isEmpty());
+    });
     window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
     QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QCOMPARE(m_questions, QStringList{QStringLiteral("Save the text before closing?")});
+    QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::unsavedTextIsOfferedForSaving_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    // The file name the save dialog answers: "" cancels it, "missing/" names a folder that does not exist.
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("saved");
+    for (const QString& command : {QStringLiteral("close"), QStringLiteral("clear")}) {
+        const QByteArray tag = command.toLatin1();
+        QTest::newRow(tag + " save") << command << false << int(QMessageBox::Save) << "text.txt" << true << true;
+        QTest::newRow(tag + " save cancelled") << command << false << int(QMessageBox::Save) << "" << false << false;
+        QTest::newRow(tag + " save fails")
+            << command << false << int(QMessageBox::Save) << "missing/text.txt" << false << false;
+        QTest::newRow(tag + " discard") << command << false << int(QMessageBox::Discard) << "" << true << false;
+        QTest::newRow(tag + " cancel") << command << false << int(QMessageBox::Cancel) << "" << false << false;
+        QTest::newRow(tag + " typed, save") << command << true << int(QMessageBox::Save) << "text.txt" << true << true;
+    }
+}
+
+void TestMainWindow::unsavedTextIsOfferedForSaving()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Converted text, or typed text that was never converted.
+    if (typed)
+        window->m_editor->insert(QStringLiteral("Typed"));
+    else
+        window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf")});
+    const QString text = window->m_editor->text();
+    QTemporaryDir dir;
+    const QString path = saveAs.isEmpty() ? QString() : dir.filePath(saveAs);
+    if (!saveAs.isEmpty() || answer == QMessageBox::Save)
+        FileDialogs::setNextSaveAnswer(path);
+    m_answer = static_cast<QMessageBox::StandardButton>(answer);
+
+    if (command == QLatin1String("close"))
+        window->m_exitAction->trigger();
+    else
+        window->m_clearAction->trigger();
+    QCOMPARE(m_questions,
+             QStringList{command == QLatin1String("close") ? "Save the text before closing?"
+                                                           : "Save the text before clearing?"});
+    QCOMPARE(m_lastQuestion.buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // The box captions its buttons in the order of their values.
+    QCOMPARE(m_lastQuestion.captions, QStringList({"Save", "Cancel", "Discard"}));
+    QCOMPARE(QFile::exists(path), saved);
+    if (saved)
+        QCOMPARE(QString::fromUtf8(readAll(path).mid(3)).replace("\r\n", "\n"), text);
+    QCOMPARE(m_errors.size(), saveAs.startsWith(QLatin1String("missing/")) ? 1 : 0);
+    if (command == QLatin1String("close"))
+        QCOMPARE(window->isVisible(), !goesOn);
+    else
+        QCOMPARE(window->m_editor->text(), goesOn ? QString() : text);
+}
+
+void TestMainWindow::nothingIsAskedWhenNoTextIsLost()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    m_answer = QMessageBox::Cancel;
+    // An empty editor.
+    window->m_clearAction->trigger();
+    // Text saved, then cleared without a question; the cleared editor has nothing to lose either.
+    window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf")});
+    QTemporaryDir dir;
+    FileDialogs::setNextSaveAnswer(dir.filePath(QStringLiteral("text.txt")));
+    window->m_saveTextAction->trigger();
+    window->m_clearAction->trigger();
+    QCOMPARE(window->m_editor->text(), QString());
+    // Typed after the clear and deleted again.
+    window->m_editor->insert(QStringLiteral("x"));
+    window->m_editor->clear();
+    window->m_exitAction->trigger();
+    QVERIFY(m_questions.isEmpty());
+    QVERIFY(!window->isVisible());
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestMainWindow::resetAsksAboutUnsavedTextAfterTheRestart()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->m_editor->appendText(QStringLiteral("Converted"));
+    const QString question = QStringLiteral("Save the text before resetting?");
+    m_answers.insert(QStringLiteral("Restart Application?"), QMessageBox::Yes);
+    m_answers.insert(question, QMessageBox::Cancel);
+    window->m_resetAction->trigger();
+    QCOMPARE(m_questions, QStringList({QStringLiteral("Restart Application?"), question}));
+    QVERIFY(m_started.isEmpty());
+    QVERIFY(window->isVisible());
+
+    // Once the text is given up, the window closes without asking again.
+    m_questions.clear();
+    m_answers.insert(question, QMessageBox::Discard);
+    window->m_resetAction->trigger();
+    QCOMPARE(m_questions, QStringList({QStringLiteral("Restart Application?"), question}));
+    QCOMPARE(m_started.size(), 1);
+    QVERIFY(!window->isVisible());
+}
+
+void TestMainWindow::fileShortcutsReachTheirCommands()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // The editor has the focus and leaves the window's keys to the window.
+    window->m_editor->setFocus();
+    FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf")});
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(window->m_editor->text(), kHello);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("text.txt"));
+    FileDialogs::setNextSaveAnswer(saved);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(saved));
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(m_questions.isEmpty());
     QVERIFY(!window->isVisible());
 }
 
@@ -534,7 +684,10 @@ void TestMainWindow::clearEmptiesTheEditorAndItsHistory()
     auto window = makeWindow();
     window->m_editor->appendText(QStringLiteral("a\rb"));
     window->m_editor->insert(QStringLiteral("typed"));
+    // The converted text goes without being saved.
+    m_answer = QMessageBox::Discard;
     window->m_clearAction->trigger();
+    QCOMPARE(m_questions, QStringList{QStringLiteral("Save the text before clearing?")});
     QCOMPARE(window->m_editor->text(), QString());
     QVERIFY(!window->m_editor->isUndoAvailable());
     QVERIFY(!window->m_editor->isModified());
@@ -793,6 +946,8 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     QVERIFY(!QFile::exists(match.captured(1)));
 
     QVERIFY(QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively());
+    // The converted text goes without being saved.
+    m_answer = QMessageBox::Discard;
     window->m_clearAction->trigger();
     window->convertFiles({hello});
     QCOMPARE(window->m_editor->text(), kHello);
