@@ -369,9 +369,14 @@ void MainWindow::chooseLanguage()
 {
     LanguageDialog dialog(
         m_context, m_dataFolder, [this](const QString& fileName) { saveLanguageFile(fileName); }, this);
-    dialog.setBeforeRestart(
-        [this] { return settleUnsavedText(translate(QStringLiteral("Save the text before restarting?"))); });
-    dialog.exec();
+    bool discarded = false;
+    dialog.setBeforeRestart([this, &discarded] {
+        return settleUnsavedText(translate(QStringLiteral("Save the text before restarting?")), &discarded);
+    });
+    // A restart that did not happen (the script could not be written) leaves the text the user let go in the
+    // editor: it is unsaved again, so that closing the window later still asks.
+    if (dialog.exec() != QDialog::Accepted && discarded)
+        m_editor->markUnsaved();
 }
 
 void MainWindow::saveLanguageFile(const QString& fileName)
@@ -533,7 +538,7 @@ bool MainWindow::saveText()
     return true;
 }
 
-bool MainWindow::settleUnsavedText(const QString& question)
+bool MainWindow::settleUnsavedText(const QString& question, bool* discarded)
 {
     if (!m_editor->hasUnsavedText())
         return true;
@@ -546,6 +551,8 @@ bool MainWindow::settleUnsavedText(const QString& question)
         return saveText();
     if (answer != QMessageBox::Discard)
         return false;
+    if (discarded)
+        *discarded = true;
     // The user let this text go; the steps that follow the command, such as closing the window, do not ask
     // again.
     m_editor->markSaved();

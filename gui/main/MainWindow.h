@@ -121,7 +121,9 @@ private:
     // Writes the editor's text to a file the user chooses; false when the user cancels or the saving fails.
     bool saveText();
     // Asks whether to save text that would be lost otherwise; false when the command must not go on.
-    bool settleUnsavedText(const QString& question);
+    // Asks whether to save text that would be lost; false when the command must not go on. *discarded tells
+    // whether the user let the text go.
+    bool settleUnsavedText(const QString& question, bool* discarded = nullptr);
     void buildMenus();
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon = {});
     void addSeparator(QMenu* menu, const char* name);

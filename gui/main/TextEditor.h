@@ -31,6 +31,8 @@ public:
     bool hasUnsavedText() const;
     // The text counts as saved from now on.
     void markSaved();
+    // The text counts as unsaved again, as after a conversion.
+    void markUnsaved() { m_convertedUnsaved = true; }
 
     void setWordWrap(bool on);
     // The configuration of the window's creation: gutter, right edge, behaviours, scroll hint, Tab key.
