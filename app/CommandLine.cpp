@@ -1,8 +1,8 @@
 #include "CommandLine.h"
 
 #include "core/AppIdentity.h"
+#include "core/ConsoleText.h"
 #include "core/ErrorText.h"
-#include "core/VersionInfo.h"
 #include "platform/Exception.h"
 #include "platform/ProgramFolder.h"
 
@@ -11,13 +11,6 @@ namespace {
 const char kUsage[] = "usage: quillory [PDF...]\n"
                       "       quillory --version | --help\n"
                       "Opens the window and extracts the text of the PDF files given, in order, into the editor.\n";
-
-void print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 } // namespace
 
@@ -50,21 +43,18 @@ int CommandLine::answerWithoutWindow(std::FILE* out, std::FILE* err) const
     case Action::OpenWindow:
         break;
     case Action::ShowHelp:
-        print(out, QString::fromLatin1(kUsage));
+        printText(out, QString::fromLatin1(kUsage));
         return 0;
     case Action::UsageError:
-        print(err, QStringLiteral("quillory: %1\n%2").arg(problem, QString::fromLatin1(kUsage)));
+        printText(err, QStringLiteral("quillory: %1\n%2").arg(problem, QString::fromLatin1(kUsage)));
         return 2;
     case Action::ShowVersion:
         try {
-            const ProgramFolder program = ProgramFolder::ofRunningProgram();
-            VersionStrings version;
-            readVersionStrings(program.executable(), version);
-            const AppIdentity identity = AppIdentity::from(version, readFileVersion(program.executable()));
-            print(out, identity.productName + QLatin1Char(' ') + identity.version + QLatin1Char('\n'));
+            const AppIdentity identity = AppIdentity::ofExecutable(ProgramFolder::ofRunningProgram().executable());
+            printText(out, identity.productName + QLatin1Char(' ') + identity.version + QLatin1Char('\n'));
             return 0;
         } catch (const Exception& error) {
-            print(err, QStringLiteral("quillory: %1\n").arg(errorBoxText(error.message())));
+            printText(err, QStringLiteral("quillory: %1\n").arg(errorBoxText(error.message())));
             return 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "ExtractCommand.h"
 
 #include "core/AppIdentity.h"
+#include "core/ConsoleText.h"
 #include "core/ErrorText.h"
 #include "core/TextDocument.h"
 #include "extract/ConsoleLog.h"
@@ -25,13 +26,6 @@ const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hy
                       "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
                       "words split at line ends (\"environ-\" / \"ment\").\n";
 
-void print(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
 // Progress goes to a terminal only, so that scripts reading standard error see nothing but errors.
 class ProgressView : public BatchView
 {
@@ -53,7 +47,7 @@ public:
     void batchFinished() override
     {
         if (m_toTerminal)
-            print(m_errorStream, QStringLiteral("\r\x1b[K"));
+            printText(m_errorStream, QStringLiteral("\r\x1b[K"));
     }
     void pageDone(int page, int pages) { showProgress(page, pages); }
 
@@ -65,7 +59,7 @@ private:
         QString line = QStringLiteral("\rfile %1 of %2").arg(m_fileNumber).arg(m_fileCount);
         if (pages > 0)
             line += QStringLiteral(", page %1 of %2").arg(page).arg(pages);
-        print(m_errorStream, line + QStringLiteral("\x1b[K"));
+        printText(m_errorStream, line + QStringLiteral("\x1b[K"));
     }
 
     std::FILE* m_errorStream;
@@ -127,27 +121,25 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
 {
     const ProgramFolder program = ProgramFolder::ofRunningProgram();
     if (arguments.contains(QStringLiteral("--help"))) {
-        print(out, QString::fromLatin1(kUsage));
+        printText(out, QString::fromLatin1(kUsage));
         return 0;
     }
 
     AppIdentity identity;
     try {
-        VersionStrings version;
-        readVersionStrings(program.executable(), version);
-        identity = AppIdentity::from(version, readFileVersion(program.executable()));
+        identity = AppIdentity::ofExecutable(program.executable());
     } catch (const Exception& error) {
-        print(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(error.message())));
+        printText(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(error.message())));
         return 1;
     }
     if (arguments.contains(QStringLiteral("--version"))) {
-        print(out, identity.productName + QLatin1Char(' ') + identity.version + QLatin1Char('\n'));
+        printText(out, identity.productName + QLatin1Char(' ') + identity.version + QLatin1Char('\n'));
         return 0;
     }
 
     Options options;
     if (const QString problem = parseArguments(arguments, options); !problem.isEmpty()) {
-        print(err, QStringLiteral("quillory-extract: %1\n%2").arg(problem, QString::fromLatin1(kUsage)));
+        printText(err, QStringLiteral("quillory-extract: %1\n%2").arg(problem, QString::fromLatin1(kUsage)));
         return 2;
     }
 
@@ -182,7 +174,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
             failure = error.message();
     }
     if (!failure.isEmpty()) {
-        print(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(failure)));
+        printText(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(failure)));
         return 1;
     }
     return 0;

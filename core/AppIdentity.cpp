@@ -9,3 +9,10 @@ AppIdentity AppIdentity::from(const VersionStrings& strings, quint32 fileVersion
     identity.version = QStringLiteral("%1.%2").arg(fileVersion >> 16).arg(fileVersion & 0xFFFF);
     return identity;
 }
+
+AppIdentity AppIdentity::ofExecutable(const QString& path)
+{
+    VersionStrings strings;
+    readVersionStrings(path, strings);
+    return from(strings, readFileVersion(path));
+}

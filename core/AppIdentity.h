@@ -13,4 +13,6 @@ struct AppIdentity
     QString version; // "major.minor" of the file version.
 
     static AppIdentity from(const VersionStrings& strings, quint32 fileVersion);
+    // Reads the version table of the executable file; throws when it has none or cannot be read.
+    static AppIdentity ofExecutable(const QString& path);
 };
