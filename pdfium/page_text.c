@@ -288,10 +288,13 @@ static int marksFollowingLetter(const Builder *b, size_t mark)
     if (before == 0 || after >= b->rowLength || !isRightToLeft((uint32_t)b->row[mark].ch->c)
         || !isRightToLeft((uint32_t)b->row[after].ch->c))
         return 0;
-    float beforeStart, beforeEnd, afterStart, afterEnd;
+    float beforeStart, beforeEnd, afterStart, afterEnd, markStart, markEnd;
     charExtent(b->row[before - 1].line, b->row[before - 1].ch, &beforeStart, &beforeEnd);
     charExtent(b->row[after].line, b->row[after].ch, &afterStart, &afterEnd);
-    return afterStart > beforeStart;
+    charExtent(b->row[mark].line, b->row[mark].ch, &markStart, &markEnd);
+    /* A line typeset from left to right with its letters in reading order draws its marks after
+       their letter as well; the mark is placed nearer the start of its own letter. */
+    return afterStart > beforeStart && fabsf(markStart - afterStart) < fabsf(markStart - beforeStart);
 }
 
 /* A letter shaped to join the one read after it, or the tatweel that stretches such a join. */
