@@ -218,19 +218,110 @@ static const float kWordGap = 0.15f;
    hinting and kerning leave between joined letters. */
 static const float kRightToLeftWordGap = 0.1f;
 
+/* A line squeezed by justification can leave its words a mere twentieth of the font size apart;
+   its letters then abut, so that even three hundredths of the font size tell words apart. */
+static const float kSqueezedWordGap = 0.03f;
+
 static int isSpaceCluster(const Builder *b, const Cluster *cluster)
 {
     uint32_t c = b->codes[cluster->first];
     return cluster->count == 1 && (c == ' ' || c == 0xA0);
 }
 
+static float gapBetween(const Cluster *left, const Cluster *right)
+{
+    return (right->start - left->end) / fminf(left->size, right->size);
+}
+
 /* MuPDF measures word gaps in drawing order, which misses the gaps of text drawn from right to
    left; in visual order a gap is where two glyphs stand apart with no space between them. */
-static int isWordGap(const Builder *b, const Cluster *left, const Cluster *right)
+static int isWordGap(const Builder *b, const Cluster *left, const Cluster *right, float wordGap)
 {
     if (isSpaceCluster(b, left) || isSpaceCluster(b, right))
         return 0;
-    return right->start - left->end > kRightToLeftWordGap * fminf(left->size, right->size);
+    return gapBetween(left, right) > wordGap;
+}
+
+/* The smallest gap, as a share of the font size, that parts two words of a row in visual order.
+   A row with no ordinary word gap but several narrow ones, and letters that otherwise abut, was
+   squeezed; half its widest gap parts its words. */
+static float rowWordGap(const Builder *b, const Cluster *clusters, int count)
+{
+    float widest = 0;
+    int narrow = 0, loose = 0;
+    for (int i = 1; i < count; ++i) {
+        if (isSpaceCluster(b, &clusters[i - 1]) || isSpaceCluster(b, &clusters[i]))
+            return kRightToLeftWordGap;
+        float gap = gapBetween(&clusters[i - 1], &clusters[i]);
+        if (gap > kRightToLeftWordGap)
+            return kRightToLeftWordGap;
+        if (gap > kSqueezedWordGap)
+            ++narrow;
+        else if (gap > 0.005f)
+            ++loose;
+        widest = fmaxf(widest, gap);
+    }
+    if (narrow < 2 || loose > narrow)
+        return kRightToLeftWordGap;
+    return fmaxf(kSqueezedWordGap, widest / 2);
+}
+
+/* Distance from a to b along a line's reading axis and across it (upwards on the page). */
+static void offsetBetween(const PlacedChar *a, const PlacedChar *b, float *along, float *up)
+{
+    float dx = a->line->dir.x, dy = a->line->dir.y;
+    float ox = b->ch->origin.x - a->ch->origin.x, oy = b->ch->origin.y - a->ch->origin.y;
+    *along = ox * dx + oy * dy;
+    *up = ox * dy - oy * dx;
+}
+
+/* Text drawn in visual order draws the marks of a right-to-left letter before the letter itself,
+   as the mirror image of reading order; text drawn in reading order draws them after it. Which one a
+   row does shows in the glyphs around the marks: visual order moves rightwards. */
+static int marksFollowingLetter(const Builder *b, size_t mark)
+{
+    size_t before = mark, after = mark + 1;
+    while (before > 0 && isCombiningMark((uint32_t)b->row[before - 1].ch->c))
+        --before;
+    while (after < b->rowLength && isCombiningMark((uint32_t)b->row[after].ch->c))
+        ++after;
+    if (before == 0 || after >= b->rowLength || !isRightToLeft((uint32_t)b->row[mark].ch->c)
+        || !isRightToLeft((uint32_t)b->row[after].ch->c))
+        return 0;
+    float beforeStart, beforeEnd, afterStart, afterEnd, markStart, markEnd;
+    charExtent(b->row[before - 1].line, b->row[before - 1].ch, &beforeStart, &beforeEnd);
+    charExtent(b->row[after].line, b->row[after].ch, &afterStart, &afterEnd);
+    charExtent(b->row[mark].line, b->row[mark].ch, &markStart, &markEnd);
+    /* A line typeset from left to right with its letters in reading order draws its marks after
+       their letter as well; the mark is placed nearer the start of its own letter. */
+    return afterStart > beforeStart && fabsf(markStart - afterStart) < fabsf(markStart - beforeStart);
+}
+
+/* A letter shaped to join the one read after it, or the tatweel that stretches such a join. */
+static int joinsOnward(uint32_t c)
+{
+    if (c == 0x0640)
+        return 1;
+    for (size_t i = 0; i < sizeof kArabicJoiningForms / sizeof *kArabicJoiningForms; ++i)
+        if (c >= kArabicJoiningForms[i][0] && c <= kArabicJoiningForms[i][1])
+            return 1;
+    return 0;
+}
+
+/* Shaping draws a zero width non-joiner (and joiner) as a space glyph of no advance, which text
+   drawn in visual order puts right before the glyph of the letter read before it. The letter tells
+   the two apart: one shaped to join onward was followed by a joiner. */
+static int isZeroWidthNonJoiner(const Builder *b, size_t space)
+{
+    if (space + 1 >= b->rowLength || (space > 0 && b->row[space - 1].ch->c == 0x0640))
+        return 0;
+    const PlacedChar *next = &b->row[space + 1];
+    uint32_t c = (uint32_t)next->ch->c;
+    if (c == ' ' || c == 0xA0 || !isRightToLeft(c) || joinsOnward(c))
+        return 0;
+    float along, up;
+    offsetBetween(&b->row[space], next, &along, &up);
+    return fabsf(along) < 0.02f * b->row[space].ch->size && fabsf(up) < 0.02f * b->row[space].ch->size;
 }
 
 /* A row with right-to-left letters: MuPDF hands it out in the order it was drawn, which for such
@@ -248,37 +339,71 @@ static void appendRightToLeftRow(Builder *b)
     Cluster *clusters = b->clusters;
     int codeCount = 0, clusterCount = 0;
     int previousZeroWidth = 0;
+    /* Marks waiting for the letter they sit on, which text drawn in visual order draws after them. */
+    int pendingFirst = -1;
     for (size_t i = 0; i < charCount; ++i) {
         const fz_stext_char *ch = b->row[i].ch;
         uint32_t c = (uint32_t)ch->c;
         float start, end;
         charExtent(b->row[i].line, ch, &start, &end);
         int zeroWidth = end - start < 0.01f;
+        if (isCombiningMark(c) && marksFollowingLetter(b, i)) {
+            if (pendingFirst < 0)
+                pendingFirst = codeCount;
+            b->codes[codeCount++] = c;
+            continue;
+        }
         /* A space inside the characters of one glyph belongs to the text that glyph stands for.
            Other spaces are set again from the gaps in visual order: MuPDF adds its own at gaps in
            drawing order, which inside right-to-left words are no gaps at all. */
         int isSpace = c == ' ' || c == 0xA0;
+        if (isSpace && !zeroWidth && isZeroWidthNonJoiner(b, i)) {
+            /* It parts two words of the reader's spelling that are written without a space. */
+            Cluster *cl = &clusters[clusterCount++];
+            *cl = (Cluster){ start, start, ch->size, codeCount, 1, 0 };
+            b->codes[codeCount++] = 0x200C;
+            previousZeroWidth = 0;
+            continue;
+        }
         int dropped = isSpace && !(zeroWidth && previousZeroWidth);
         previousZeroWidth = zeroWidth;
         if (dropped)
             continue;
-        b->codes[codeCount] = c;
+        if (pendingFirst >= 0) {
+            /* The letter goes in front of its marks, which keep their reading order. */
+            memmove(&b->codes[pendingFirst + 1], &b->codes[pendingFirst],
+                    (size_t)(codeCount - pendingFirst) * sizeof *b->codes);
+            b->codes[pendingFirst] = c;
+            for (int from = pendingFirst + 1, to = codeCount; from < to; ++from, --to) {
+                uint32_t t = b->codes[from];
+                b->codes[from] = b->codes[to];
+                b->codes[to] = t;
+            }
+        } else {
+            b->codes[codeCount] = c;
+        }
+        int first = pendingFirst >= 0 ? pendingFirst : codeCount;
+        int added = codeCount + 1 - first;
+        pendingFirst = -1;
         /* A glyph that stands for several characters (a ligature, or a whole word shaped as one)
            gives MuPDF's later characters no width; they stay with the glyph in content order,
            which is their reading order, like marks stay with their letter. */
-        if (clusterCount > 0 && (isCombiningMark(c) || zeroWidth)) {
+        if (clusterCount > 0 && added == 1 && (isCombiningMark(c) || zeroWidth)) {
             ++clusters[clusterCount - 1].count;
         } else {
             Cluster *cl = &clusters[clusterCount++];
             cl->start = start;
             cl->end = end;
             cl->size = ch->size;
-            cl->first = codeCount;
-            cl->count = 1;
+            cl->first = first;
+            cl->count = added;
             cl->level = 0;
         }
-        ++codeCount;
+        codeCount = first + added;
     }
+    /* Marks with no letter after them stay with the glyph before them. */
+    if (pendingFirst >= 0 && clusterCount > 0)
+        clusters[clusterCount - 1].count += codeCount - pendingFirst;
     if (clusterCount == 0)
         return;
     qsort(clusters, (size_t)clusterCount, sizeof *clusters, compareClusters);
@@ -293,16 +418,17 @@ static void appendRightToLeftRow(Builder *b)
     /* Spaces become clusters of their own so that they take part in the reordering. The cluster
        array was sized for twice the characters, so spreading the clusters out from the back leaves
        room for a space in front of each gap. */
+    const float wordGap = rowWordGap(b, clusters, clusterCount);
     int gapCount = 0;
     for (int i = 1; i < clusterCount; ++i)
-        gapCount += isWordGap(b, &clusters[i - 1], &clusters[i]);
+        gapCount += isWordGap(b, &clusters[i - 1], &clusters[i], wordGap);
     const int spaceCode = codeCount;
     b->codes[spaceCode] = ' ';
     int out = clusterCount + gapCount;
     for (int i = clusterCount - 1; i >= 0; --i) {
         Cluster current = clusters[i];
         clusters[--out] = current;
-        if (i > 0 && isWordGap(b, &clusters[i - 1], &current)) {
+        if (i > 0 && isWordGap(b, &clusters[i - 1], &current, wordGap)) {
             Cluster space = { clusters[i - 1].end, current.start, current.size, spaceCode, 1, 0 };
             clusters[--out] = space;
         }
@@ -350,15 +476,6 @@ static void appendRightToLeftRow(Builder *b)
     }
 }
 
-/* Distance from a to b along a line's reading axis and across it (upwards on the page). */
-static void offsetBetween(const PlacedChar *a, const PlacedChar *b, float *along, float *up)
-{
-    float dx = a->line->dir.x, dy = a->line->dir.y;
-    float ox = b->ch->origin.x - a->ch->origin.x, oy = b->ch->origin.y - a->ch->origin.y;
-    *along = ox * dx + oy * dy;
-    *up = ox * dy - oy * dx;
-}
-
 static float advanceOf(const PlacedChar *p)
 {
     float start, end;
@@ -377,7 +494,15 @@ static int startsNewRow(const PlacedChar *previous, const PlacedChar *next)
         return 1;
     float along, up;
     offsetBetween(previous, next, &along, &up);
+    uint32_t p = (uint32_t)previous->ch->c, n = (uint32_t)next->ch->c;
+    /* Marks are placed above and below their letter, up to most of a line's height, and cursive
+       fonts raise and lower joined letters; the narrow joining forms would make that look like a
+       line of its own. */
+    if (isCombiningMark(p) || isCombiningMark(n))
+        return fabsf(up) > 0.75f * fmaxf(previous->ch->size, next->ch->size);
     float threshold = fmaxf(advanceOf(previous), advanceOf(next)) / 4;
+    if (isRightToLeft(p) && isRightToLeft(n))
+        threshold = fmaxf(threshold, 0.25f * fmaxf(previous->ch->size, next->ch->size));
     if (threshold <= 0)
         threshold = 0.25f * fmaxf(previous->ch->size, next->ch->size);
     return fabsf(up) >= 1 && (up > 2 * threshold || up < -3 * threshold);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Text quality of the stand-in libpdfium.so over the shared PDF corpus.
 
-Runs pdfium_text_dump (built from tests/pdfium) on every PDF of /work/shared/corpus and prints, per
-file, the load result next to the real PDFium's, the word agreement with the real PDFium's text
+Runs pdfium_text_dump (built from tests/pdfium) on every PDF listed in the MANIFEST*.tsv files of
+/work/shared/corpus and prints, per file, the load result next to the real PDFium's, the word agreement with the real PDFium's text
 (f1 and line-count ratio from tools/agree.py) and, for right-to-left files, the share of known
 words (tools/rtl_words.py; needs hunspell-ar, myspell-fa and hunspell-he) against the goal in
 RTL.tsv. A summary follows. Exits 0 with a message when the corpus is absent.
@@ -37,8 +37,12 @@ def main():
             print(f"corpus_agreement: {path} is missing; build the tree first", file=sys.stderr)
             return 1
 
-    with open(os.path.join(CORPUS, "MANIFEST.tsv"), encoding="utf-8") as f:
-        manifest = list(csv.DictReader(f, delimiter="\t"))
+    # MANIFEST.tsv and the further MANIFEST-*.tsv lists beside it share their columns.
+    manifest = []
+    extra = sorted(n for n in os.listdir(CORPUS) if n.startswith("MANIFEST-") and n.endswith(".tsv"))
+    for name in ["MANIFEST.tsv"] + extra:
+        with open(os.path.join(CORPUS, name), encoding="utf-8") as f:
+            manifest += list(csv.DictReader(f, delimiter="\t"))
     with open(os.path.join(CORPUS, "RTL.tsv"), encoding="utf-8") as f:
         rtl_goals = {row["file"]: row for row in csv.DictReader(f, delimiter="\t")}
     have_dicts = all(os.path.exists(f"/usr/share/hunspell/{d}.dic") for d in ("ar", "fa_IR", "he_IL"))

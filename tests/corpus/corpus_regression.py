@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The PDFium engine over every file of the shared PDF corpus, against the real PDFium.
 
-For each PDF: quillory-extract --engine pdfium; a file the real PDFium refuses must fail with the message
+For each PDF listed in MANIFEST.tsv or a further MANIFEST-*.tsv: quillory-extract --engine pdfium; a file the real PDFium refuses must fail with the message
 of the same error code, every other file must convert. Left-to-right text must agree with the real
 PDFium's (tools/agree.py: word F1 >= 0.97, line ratio within 0.85-1.2 when the text has several lines);
 right-to-left text must reach the share of known words in RTL.tsv (tools/rtl_words.py). Files listed in
@@ -41,6 +41,15 @@ def load_tsv(path):
         return list(csv.DictReader(f, delimiter="\t"))
 
 
+def manifest_rows(corpus):
+    """The rows of MANIFEST.tsv and of the further MANIFEST-*.tsv lists beside it (same columns)."""
+    names = sorted(n for n in os.listdir(corpus) if n.startswith("MANIFEST-") and n.endswith(".tsv"))
+    rows = []
+    for name in ["MANIFEST.tsv"] + names:
+        rows += load_tsv(os.path.join(corpus, name))
+    return rows
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     extract, dump = sys.argv[1], sys.argv[2]
@@ -54,7 +63,7 @@ def main():
     rtl_goals = {row["file"]: row for row in load_tsv(os.path.join(corpus, "RTL.tsv"))}
     failures, rows = [], []
     with tempfile.TemporaryDirectory() as tmp:
-        for entry in load_tsv(os.path.join(corpus, "MANIFEST.tsv")):
+        for entry in manifest_rows(corpus):
             name = entry["file"]
             pdf = os.path.join(corpus, name)
             oracle_path = pdf[:-4] + ".pdfium.json"

@@ -334,6 +334,28 @@ TEST(PdfiumText, GivesArabicInReadingOrderWithBaseLetters)
             << "presentation form U+" << std::hex << static_cast<int>(unit);
 }
 
+TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
+{
+    // Each line is drawn from left to right, the way shaping typesetters write Arabic and Persian.
+    Document doc(fixture("../made/arabic-visual-order.pdf"));
+    const char* const lines[] = {
+        // The kasra drawn before the nun belongs to the nun.
+        "يونِكود",
+        // A space glyph of no advance after a letter in its plain form is a zero width non-joiner ...
+        "می\u200cتوانید",
+        // ... and after an initial form a joiner, which leaves one word.
+        "هه",
+        // Words a twentieth of the font size apart on a squeezed line, with their letters abutting.
+        "ولد بيت كتب",
+        // A joined letter raised off the baseline stays on its line.
+        "كتاب",
+    };
+    std::u16string expected;
+    for (const char* line : lines)
+        expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
+    EXPECT_EQ(doc.pageText(0), expected);
+}
+
 TEST(PdfiumText, ReadsCidsAsUnicodeForAnIdentityFontWithoutDescriptor)
 {
     // Type0 font, Identity-H, no ToUnicode, no font descriptor: the CIDs are Cyrillic code points.
