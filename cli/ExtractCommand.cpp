@@ -1,5 +1,6 @@
 #include "ExtractCommand.h"
 
+#include "PasswordSource.h"
 #include "core/AppIdentity.h"
 #include "core/ConsoleText.h"
 #include "core/ErrorText.h"
@@ -20,20 +21,23 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--output FILE] PDF...\n"
+const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--output FILE]\n"
+                      "                        [--password-file FILE] PDF...\n"
                       "       quillory-extract --version | --help\n"
                       "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
                       "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
-                      "words split at line ends (\"environ-\" / \"ment\").\n";
+                      "words split at line ends (\"environ-\" / \"ment\"). Protected files are opened with\n"
+                      "the first line of the --password-file, or else with a password typed at the terminal.\n";
 
 // Progress goes to a terminal only, so that scripts reading standard error see nothing but errors.
 class ProgressView : public BatchView
 {
 public:
-    ProgressView(std::FILE* errorStream, int fileCount)
+    ProgressView(std::FILE* errorStream, int fileCount, PasswordSource& passwords)
         : m_errorStream(errorStream)
         , m_fileCount(fileCount)
         , m_toTerminal(isatty(fileno(errorStream)) != 0)
+        , m_passwords(passwords)
     {
     }
 
@@ -48,6 +52,13 @@ public:
     {
         if (m_toTerminal)
             printText(m_errorStream, QStringLiteral("\r\x1b[K"));
+    }
+    std::optional<QString> askPassword(const QString& fileName, bool wasWrong) override
+    {
+        // The question starts on a line of its own, where the progress was.
+        if (m_toTerminal)
+            printText(m_errorStream, QStringLiteral("\r\x1b[K"));
+        return m_passwords.ask(fileName, wasWrong);
     }
     void pageDone(int page, int pages) { showProgress(page, pages); }
 
@@ -66,12 +77,14 @@ private:
     int m_fileCount;
     int m_fileNumber = 0;
     bool m_toTerminal;
+    PasswordSource& m_passwords;
 };
 
 struct Options
 {
     QString engine = QStringLiteral("pdfium");
     QString output;
+    QString passwordFile;
     bool joinHyphens = false;
     QStringList files;
 };
@@ -88,10 +101,14 @@ QString parseArguments(const QStringList& arguments, Options& options)
             onlyFiles = true;
         } else if (argument == QLatin1String("--join-hyphens")) {
             options.joinHyphens = true;
-        } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")) {
+        } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")
+                   || argument == QLatin1String("--password-file")) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 needs a value").arg(argument);
-            (argument == QLatin1String("--engine") ? options.engine : options.output) = arguments[++i];
+            QString& value = argument == QLatin1String("--engine") ? options.engine
+                : argument == QLatin1String("--output")            ? options.output
+                                                                   : options.passwordFile;
+            value = arguments[++i];
         } else {
             return QStringLiteral("unknown option %1").arg(argument);
         }
@@ -143,7 +160,16 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
         return 2;
     }
 
-    ProgressView view(err, static_cast<int>(options.files.size()));
+    PasswordSource passwords(err);
+    if (!options.passwordFile.isEmpty()) {
+        try {
+            passwords.readFile(options.passwordFile);
+        } catch (const Exception& error) {
+            printText(err, QStringLiteral("quillory-extract: %1\n").arg(error.message()));
+            return 1;
+        }
+    }
+    ProgressView view(err, static_cast<int>(options.files.size()), passwords);
     PdfiumEngine pdfium(program.pdfiumLibrary());
     pdfium.setPageProgress([&view](int page, int pages) { view.pageDone(page, pages); });
     TextConsoleLog log;

@@ -66,17 +66,17 @@ void readAvailableOutput(QProcess& process, OutputTail& output)
     }
 }
 
-void runAndCopyOutput(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                      ConsoleLog& log)
+QString runAndCopyOutput(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                         ConsoleLog& log)
 {
     // Without its working folder the tool is not started at all, even when PATH has it.
     if (!QFileInfo(workingFolder).isDir())
-        return;
+        return {};
     QString executable = QStandardPaths::findExecutable(program, {workingFolder});
     if (executable.isEmpty())
         executable = QStandardPaths::findExecutable(program);
     if (executable.isEmpty())
-        return;
+        return {};
 
     QProcess process;
     process.setProgram(executable);
@@ -88,7 +88,7 @@ void runAndCopyOutput(const QString& program, const QStringList& arguments, cons
     process.setChildProcessModifier([] { ::umask(077); });
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
-        return;
+        return {};
     // The output is read while the tool runs, so that it never waits on a full pipe, and reaches the log
     // once the tool has ended.
     OutputTail output;
@@ -102,16 +102,19 @@ void runAndCopyOutput(const QString& program, const QStringList& arguments, cons
     const QString text = output.text();
     if (!text.isEmpty())
         log.appendText(text);
+    return text;
 }
 
 } // namespace
 
-void runConsoleTool(const QString& program, const QStringList& arguments, const QString& workingFolder, ConsoleLog& log)
+QString runConsoleTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                       ConsoleLog& log)
 {
     log.appendLine(QStringLiteral("Commencing processing..."));
-    runAndCopyOutput(program, arguments, workingFolder, log);
+    const QString output = runAndCopyOutput(program, arguments, workingFolder, log);
     // The closing lines do not depend on how the run went; the program has always shown them this way.
     log.appendLine(QStringLiteral("Processing completed successfully."));
     log.appendLine(QString(34, QLatin1Char('*')));
     log.appendLine(QString());
+    return output;
 }

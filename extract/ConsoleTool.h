@@ -15,6 +15,7 @@ class ConsoleLog;
 // (the tool missing, the working folder missing, a crash or a failure), "Processing completed
 // successfully.", a line of asterisks and an empty line. The output is read in chunks of at most 255 bytes,
 // each converted from the local 8-bit encoding by itself up to its first NUL byte. Of a longer output the
-// log gets the last 64 KiB (of the bytes before the NULs), all at once when the tool has ended.
-void runConsoleTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
-                    ConsoleLog& log);
+// log gets the last 64 KiB (of the bytes before the NULs), all at once when the tool has ended. Returns the
+// output as the log received it, empty when the tool did not run, so that the caller can read how it failed.
+QString runConsoleTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
+                       ConsoleLog& log);

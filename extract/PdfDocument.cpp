@@ -55,7 +55,7 @@ void PdfDocument::closeDocument()
     m_pageCount = 0;
 }
 
-void PdfDocument::openFile(const QString& fileName)
+void PdfDocument::openFile(const QString& fileName, const QString& password)
 {
     closeDocument();
     m_pageIndex = 0;
@@ -68,10 +68,13 @@ void PdfDocument::openFile(const QString& fileName)
         if (!m_mapping.map(m_fd, static_cast<size_t>(size)))
             throw OsError(errno);
 
-        m_document = m_pdf.loadMemDocument64(m_mapping.data(), m_mapping.size(), nullptr);
+        // The library takes the password as UTF-8 and converts it to what the file's encryption expects.
+        const QByteArray utf8 = password.toUtf8();
+        m_document = m_pdf.loadMemDocument64(m_mapping.data(), m_mapping.size(),
+                                             password.isEmpty() ? nullptr : utf8.constData());
         checkMapping();
         if (!m_document)
-            throw PdfException::fromErrorCode(m_pdf.getLastError());
+            PdfException::throwFromErrorCode(m_pdf.getLastError());
         m_pageCount = m_pdf.getPageCount(m_document);
     } catch (...) {
         closeDocument();
@@ -91,7 +94,7 @@ QString PdfDocument::currentPageText()
         m_page = m_pdf.loadPage(m_document, m_pageIndex);
         checkMapping();
         if (!m_page)
-            throw PdfException::fromErrorCode(m_pdf.getLastError());
+            PdfException::throwFromErrorCode(m_pdf.getLastError());
         m_textPage = m_pdf.textLoadPage(m_page);
         checkMapping();
     }

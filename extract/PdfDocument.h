@@ -16,9 +16,10 @@ public:
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
-    // Closes the open document and opens the file without a password; the first page becomes current.
-    // Throws OsError or PdfException; nothing stays open after a failure.
-    void openFile(const QString& fileName);
+    // Closes the open document and opens the file; the first page becomes current. An encrypted file is tried
+    // with the empty password first and then with `password`. Throws OsError, PasswordError when neither
+    // opens it, or PdfException; nothing stays open after a failure.
+    void openFile(const QString& fileName, const QString& password = QString());
     int pageCount() const { return m_pageCount; }
     int currentPage() const { return m_pageIndex; }
 

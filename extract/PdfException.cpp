@@ -1,5 +1,6 @@
 #include "extract/PdfException.h"
 
+#include "extract/PasswordError.h"
 #include "pdfium/fpdf_api.h"
 
 PdfException PdfException::fromErrorCode(unsigned long code)
@@ -12,8 +13,7 @@ PdfException PdfException::fromErrorCode(unsigned long code)
     case FPDF_ERR_FORMAT:
         return PdfException(QStringLiteral("File is not a PDF document or is corrupted"));
     case FPDF_ERR_PASSWORD:
-        // The wording is the one users of the program have always seen; keep it.
-        return PdfException(QStringLiteral("Password required oder invalid password"));
+        return PasswordError();
     case FPDF_ERR_SECURITY:
         return PdfException(QStringLiteral("Security schema is not support"));
     case FPDF_ERR_PAGE:
@@ -21,4 +21,11 @@ PdfException PdfException::fromErrorCode(unsigned long code)
     default:
         return PdfException(QStringLiteral("Unknown error"));
     }
+}
+
+void PdfException::throwFromErrorCode(unsigned long code)
+{
+    if (code == FPDF_ERR_PASSWORD)
+        throw PasswordError();
+    throw fromErrorCode(code);
 }

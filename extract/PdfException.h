@@ -10,4 +10,6 @@ public:
 
     // The message for one of the library's error codes.
     static PdfException fromErrorCode(unsigned long code);
+    // Throws the error for the code: PasswordError for a missing or wrong password, otherwise PdfException.
+    [[noreturn]] static void throwFromErrorCode(unsigned long code);
 };

@@ -14,7 +14,7 @@ void PdfiumEngine::loadLibrary()
 QString PdfiumEngine::convert(const QString& fileName)
 {
     loadLibrary();
-    m_document->openFile(fileName);
+    m_document->openFile(fileName, password());
     // Pages without text before the first page with text add nothing; every later page adds the separator.
     QString text;
     const int pages = m_document->pageCount();

@@ -2,6 +2,7 @@
 
 #include "extract/ConsoleLog.h"
 #include "extract/ConsoleTool.h"
+#include "extract/PasswordError.h"
 #include "extract/TextFileReader.h"
 
 #include <QDateTime>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,6 +54,12 @@ XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, 
 {
 }
 
+QString XpdfEngine::fallbackConvert(const QString& fileName)
+{
+    m_fallback.setPassword(password());
+    return m_fallback.convert(fileName);
+}
+
 QString XpdfEngine::convert(const QString& fileName)
 {
     // Every conversion has a text file of its own, so that conversions at the same time in the same data
@@ -62,25 +71,45 @@ QString XpdfEngine::convert(const QString& fileName)
         file.setAutoRemove(false);
         // Without a file for the tool there is no text from it, as when the tool cannot write one.
         if (!file.open())
-            return m_fallback.convert(fileName);
+            return fallbackConvert(fileName);
         output = file.fileName();
         file.setFileTime(untouchedTime(), QFileDevice::FileModificationTime);
     }
     const TextFileRemover remover(output);
     const QDateTime createdTime = QFileInfo(output).lastModified();
 
-    // The log shows the command line the program has always shown; the tool itself gets the arguments one
-    // by one, so that no character of a file name means anything to a shell.
-    m_log.appendLine(QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2\"").arg(fileName, output));
-    runConsoleTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), fileName, output},
-                   m_toolFolder, m_log);
+    // The log shows the command line the program has always shown, with *** for a password; the tool itself
+    // gets the arguments one by one, so that no character of a file name or password means anything to a
+    // shell.
+    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    QString commandLine = QStringLiteral("pdftotext.exe -enc UTF-8");
+    if (!password().isEmpty()) {
+        // The tool takes an owner password only with -opw and a user password only with -upw; the user may
+        // know either, so it gets both.
+        arguments << QStringLiteral("-opw") << password() << QStringLiteral("-upw") << password();
+        commandLine += QStringLiteral(" -opw *** -upw ***");
+    }
+    arguments << fileName << output;
+    m_log.appendLine(commandLine + QStringLiteral(" \"%1\" \"%2\"").arg(fileName, output));
+    const QString toolOutput = runConsoleTool(QStringLiteral("pdftotext"), arguments, m_toolFolder, m_log);
+
+    // The tool passes a password on to the file's encryption as UTF-8, which older encryptions (up to AES-128)
+    // define in their own 8-bit encoding, and no argument can carry those bytes. Such a password goes to the
+    // fallback engine, which converts it; any other wrong or missing password is the user's to give.
+    if (toolOutput.contains(QLatin1String("Incorrect password"))) {
+        const bool ascii =
+            std::all_of(password().cbegin(), password().cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            throw PasswordError();
+        return fallbackConvert(fileName);
+    }
 
     // A tool that could not convert the file (not found, or stopped by the file before writing) leaves the
     // text file as it was made, or removes it. Anything else at that name counts, a folder too: it then fails
     // to read instead of going unnoticed. A text written before a failure or a crash is kept, as it always was.
     const QFileInfo written(output);
     if (!written.exists() || (written.isFile() && written.size() == 0 && written.lastModified() == createdTime))
-        return m_fallback.convert(fileName);
+        return fallbackConvert(fileName);
 
     // Text that is not UTF-8, a sequence cut off at the end of the file included, is read as Windows-1252,
     // where every byte is a character, so that none of it is lost.

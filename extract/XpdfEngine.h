@@ -6,7 +6,8 @@ class ConsoleLog;
 
 // Converts a file with the Xpdf tool pdftotext, which writes the text to a file of the conversion's own in
 // the data folder, "temp-XXXXXX.txt" with six random characters. What the tool prints goes to the log. A file
-// the tool leaves no text for goes to the fallback engine.
+// the tool leaves no text for goes to the fallback engine, with the engine's password. The password reaches
+// the tool as its owner and user password and shows in the log as ***.
 class XpdfEngine : public TextEngine
 {
 public:
@@ -15,10 +16,13 @@ public:
     XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, TextEngine& fallback);
 
     // The lines of the tool's text, each followed by CR LF. Throws when the text file exists but cannot
-    // be read. The text file is removed in the end, after a failure too.
+    // be read, and PasswordError when the tool finds the password missing or wrong. The text file is removed
+    // in the end, after a failure too.
     QString convert(const QString& fileName) override;
 
 private:
+    QString fallbackConvert(const QString& fileName);
+
     QString m_toolFolder;
     QString m_dataFolder;
     ConsoleLog& m_log;

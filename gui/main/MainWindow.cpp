@@ -12,6 +12,7 @@
 #include "gui/feedback/FeedbackDialog.h"
 #include "gui/language/LanguageDialog.h"
 #include "gui/main/EditActions.h"
+#include "gui/main/PasswordDialog.h"
 #include "gui/main/PlainTextConsoleLog.h"
 #include "gui/main/TextEditor.h"
 #include "gui/main/WindowGeometryKeeper.h"
@@ -431,6 +432,11 @@ void MainWindow::deliverPendingEvents()
 void MainWindow::batchFinished()
 {
     m_editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+}
+
+std::optional<QString> MainWindow::askPassword(const QString& fileName, bool wasWrong)
+{
+    return PasswordDialog::ask(this, fileName, wasWrong);
 }
 
 void MainWindow::convertFiles(const QStringList& pdfFiles)

@@ -112,6 +112,7 @@ private:
     void showPageProgress(int page, int pages);
     void deliverPendingEvents() override;
     void batchFinished() override;
+    std::optional<QString> askPassword(const QString& fileName, bool wasWrong) override;
 
     void start();
     void openSettings();

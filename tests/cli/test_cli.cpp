@@ -7,8 +7,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -106,7 +111,8 @@ TEST(QuilloryExtractTest, VersionHelpAndUsage)
     EXPECT_TRUE(help.out.startsWith("usage: quillory-extract"));
     for (const QStringList& arguments :
          {QStringList{}, QStringList{QStringLiteral("--engine"), QStringLiteral("x"), QStringLiteral("a.pdf")},
-          QStringList{QStringLiteral("--bogus")}, QStringList{QStringLiteral("--output")}}) {
+          QStringList{QStringLiteral("--bogus")}, QStringList{QStringLiteral("--output")},
+          QStringList{QStringLiteral("--password-file")}}) {
         const Outcome run = extract(arguments);
         EXPECT_EQ(run.status, 2) << qPrintable(arguments.join(' '));
         EXPECT_TRUE(run.err.startsWith("quillory-extract: ")) << run.err.constData();
@@ -151,6 +157,169 @@ TEST(QuilloryExtractTest, XpdfRunsAtTheSameTimeGetTheirOwnText)
         QDirIterator texts(folder, {QStringLiteral("temp*.txt")}, QDir::AllEntries | QDir::Hidden | QDir::System,
                            QDirIterator::Subdirectories);
         EXPECT_FALSE(texts.hasNext()) << qPrintable(texts.next());
+    }
+}
+
+const char kScannedStart[] = "file:///C|/Users/User/Desktop/1.txt";
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// The password file's first line, without its line end, opens protected files with either engine; a wrong one
+// is the usual error of the file, after the text of the files before it.
+TEST(QuilloryExtractTest, PasswordFileOpensProtectedFiles)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    const QString passwordFile = dir.filePath(QStringLiteral("password"));
+    const struct
+    {
+        QByteArray content;
+        bool opens;
+    } cases[] = {
+        {"1234\n", true},   {"1234", true},   {"5678\r\n", true},  {"1234\nsecond line\n", true},
+        {"1234 \n", false}, {"bad\n", false}, {"\n1234\n", false},
+    };
+    for (const char* engine : {"pdfium", "xpdf"}) {
+        for (const auto& c : cases) {
+            writeFile(passwordFile, c.content);
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(QUILLORY_EXTRACT),
+                          {QStringLiteral("--engine"), QString::fromLatin1(engine), QStringLiteral("--password-file"),
+                           passwordFile, hello, encrypted, encrypted});
+            ASSERT_TRUE(process.waitForFinished(60000));
+            const QByteArray out = process.readAllStandardOutput();
+            const QByteArray err = process.readAllStandardError();
+            EXPECT_EQ(process.exitCode(), c.opens ? 0 : 1) << engine << ' ' << c.content.constData();
+            EXPECT_TRUE(out.contains("Hello, world!")) << engine;
+            EXPECT_EQ(out.count(kScannedStart), c.opens ? 2 : 0) << engine << ' ' << c.content.constData();
+            EXPECT_EQ(err, c.opens ? QByteArray() : "quillory-extract: Password required oder invalid password.\n")
+                << engine << ' ' << c.content.constData();
+        }
+    }
+
+    const Outcome missing = extract({QStringLiteral("--password-file"), dir.filePath(QStringLiteral("none")),
+                                     fixturePath("corpus/pdfium/hello_world.pdf")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, QByteArray());
+    EXPECT_TRUE(missing.err.startsWith("quillory-extract: Cannot read the password file ")) << missing.err.constData();
+}
+
+// A program run on a pseudo-terminal, as a user at a terminal runs it: what it prints is read from the
+// terminal's other side, where the user's typing goes too.
+class TerminalRun
+{
+public:
+    explicit TerminalRun(const QStringList& arguments)
+    {
+        std::vector<QByteArray> encoded{QByteArray(QUILLORY_EXTRACT)};
+        for (const QString& argument : arguments)
+            encoded.push_back(argument.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& argument : encoded)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        m_pid = ::forkpty(&m_terminal, nullptr, nullptr, nullptr);
+        if (m_pid == 0) {
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~TerminalRun()
+    {
+        if (m_terminal >= 0)
+            ::close(m_terminal);
+    }
+    TerminalRun(const TerminalRun&) = delete;
+    TerminalRun& operator=(const TerminalRun&) = delete;
+
+    bool started() const { return m_pid > 0; }
+    // Reads until the program has shown `text`; false when it ended before.
+    bool waitFor(const QByteArray& text)
+    {
+        while (!m_shown.contains(text)) {
+            if (!readSome())
+                return false;
+        }
+        return true;
+    }
+    // Whether the terminal echoes what is typed now.
+    bool echoes() const
+    {
+        struct termios settings = {};
+        return ::tcgetattr(m_terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    }
+    void type(const QByteArray& keys) { ASSERT_EQ(::write(m_terminal, keys.constData(), keys.size()), keys.size()); }
+    // Reads to the end and returns the exit status.
+    int finish()
+    {
+        while (readSome()) {
+        }
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const QByteArray& shown() const { return m_shown; }
+
+private:
+    bool readSome()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::read(m_terminal, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                return false;
+            m_shown.append(buffer, count);
+            return true;
+        }
+    }
+
+    int m_terminal = -1;
+    pid_t m_pid = -1;
+    QByteArray m_shown;
+};
+
+// Without a password file, a user at a terminal is asked, with the terminal's echo off while typing, and
+// asked again after a wrong password; an empty answer gives up with the file's error.
+TEST(QuilloryExtractTest, AtATerminalThePasswordIsAskedWithoutEcho)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("text.txt"));
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    {
+        TerminalRun run({QStringLiteral("--output"), output, encrypted});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.waitFor("Password for encrypted.pdf")) << run.shown().constData();
+        EXPECT_FALSE(run.echoes());
+        run.type("Wr0ng-Secret\n");
+        ASSERT_TRUE(run.waitFor("Wrong password. Password for encrypted.pdf")) << run.shown().constData();
+        EXPECT_FALSE(run.echoes());
+        run.type("1234\n");
+        EXPECT_EQ(run.finish(), 0) << run.shown().constData();
+        EXPECT_FALSE(run.shown().contains("Wr0ng-Secret")) << run.shown().constData();
+        EXPECT_FALSE(run.shown().contains("1234")) << run.shown().constData();
+        QFile text(output);
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(text.readAll().contains(kScannedStart));
+    }
+    {
+        TerminalRun run({QStringLiteral("--output"), output, encrypted});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.waitFor("Password for encrypted.pdf")) << run.shown().constData();
+        run.type("\n");
+        EXPECT_EQ(run.finish(), 1);
+        EXPECT_TRUE(run.shown().contains("quillory-extract: Password required oder invalid password."))
+            << run.shown().constData();
     }
 }
 

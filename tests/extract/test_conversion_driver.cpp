@@ -1,11 +1,16 @@
 #include "core/TextDocument.h"
+#include "extract/ConsoleLog.h"
 #include "extract/ConversionDriver.h"
+#include "extract/PasswordError.h"
 #include "extract/PdfiumEngine.h"
+#include "extract/XpdfEngine.h"
 #include "platform/Exception.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +22,19 @@ public:
     void fileStarted(int index, int count) override { started.append(QStringLiteral("%1/%2").arg(index).arg(count)); }
     void deliverPendingEvents() override { ++eventRounds; }
     void batchFinished() override { finished = true; }
+    // Answers with the next of `answers`, and gives up when they run out.
+    std::optional<QString> askPassword(const QString& fileName, bool wasWrong) override
+    {
+        asked.append(QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString()));
+        if (answers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
 
+    std::deque<std::optional<QString>> answers;
+    QStringList asked;
     QStringList statuses;
     QStringList started;
     int eventRounds = 0;
@@ -101,6 +118,92 @@ TEST(ConversionDriverTest, AnEmptyListOnlyClearsTheStatus)
     EXPECT_EQ(document.text(), "kept");
     EXPECT_EQ(view.statuses, QStringList{""});
     EXPECT_TRUE(view.finished);
+}
+
+// A protected file is tried with the passwords given before in the batch, then the view is asked until the
+// file opens or the view gives up, which ends the batch with the password error. No password stays on the
+// engine afterwards.
+TEST(ConversionDriverTest, AsksForPasswordsAndTriesThemAgainInTheBatch)
+{
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    const QString r2 = fixturePath("corpus/pdfium/encrypted_hello_world_r2.pdf");
+    const QString r6 = fixturePath("corpus/pdfium/encrypted_hello_world_r6.pdf");
+    const QString scanned = QStringLiteral("file:///C|/Users/User/Desktop/1.txt[5/21/2016 6:24:00 AM]");
+    const struct
+    {
+        const char* what;
+        QStringList files;
+        std::deque<std::optional<QString>> answers;
+        QStringList asked;
+        QStringList texts; // what the document's text starts with, file by file; empty when the batch fails
+    } cases[] = {
+        {"the right password", {hello, encrypted}, {"1234"}, {"encrypted.pdf"}, {kHello, scanned}},
+        {"the owner password", {encrypted}, {"5678"}, {"encrypted.pdf"}, {scanned}},
+        {"wrong, then right",
+         {encrypted},
+         {"bad", "bad", "1234"},
+         {"encrypted.pdf", "encrypted.pdf again", "encrypted.pdf again"},
+         {scanned}},
+        {"cancelled", {hello, encrypted, hello}, {std::nullopt}, {"encrypted.pdf"}, {}},
+        {"wrong, then cancelled", {encrypted}, {"bad"}, {"encrypted.pdf", "encrypted.pdf again"}, {}},
+        {"a password given once opens the next files silently",
+         {encrypted, hello, encrypted},
+         {"1234"},
+         {"encrypted.pdf"},
+         {scanned, kHello, scanned}},
+        {"a file with another password asks again; both are tried silently later",
+         {encrypted, r6, encrypted, r2},
+         {"1234", QStringLiteral("hôtel")},
+         {"encrypted.pdf", "encrypted_hello_world_r6.pdf"},
+         {scanned, kHello, scanned, kHello}},
+    };
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    for (const auto& c : cases) {
+        TextDocument document;
+        RecordingView view;
+        view.answers = c.answers;
+        bool failed = false;
+        try {
+            convertFiles(c.files, engine, document, view);
+        } catch (const PasswordError& error) {
+            failed = true;
+            EXPECT_EQ(error.message(), "Password required oder invalid password");
+        }
+        EXPECT_EQ(view.asked, c.asked) << c.what;
+        EXPECT_EQ(failed, c.texts.isEmpty()) << c.what;
+        EXPECT_EQ(view.finished, !failed) << c.what;
+        if (failed)
+            EXPECT_EQ(document.text(), c.files.first() == hello ? kHello : QString()) << c.what;
+        const QStringList texts = document.text().split(QStringLiteral("\r\n\r\n"));
+        for (qsizetype i = 0; i < c.texts.size(); ++i)
+            EXPECT_TRUE(texts.value(i).startsWith(c.texts[i])) << c.what << ' ' << i << qPrintable(document.text());
+        EXPECT_EQ(engine.password(), QString()) << c.what;
+    }
+}
+
+// With pdftotext, a password given once is tried on the later protected files too, a file with an empty
+// user password still opens, and the log never shows the password.
+TEST(ConversionDriverTest, XpdfBatchReusesThePasswordAndTheLogHidesIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TextConsoleLog log;
+    PdfiumEngine pdfium(QStringLiteral(PDFIUM_LIBRARY));
+    // The tool folder has no pdftotext, so the one on PATH runs.
+    XpdfEngine engine(folder.path(), folder.path() + QLatin1Char('/'), log, pdfium);
+    TextDocument document;
+    RecordingView view;
+    view.answers = {"wrong", "5678"};
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    convertFiles({encrypted, fixturePath("corpus/pdfjs/empty_protected.pdf"), encrypted}, engine, document, view);
+    EXPECT_EQ(view.asked, QStringList({"encrypted.pdf", "encrypted.pdf again"}));
+    EXPECT_EQ(document.text().count(QStringLiteral("file:///C|/Users/User/Desktop/1.txt")), 2);
+    EXPECT_FALSE(log.text().contains(QStringLiteral("5678")));
+    EXPECT_FALSE(log.text().contains(QStringLiteral("wrong")));
+    EXPECT_TRUE(log.text().contains(QStringLiteral(" -opw *** -upw *** ")));
+    EXPECT_EQ(engine.password(), QString());
+    EXPECT_EQ(pdfium.password(), QString());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "extract/PasswordError.h"
 #include "extract/PdfDocument.h"
 #include "extract/PdfException.h"
 #include "extract/PdfiumEngine.h"
@@ -93,6 +94,45 @@ TEST(PdfiumEngineTest, ReportsFilesItCannotConvert)
         EXPECT_EQ(engine.document()->pageCount(), 0) << "nothing stays open after a failure";
     }
     EXPECT_EQ(engine.convert(fixturePath("corpus/pdfium/hello_world.pdf")), "Hello, world!\r\nGoodbye, world!");
+}
+
+// A protected file opens with its user or its owner password, given as typed (UTF-8), whatever the file's
+// encryption expects; without one, or with a wrong one, the error is a PasswordError with the usual message.
+// The password does not keep other files from opening.
+TEST(PdfiumEngineTest, ProtectedFilesOpenWithTheirPassword)
+{
+    const char* hello = "Hello, world!\r\nGoodbye, world!";
+    const char* scanned = "file:///C|/Users/User/Desktop/1.txt[5/21/2016 6:24:00 AM]";
+    const struct
+    {
+        const char* file;
+        const char* password;
+        const char* textStart; // null: the password error
+    } cases[] = {
+        {"corpus/pdfium/encrypted.pdf", "", nullptr},
+        {"corpus/pdfium/encrypted.pdf", "123", nullptr},
+        {"corpus/pdfium/encrypted.pdf", "1234", scanned},
+        {"corpus/pdfium/encrypted.pdf", "5678", scanned},
+        {"corpus/pdfium/encrypted_hello_world_r2.pdf", "", nullptr},
+        {"corpus/pdfium/encrypted_hello_world_r2.pdf", "hotel", nullptr},
+        {"corpus/pdfium/encrypted_hello_world_r2.pdf", "hôtel", hello},
+        {"corpus/pdfium/encrypted_hello_world_r2.pdf", "âge", hello},
+        {"corpus/pdfium/encrypted_hello_world_r6.pdf", "hôtel", hello},
+        {"corpus/pdfium/encrypted_hello_world_r6.pdf", "âge", hello},
+        {"corpus/pdfium/encrypted_hello_world_r6.pdf", "Hôtel", nullptr},
+        {"corpus/pdfium/hello_world.pdf", "1234", hello},
+    };
+    PdfiumEngine engine(kLibrary);
+    for (const auto& c : cases) {
+        engine.setPassword(QString::fromUtf8(c.password));
+        const QString pdf = fixturePath(c.file);
+        if (!c.textStart) {
+            EXPECT_THROW(engine.convert(pdf), PasswordError) << c.file << ' ' << c.password;
+            EXPECT_EQ(messageOf([&] { engine.convert(pdf); }), "Password required oder invalid password");
+        } else {
+            EXPECT_TRUE(engine.convert(pdf).startsWith(QString::fromUtf8(c.textStart))) << c.file << ' ' << c.password;
+        }
+    }
 }
 
 // Damaged and hostile files: each gives its text or an error from the table, never a crash or a hang (ctest's

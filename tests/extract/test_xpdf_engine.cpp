@@ -1,4 +1,5 @@
 #include "extract/ConsoleLog.h"
+#include "extract/PasswordError.h"
 #include "extract/XpdfEngine.h"
 #include "platform/OsError.h"
 #include "support/Fixtures.h"
@@ -31,9 +32,11 @@ public:
     QString convert(const QString& fileName) override
     {
         files.append(fileName);
+        passwords.append(password());
         return QStringLiteral("fallback text");
     }
     QStringList files;
+    QStringList passwords;
 };
 
 class XpdfEngineTest : public ::testing::Test
@@ -93,9 +96,10 @@ public:
         ASSERT_TRUE(QFile::link(real, toolFolder() + QStringLiteral("/pdftotext")));
     }
 
-    QString convert(const QString& pdf)
+    QString convert(const QString& pdf, const QString& password = QString())
     {
         XpdfEngine engine(toolFolder(), dataFolder(), log, fallback);
+        engine.setPassword(password);
         return engine.convert(pdf);
     }
 
@@ -134,11 +138,61 @@ TEST_F(XpdfEngineTest, RealToolGivesEveryLineWithCarriageReturnLineFeed)
 TEST_F(XpdfEngineTest, RealToolWithoutTextLeavesTheFileToTheFallback)
 {
     linkRealTool();
-    const QString pdf = fixturePath("corpus/pdfium/encrypted.pdf");
+    const QString pdf = fixturePath("made/truncated-before-pages.pdf");
     EXPECT_EQ(convert(pdf), "fallback text");
     EXPECT_EQ(fallback.files, QStringList{pdf});
     EXPECT_TRUE(log.text().startsWith(logStart(pdf)));
-    EXPECT_TRUE(log.text().endsWith(QStringLiteral("Incorrect password\n") + kClosing)) << qPrintable(log.text());
+    EXPECT_TRUE(log.text().endsWith(QStringLiteral("Couldn't read xref table\n") + kClosing)) << qPrintable(log.text());
+}
+
+// The tool gets the password as owner and user password, so that either opens the file; the log shows ***
+// instead. A missing or wrong password is a PasswordError, not a file for the fallback, except a password
+// the tool cannot pass on to an older encryption (not ASCII): the fallback gets it.
+TEST_F(XpdfEngineTest, RealToolTakesThePasswordAndTheLogHidesIt)
+{
+    linkRealTool();
+    const char* scanned = "test\r\n\r\nfile:///C|/Users/User/Desktop/1.txt";
+    const char* goodbye = "Goodbye, world!\r\nHello, world!\r\n";
+    const struct
+    {
+        const char* file;
+        const char* password;
+        const char* textStart; // null: the password error
+        bool fallback;
+    } cases[] = {
+        {"corpus/pdfium/encrypted.pdf", "", nullptr, false},
+        {"corpus/pdfium/encrypted.pdf", "123", nullptr, false},
+        {"corpus/pdfium/encrypted.pdf", "1234", scanned, false},
+        {"corpus/pdfium/encrypted.pdf", "5678", scanned, false},
+        {"corpus/pdfium/encrypted_hello_world_r6.pdf", "hôtel", goodbye, false},
+        {"corpus/pdfium/encrypted_hello_world_r2.pdf", "hôtel", "fallback text", true},
+        {"corpus/pdfium/hello_world.pdf", "1234", goodbye, false},
+        // A file with an empty user password opens without one.
+        {"corpus/pdfjs/empty_protected.pdf", "", "\f", false},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        fallback.files.clear();
+        fallback.passwords.clear();
+        const QString pdf = fixturePath(c.file);
+        const QString password = QString::fromUtf8(c.password);
+        if (!c.textStart) {
+            EXPECT_THROW(convert(pdf, password), PasswordError) << c.file << ' ' << c.password;
+            EXPECT_TRUE(log.text().endsWith(QStringLiteral("Incorrect password\n") + kClosing))
+                << qPrintable(log.text());
+        } else {
+            EXPECT_TRUE(convert(pdf, password).startsWith(QString::fromUtf8(c.textStart)))
+                << c.file << ' ' << c.password;
+        }
+        EXPECT_EQ(fallback.files, c.fallback ? QStringList{pdf} : QStringList()) << c.file << ' ' << c.password;
+        EXPECT_EQ(fallback.passwords, c.fallback ? QStringList{password} : QStringList());
+        const QString options = password.isEmpty() ? QString() : QStringLiteral(" -opw *** -upw ***");
+        EXPECT_TRUE(log.text().startsWith(
+            QStringLiteral("pdftotext.exe -enc UTF-8%1 \"%2\" \"%3\"\n").arg(options, pdf, output())))
+            << qPrintable(log.text());
+        if (!password.isEmpty())
+            EXPECT_FALSE(log.text().contains(password)) << qPrintable(log.text());
+    }
 }
 
 TEST_F(XpdfEngineTest, ReadsWhateverTextTheToolLeaves)

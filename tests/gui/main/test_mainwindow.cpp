@@ -4,6 +4,7 @@
 #include "gui/common/QuilloryApplication.h"
 #include "gui/main/EditActions.h"
 #include "gui/main/MainWindow.h"
+#include "gui/main/PasswordDialog.h"
 #include "gui/main/TextEditor.h"
 #include "gui/main/WindowGeometryKeeper.h"
 #include "i18n/Translation.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <deque>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +98,8 @@ private slots:
     void resetToDefaultsAsksThenRestarts();
     void closingSavesTheLastGeometryAtOnce();
     void xpdfIsTheDefaultEngine();
+    void protectedFilesAskForTheirPassword_data();
+    void protectedFilesAskForTheirPassword();
     void secondaryWindowsOpen_data();
     void secondaryWindowsOpen();
     void secondaryWindowsSpeakTheUsersLanguage();
@@ -117,6 +122,10 @@ private:
     QMessageBox::StandardButton m_answer = QMessageBox::No;
     QHash<QString, QMessageBox::StandardButton> m_answers;
     MessageBox::Shown m_lastQuestion;
+    // The password questions (the file's name, and " again" after a wrong password) and the answers given in
+    // turn; when they run out, the user cancels.
+    QStringList m_passwordQuestions;
+    std::deque<std::optional<QString>> m_passwordAnswers;
 };
 
 void TestMainWindow::initTestCase()
@@ -144,11 +153,24 @@ void TestMainWindow::init()
         m_lastQuestion = box;
         return m_answers.value(box.text, m_answer);
     });
+    m_passwordQuestions.clear();
+    m_passwordAnswers.clear();
+    PasswordDialog::setTestHook([this](const QString& fileName, bool wasWrong) -> std::optional<QString> {
+        m_passwordQuestions.append(QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString()));
+        if (m_passwordAnswers.empty())
+            return std::nullopt;
+        const std::optional<QString> answer = m_passwordAnswers.front();
+        m_passwordAnswers.pop_front();
+        return answer;
+    });
 }
 
 void TestMainWindow::cleanup()
 {
     MessageBox::setTestHook({});
+    PasswordDialog::setTestHook({});
+    // A test that chose the Xpdf engine leaves the next test the PDF library's, as a failed check may end it early.
+    QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively();
 }
 
 std::unique_ptr<MainWindow> TestMainWindow::makeWindow(const QString& executable)
@@ -416,6 +438,7 @@ void TestMainWindow::anErrorEndsTheBatchAndIsShown()
         {fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")});
     window->m_loadPdfAction->trigger();
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
+    QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
     QCOMPARE(window->m_editor->text(), kHello);
     QCOMPARE(window->statusText(), QStringLiteral("Loading ") + encrypted + QStringLiteral("..."));
 }
@@ -951,6 +974,56 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     window->m_clearAction->trigger();
     window->convertFiles({hello});
     QCOMPARE(window->m_editor->text(), kHello);
+}
+
+void TestMainWindow::protectedFilesAskForTheirPassword_data()
+{
+    QTest::addColumn<bool>("xpdf");
+    QTest::newRow("PDFium") << false;
+    QTest::newRow("Xpdf") << true;
+}
+
+// Both engines: a wrong password asks again, the right one opens the file and is tried first on the next
+// protected file, Cancel ends the batch with the error of a file without its password. The password is in
+// no log and no file.
+void TestMainWindow::protectedFilesAskForTheirPassword()
+{
+    QFETCH(bool, xpdf);
+    if (xpdf)
+        QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
+    auto window = makeWindow();
+    (xpdf ? window->m_xpdfAction : window->m_pdfiumAction)->trigger();
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    const QString wrong = QStringLiteral("Wr0ng-Secret");
+    m_passwordAnswers = {wrong, QStringLiteral("1234")};
+    window->convertFiles({encrypted, hello, encrypted});
+    QCOMPARE(m_passwordQuestions,
+             QStringList({QStringLiteral("encrypted.pdf"), QStringLiteral("encrypted.pdf again")}));
+    QCOMPARE(m_errors, QStringList());
+    QCOMPARE(window->m_editor->text().count(QStringLiteral("file:///C|/Users/User/Desktop/1.txt")), 2);
+    QVERIFY(window->m_editor->text().contains(QStringLiteral("Hello, world!")));
+    // The log holds the last batch's runs of the tool.
+    const QString log = window->m_consoleView->toPlainText();
+    QVERIFY(!log.contains(wrong));
+    QVERIFY(!log.contains(QStringLiteral("1234")));
+    QCOMPARE(log.contains(QStringLiteral("pdftotext.exe -enc UTF-8 -opw *** -upw *** \"") + encrypted), xpdf);
+
+    m_passwordQuestions.clear();
+    const QString before = window->m_editor->text();
+    window->convertFiles({encrypted, hello});
+    QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
+    QCOMPARE(window->m_editor->text(), before);
+
+    window->close();
+    for (const QString& folder : {m_programFolder.path(), m_userData.path()}) {
+        QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            QVERIFY2(!readAll(file).contains(wrong.toUtf8()), qPrintable(file));
+        }
+    }
 }
 
 void TestMainWindow::secondaryWindowsOpen_data()
