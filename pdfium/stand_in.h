@@ -12,6 +12,7 @@
 typedef struct fpdf_document_t__ {
     fz_document *doc;
     int pageCount;
+    int pageMap; /* the engine's page map was built and is dropped with the document */
 } StandInDocument;
 
 typedef struct fpdf_page_t__ {

@@ -461,6 +461,35 @@ TEST(PdfiumCost, PreparesFormResourcesSharedManyWaysOncePerPage)
     EXPECT_EQ(doc.pageText(0), u"Hi!");
 }
 
+// A page tree that lists one page 300,000 times: each listing is a page. Finding page n by walking past the
+// n pages before it would make reading them all cost the square of their number.
+TEST(PdfiumCost, FindsEveryPageOfATreeThatListsOnePageManyTimes)
+{
+    constexpr int kPages = 300000;
+    std::string kids;
+    for (int i = 0; i < kPages; ++i)
+        kids += "3 0 R ";
+    const std::string content = "BT /F1 10 Tf 72 700 Td (Hello again) Tj ET";
+    Document doc(pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+        ">>",
+        streamOf("", content),
+        kHelvetica,
+    }));
+    ASSERT_EQ(api().getPageCount(doc.handle()), kPages);
+    int missing = 0;
+    for (int i = 0; i < kPages; ++i) {
+        FPDF_PAGE page = api().loadPage(doc.handle(), i);
+        missing += page == nullptr;
+        api().closePage(page);
+    }
+    EXPECT_EQ(missing, 0);
+    for (int i : {0, 1, kPages / 2, kPages - 1})
+        EXPECT_EQ(doc.pageText(i), u"Hello again") << i;
+}
+
 // The characters of one glyph row, as the page text gives them, with spaces dropped.
 std::u16string withoutSpaces(std::u16string text)
 {
