@@ -254,6 +254,9 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
     result->doc = &doc->super;
     result->pageCount = pageCount;
     result->pageMap = pageMap;
+    result->lastTextObject = 0;
+    result->lastText = NULL;
+    result->lastTextCount = 0;
     g_lastError = FPDF_ERR_SUCCESS;
     return result;
 }
@@ -266,6 +269,7 @@ FPDF_EXPORT void FPDF_CloseDocument(FPDF_DOCUMENT document)
     if (doc->pageMap)
         pdf_drop_page_tree(standInContext(), pdf_document_from_fz_document(standInContext(), doc->doc));
     fz_drop_document(standInContext(), doc->doc);
+    free(doc->lastText);
     free(doc);
 }
 

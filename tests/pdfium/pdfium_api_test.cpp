@@ -497,24 +497,62 @@ std::u16string withoutSpaces(std::u16string text)
     return text;
 }
 
-// One row of 400,000 glyphs, each a little left of the one before: sweeps of 500 glyphs leftwards, each
-// sweep a little higher than the last, as MuPDF keeps them on one line. Looking for an earlier copy of each
-// glyph along the whole row would cost the square of its length.
+// The content of one row of glyphs, each a little left of the one before: sweeps of 500 glyphs leftwards,
+// each sweep a little higher than the last, which still counts as the same row. Helvetica's a is 5.56 wide
+// at 10 points; the spacing sets each glyph 0.8 left of the last.
+constexpr int kGlyphsPerSweep = 500;
+
+std::string rowThatStepsBack(int sweeps)
+{
+    std::string content = "BT /F1 10 Tf -6.36 Tc 500 60 Td\n";
+    const std::string sweep = "0 0.8 Td (" + std::string(kGlyphsPerSweep, 'a') + ") Tj\n";
+    for (int i = 0; i < sweeps; ++i)
+        content += sweep;
+    return content + "ET";
+}
+
+// A row of 400,000 glyphs: looking for an earlier copy of each glyph along the whole row would cost the
+// square of its length.
 TEST(PdfiumCost, KeepsEveryGlyphOfALongRowThatStepsBack)
 {
     constexpr int kSweeps = 800;
-    constexpr int kGlyphsPerSweep = 500;
-    // Helvetica's a is 5.56 wide at 10 points; the spacing sets each glyph 0.8 left of the last.
-    std::string content = "BT /F1 10 Tf -6.36 Tc 500 60 Td\n";
-    const std::string sweep = "0 0.8 Td (" + std::string(kGlyphsPerSweep, 'a') + ") Tj\n";
-    for (int i = 0; i < kSweeps; ++i)
-        content += sweep;
-    content += "ET";
-    Document doc(onePage("<< /Font << /F1 4 0 R >> >>", content, {kHelvetica}));
+    Document doc(onePage("<< /Font << /F1 4 0 R >> >>", rowThatStepsBack(kSweeps), {kHelvetica}));
     ASSERT_NE(doc.handle(), nullptr);
     const std::u16string text = doc.pageText(0);
     EXPECT_EQ(text.find(u'\r'), std::u16string::npos) << "one row";
     EXPECT_EQ(withoutSpaces(text), std::u16string(kSweeps * kGlyphsPerSweep, u'a'));
+}
+
+// A page tree that lists a page with 100,000 glyphs 5,000 times: every listing is a page with that text.
+TEST(PdfiumCost, RunsAPageListedManyTimesOnce)
+{
+    constexpr int kPages = 5000;
+    constexpr int kSweeps = 200;
+    std::string kids;
+    for (int i = 0; i < kPages; ++i)
+        kids += "3 0 R ";
+    Document doc(pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+        ">>",
+        streamOf("", rowThatStepsBack(kSweeps)),
+        kHelvetica,
+    }));
+    ASSERT_EQ(api().getPageCount(doc.handle()), kPages);
+    const std::u16string first = doc.pageText(0);
+    ASSERT_EQ(withoutSpaces(first), std::u16string(kSweeps * kGlyphsPerSweep, u'a'));
+    int different = 0;
+    for (int i = 1; i < kPages; ++i) {
+        FPDF_PAGE page = api().loadPage(doc.handle(), i);
+        FPDF_TEXTPAGE textPage = page ? api().textLoadPage(page) : nullptr;
+        different += !textPage || api().countChars(textPage) != static_cast<int>(first.size());
+        if (textPage)
+            api().textClosePage(textPage);
+        api().closePage(page);
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_EQ(doc.pageText(kPages - 1), first);
 }
 
 // A string drawn again a hair away, as fake bold does, is found however far back the copy starts and
