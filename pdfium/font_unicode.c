@@ -137,7 +137,7 @@ static void hold(fz_context *ctx, StandInFontHold *fonts, pdf_font_desc *desc)
 }
 
 static void prepareFont(fz_context *ctx, pdf_document *doc, pdf_obj *resources, pdf_obj *fontObj,
-                        StandInFontHold *fonts)
+                        StandInFontHold *fonts, int *loaded)
 {
     if (pdf_dict_get(ctx, fontObj, PDF_NAME(ToUnicode)))
         return;
@@ -146,6 +146,7 @@ static void prepareFont(fz_context *ctx, pdf_document *doc, pdf_obj *resources, 
         && isDingbats(ctx, fontObj)) {
         pdf_font_desc *desc = NULL;
         fz_var(desc);
+        ++*loaded;
         fz_try(ctx)
             desc = pdf_load_font(ctx, doc, resources, fontObj);
         fz_catch(ctx)
@@ -173,6 +174,7 @@ static void prepareFont(fz_context *ctx, pdf_document *doc, pdf_obj *resources, 
                 pdf_dict_put(ctx, descriptor, PDF_NAME(FontName), name);
             pdf_dict_put_int(ctx, descriptor, PDF_NAME(Flags), 32);
         }
+        ++*loaded;
         desc = pdf_load_font(ctx, doc, resources, fontObj);
     }
     fz_catch(ctx)
@@ -189,26 +191,85 @@ static void prepareFont(fz_context *ctx, pdf_document *doc, pdf_obj *resources, 
     hold(ctx, fonts, desc);
 }
 
-static void prepareResources(fz_context *ctx, pdf_document *doc, pdf_obj *resources, int depth, StandInFontHold *fonts)
+/* A page's resources form a graph: form XObjects may share one resources dictionary, list the same
+   form under many names, or refer back to their ancestors. Walking every path through it costs the
+   number of paths, which grows exponentially with the nesting, so each object is taken once per page,
+   breadth first: a resources dictionary is then met first at its least depth, and the dictionaries
+   prepared are those within kMaxFormDepth forms of the page, as on any path walk. */
+typedef struct ResourceWalk {
+    fz_context *ctx;
+    pdf_document *doc;
+    StandInFontHold *fonts;
+    unsigned char *seen; /* by object number: resources, forms and fonts already taken */
+    int seenLength;
+    pdf_obj **queue; /* resources still to prepare, each kept, with their depths */
+    int *depths;
+    int queueLength;
+    int queueCapacity;
+    int fontsLoaded;
+} ResourceWalk;
+
+/* Fonts loaded per page. A real page uses a few dozen at most; the cap keeps a file that lists
+   many thousands of fonts from loading them all, and their Unicode tables, for one page. */
+enum { kMaxLoadedFontsPerPage = 1024 };
+
+/* Returns 1 the first time an indirect object is met. Direct objects have one parent each, which
+   is met once, so they need no record. Throws like any MuPDF call. */
+static int isFirstMeeting(ResourceWalk *walk, pdf_obj *obj)
 {
-    if (!resources || depth > kMaxFormDepth || pdf_mark_obj(ctx, resources))
-        return;
-    fz_try(ctx) {
-        pdf_obj *fontDict = pdf_dict_get(ctx, resources, PDF_NAME(Font));
-        int n = pdf_dict_len(ctx, fontDict);
-        for (int i = 0; i < n; ++i)
-            prepareFont(ctx, doc, resources, pdf_dict_get_val(ctx, fontDict, i), fonts);
-        pdf_obj *xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
-        n = pdf_dict_len(ctx, xobjects);
-        for (int i = 0; i < n; ++i) {
-            pdf_obj *xobject = pdf_dict_get_val(ctx, xobjects, i);
-            if (pdf_name_eq(ctx, pdf_dict_get(ctx, xobject, PDF_NAME(Subtype)), PDF_NAME(Form)))
-                prepareResources(ctx, doc, pdf_dict_get(ctx, xobject, PDF_NAME(Resources)), depth + 1, fonts);
-        }
+    if (!pdf_is_indirect(walk->ctx, obj))
+        return 1;
+    int number = pdf_to_num(walk->ctx, obj);
+    if (number <= 0)
+        return 1;
+    if (number >= walk->seenLength) {
+        int length = pdf_xref_len(walk->ctx, walk->doc);
+        if (number >= length)
+            length = number + 1;
+        walk->seen = fz_realloc(walk->ctx, walk->seen, (size_t)length);
+        memset(walk->seen + walk->seenLength, 0, (size_t)(length - walk->seenLength));
+        walk->seenLength = length;
     }
-    fz_always(ctx)
-        pdf_unmark_obj(ctx, resources);
-    fz_catch(ctx) {
+    if (walk->seen[number])
+        return 0;
+    walk->seen[number] = 1;
+    return 1;
+}
+
+static void enqueue(ResourceWalk *walk, pdf_obj *resources, int depth)
+{
+    if (walk->queueLength == walk->queueCapacity) {
+        int capacity = walk->queueCapacity ? 2 * walk->queueCapacity : 16;
+        walk->queue = fz_realloc(walk->ctx, walk->queue, (size_t)capacity * sizeof *walk->queue);
+        walk->depths = fz_realloc(walk->ctx, walk->depths, (size_t)capacity * sizeof *walk->depths);
+        walk->queueCapacity = capacity;
+    }
+    walk->queue[walk->queueLength] = pdf_keep_obj(walk->ctx, resources);
+    walk->depths[walk->queueLength++] = depth;
+}
+
+/* Throws like any MuPDF call. */
+static void prepareResources(ResourceWalk *walk, pdf_obj *resources, int depth)
+{
+    fz_context *ctx = walk->ctx;
+    if (!pdf_is_dict(ctx, resources) || !isFirstMeeting(walk, resources))
+        return;
+    pdf_obj *fontDict = pdf_dict_get(ctx, resources, PDF_NAME(Font));
+    int n = pdf_dict_len(ctx, fontDict);
+    for (int i = 0; i < n && walk->fontsLoaded < kMaxLoadedFontsPerPage; ++i) {
+        pdf_obj *font = pdf_dict_get_val(ctx, fontDict, i);
+        if (pdf_is_dict(ctx, font) && isFirstMeeting(walk, font))
+            prepareFont(ctx, walk->doc, resources, font, walk->fonts, &walk->fontsLoaded);
+    }
+    if (depth >= kMaxFormDepth)
+        return;
+    pdf_obj *xobjects = pdf_dict_get(ctx, resources, PDF_NAME(XObject));
+    n = pdf_dict_len(ctx, xobjects);
+    for (int i = 0; i < n; ++i) {
+        pdf_obj *xobject = pdf_dict_get_val(ctx, xobjects, i);
+        if (pdf_name_eq(ctx, pdf_dict_get(ctx, xobject, PDF_NAME(Subtype)), PDF_NAME(Form))
+            && isFirstMeeting(walk, xobject))
+            enqueue(walk, pdf_dict_get(ctx, xobject, PDF_NAME(Resources)), depth + 1);
     }
 }
 
@@ -220,10 +281,26 @@ StandInFontHold *standInPrepareFonts(fz_context *ctx, fz_page *page)
     StandInFontHold *fonts = calloc(1, sizeof *fonts);
     if (!fonts)
         return NULL;
-    fz_try(ctx)
-        prepareResources(ctx, pdfPage->doc, pdf_page_resources(ctx, pdfPage), 0, fonts);
+    ResourceWalk walk = { ctx, pdfPage->doc, fonts, NULL, 0, NULL, NULL, 0, 0, 0 };
+    int next = 0;
+    fz_var(next);
+    fz_try(ctx) {
+        enqueue(&walk, pdf_page_resources(ctx, pdfPage), 0);
+    }
     fz_catch(ctx) {
     }
+    /* A broken object ends the preparation of its resources dictionary, not of the others. */
+    for (; next < walk.queueLength; ++next) {
+        fz_try(ctx)
+            prepareResources(&walk, walk.queue[next], walk.depths[next]);
+        fz_catch(ctx) {
+        }
+    }
+    for (int i = 0; i < walk.queueLength; ++i)
+        pdf_drop_obj(ctx, walk.queue[i]);
+    fz_free(ctx, walk.queue);
+    fz_free(ctx, walk.depths);
+    fz_free(ctx, walk.seen);
     return fonts;
 }
 

@@ -97,15 +97,27 @@ static int isPageTreeNode(fz_context *ctx, pdf_obj *node)
         && !pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Page));
 }
 
-static int countLeavesUnder(fz_context *ctx, pdf_obj *node, unsigned char *entered, int xrefLength, int depth)
+/* The walk over the page tree; irregular is set where the tree holds an inner node twice or reaches
+   too deep, where the engine's own page numbering may differ from the walk's. */
+typedef struct PageTreeWalk {
+    unsigned char *entered;
+    int xrefLength;
+    int irregular;
+} PageTreeWalk;
+
+static int countLeavesUnder(fz_context *ctx, pdf_obj *node, PageTreeWalk *walk, int depth)
 {
-    if (depth > kMaxPageTreeDepth)
+    if (depth > kMaxPageTreeDepth) {
+        walk->irregular = 1;
         return 0;
+    }
     int number = pdf_is_indirect(ctx, node) ? pdf_to_num(ctx, node) : 0;
-    if (number > 0 && number < xrefLength) {
-        if (entered[number])
+    if (number > 0 && number < walk->xrefLength) {
+        if (walk->entered[number]) {
+            walk->irregular = 1;
             return 0;
-        entered[number] = 1;
+        }
+        walk->entered[number] = 1;
     }
     pdf_obj *kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
     int count = 0;
@@ -114,7 +126,7 @@ static int countLeavesUnder(fz_context *ctx, pdf_obj *node, unsigned char *enter
         if (!pdf_is_dict(ctx, kid))
             continue;
         if (isPageTreeNode(ctx, kid)) {
-            int below = countLeavesUnder(ctx, kid, entered, xrefLength, depth + 1);
+            int below = countLeavesUnder(ctx, kid, walk, depth + 1);
             count = below > INT_MAX - count ? INT_MAX : count + below;
         } else {
             ++count;
@@ -123,24 +135,46 @@ static int countLeavesUnder(fz_context *ctx, pdf_obj *node, unsigned char *enter
     return count;
 }
 
-/* Throws like any MuPDF call. */
-static int countPageLeaves(fz_context *ctx, pdf_document *doc)
+/* Throws like any MuPDF call. Sets *regular when the tree holds each inner node once. */
+static int countPageLeaves(fz_context *ctx, pdf_document *doc, int *regular)
 {
+    *regular = 0;
     pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
     if (!pdf_is_dict(ctx, root))
         return 0;
     if (!isPageTreeNode(ctx, root))
         return 1;
     int xrefLength = pdf_xref_len(ctx, doc);
-    unsigned char *entered = fz_calloc(ctx, xrefLength > 0 ? xrefLength : 1, 1);
+    PageTreeWalk walk = { fz_calloc(ctx, xrefLength > 0 ? xrefLength : 1, 1), xrefLength, 0 };
     int count = 0;
     fz_try(ctx)
-        count = countLeavesUnder(ctx, root, entered, xrefLength, 0);
+        count = countLeavesUnder(ctx, root, &walk, 0);
     fz_always(ctx)
-        fz_free(ctx, entered);
+        fz_free(ctx, walk.entered);
     fz_catch(ctx)
         fz_rethrow(ctx);
+    *regular = !walk.irregular;
     return count;
+}
+
+/* The engine finds page n by walking the tree past the n pages before it, which makes reading a document
+   page by page cost the square of its page count: a file that lists one page a million times takes hours
+   only to find its pages. Its page map makes each lookup direct. It is built only for a tree whose walk
+   met each inner node once and whose declared count is the pages found, which the engine's map walk
+   then goes over in the same order and bounded by the file. Returns 1 when the map was built. */
+static int loadPageMap(fz_context *ctx, pdf_document *doc, int declared, int leaves, int regular)
+{
+    if (!regular || declared != leaves || leaves < 2)
+        return 0;
+    int loaded = 0;
+    fz_var(loaded);
+    fz_try(ctx) {
+        pdf_load_page_tree(ctx, doc);
+        loaded = 1;
+    }
+    fz_catch(ctx)
+        loaded = 0;
+    return loaded;
 }
 
 FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, FPDF_BYTESTRING password)
@@ -184,10 +218,14 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
     }
 
     int pageCount = 0;
+    int pageMap = 0;
     fz_var(pageCount);
+    fz_var(pageMap);
     fz_try(ctx) {
         pageCount = pdf_count_pages(ctx, doc);
-        int leaves = countPageLeaves(ctx, doc);
+        int regular = 0;
+        int leaves = countPageLeaves(ctx, doc, &regular);
+        pageMap = loadPageMap(ctx, doc, pageCount, leaves, regular);
         if (leaves < pageCount)
             pageCount = leaves;
     }
@@ -198,6 +236,8 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
     if (pageCount == 0 && pdf_was_repaired(ctx, doc))
         pageCount = -1;
     if (pageCount < 0) {
+        if (pageMap)
+            pdf_drop_page_tree(ctx, doc);
         pdf_drop_document(ctx, doc);
         g_lastError = FPDF_ERR_FORMAT;
         return NULL;
@@ -205,12 +245,18 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
 
     StandInDocument *result = malloc(sizeof *result);
     if (!result) {
+        if (pageMap)
+            pdf_drop_page_tree(ctx, doc);
         pdf_drop_document(ctx, doc);
         g_lastError = FPDF_ERR_UNKNOWN;
         return NULL;
     }
     result->doc = &doc->super;
     result->pageCount = pageCount;
+    result->pageMap = pageMap;
+    result->lastTextObject = 0;
+    result->lastText = NULL;
+    result->lastTextCount = 0;
     g_lastError = FPDF_ERR_SUCCESS;
     return result;
 }
@@ -220,7 +266,10 @@ FPDF_EXPORT void FPDF_CloseDocument(FPDF_DOCUMENT document)
     StandInDocument *doc = document;
     if (!doc)
         return;
+    if (doc->pageMap)
+        pdf_drop_page_tree(standInContext(), pdf_document_from_fz_document(standInContext(), doc->doc));
     fz_drop_document(standInContext(), doc->doc);
+    free(doc->lastText);
     free(doc);
 }
 

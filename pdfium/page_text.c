@@ -5,6 +5,7 @@
 #include "stand_in.h"
 
 #include "arabic_forms.h"
+#include "glyph_index.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -47,6 +48,8 @@ typedef struct Builder {
     size_t baseCapacity;
     /* The glyph of the row the next one repeats, while a string is drawn a second time. */
     size_t repeatNext;
+    /* The row's glyphs before the last few, for finding where a string drawn again starts. */
+    GlyphIndex earlier;
     int failed;
 } Builder;
 
@@ -556,11 +559,18 @@ static void flushRow(Builder *b)
         b->length = before;
     b->rowLength = 0;
     b->repeatNext = kNoMatch;
+    glyphIndexClear(&b->earlier);
+}
+
+/* How far apart two copies of a glyph may lie. */
+static float sameGlyphLimit(const fz_stext_char *ch)
+{
+    return 0.07f * ch->size;
 }
 
 static int isSameGlyph(const fz_stext_char *other, const fz_stext_char *ch)
 {
-    float limit = 0.07f * ch->size;
+    float limit = sameGlyphLimit(ch);
     float width = ch->quad.lr.x - ch->quad.ll.x;
     /* The width matters too: MuPDF gives the later characters of a ligature no width, at the
        origin where the next glyph starts. */
@@ -601,13 +611,19 @@ static int isRepeatedGlyph(Builder *b, const fz_stext_char *ch)
         + (ch->origin.y - last->ch->origin.y) * last->line->dir.y;
     if (along >= 0 || stop == 0)
         return 0;
-    for (size_t i = 0; i < stop; ++i) {
-        if (isSameGlyph(b->row[i].ch, ch)) {
-            b->repeatNext = i + 1;
-            return 1;
+    /* The first earlier copy, found through the index: a scan of the row for every step back would
+       make a long row cost the square of its length. */
+    while (b->earlier.count < stop) {
+        if (!glyphIndexAdd(&b->earlier, b->row[b->earlier.count].ch)) {
+            b->failed = 1;
+            return 0;
         }
     }
-    return 0;
+    size_t first = glyphIndexFind(&b->earlier, ch, sameGlyphLimit(ch), isSameGlyph, &b->failed);
+    if (first == kNoGlyph)
+        return 0;
+    b->repeatNext = first + 1;
+    return 1;
 }
 
 static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *ch)
@@ -652,6 +668,7 @@ int buildPageText(const fz_stext_page *page, StandInTextPage *out)
     free(b.codes);
     free(b.clusters);
     free(b.bases);
+    glyphIndexFree(&b.earlier);
     if (b.failed || b.length > 0x7FFFFFFF) {
         free(b.text);
         return 0;

@@ -12,6 +12,11 @@
 typedef struct fpdf_document_t__ {
     fz_document *doc;
     int pageCount;
+    int pageMap; /* the engine's page map was built and is dropped with the document */
+    /* The text of the page object whose text page was loaded last (fpdf_text.c). */
+    int lastTextObject;
+    uint16_t *lastText;
+    int lastTextCount;
 } StandInDocument;
 
 typedef struct fpdf_page_t__ {

@@ -3,6 +3,7 @@
 
 #include "pdfium/fpdf_api.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -406,6 +407,212 @@ TEST(PdfiumText, KeepsOneCopyOfAStringDrawnTwice)
     ASSERT_NE(first, std::u16string::npos);
     EXPECT_EQ(text.find(word, first + 1), std::u16string::npos);
     EXPECT_NE(doc.pageText(1).find(utf16("微软公司的 2019年11月\r\n")), std::u16string::npos);
+}
+
+// Files made to cost far more than their size: each must finish, which the test's ctest TIMEOUT guards, and
+// give its text. The files are written here from their objects, numbered from 1, the catalog first.
+std::string pdfOf(const std::vector<std::string>& objects)
+{
+    std::string out = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        out += entry;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+std::string streamOf(const std::string& dictionary, const std::string& content)
+{
+    return "<< " + dictionary + " /Length " + std::to_string(content.size()) + " >>\nstream\n" + content
+        + "\nendstream";
+}
+
+// A one-page file: objects 1 to 3 are the catalog, the page tree and the page with the given resources and
+// content; the extra objects follow from number 4.
+std::string onePage(const std::string& resources, const std::string& content, std::vector<std::string> extra = {})
+{
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources " + resources + " /Contents "
+            + std::to_string(4 + extra.size()) + " 0 R >>",
+    };
+    objects.insert(objects.end(), extra.begin(), extra.end());
+    objects.push_back(streamOf("", content));
+    return pdfOf(objects);
+}
+
+const char* const kHelvetica = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
+
+// Forms nested kLevels deep, each level's resources listing the next form under many names: a walk along
+// every path would take 16^8 steps. The innermost form draws with a composite font that has no Unicode
+// table, so its text shows whether the font was prepared that deep.
+TEST(PdfiumCost, PreparesFormResourcesSharedManyWaysOncePerPage)
+{
+    constexpr int kLevels = 8;
+    constexpr int kNames = 16;
+    // Object 4 is the font; level i has its resources at 5 + 2i and its form at 6 + 2i.
+    std::vector<std::string> extra = {
+        "<< /Type /Font /Subtype /Type0 /BaseFont /Unknown /Encoding /Identity-H /DescendantFonts [<< /Type /Font "
+        "/Subtype /CIDFontType2 /BaseFont /Unknown /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+        "/Supplement 0 >> >>] >>",
+    };
+    for (int level = 0; level < kLevels; ++level) {
+        const int form = 6 + 2 * level;
+        std::string names;
+        for (int name = 0; name < kNames; ++name)
+            names += "/X" + std::to_string(name) + " " + std::to_string(form) + " 0 R ";
+        extra.push_back("<< /Font << /F1 4 0 R >> /XObject << " + names + ">> >>");
+        const bool innermost = level == kLevels - 1;
+        const std::string resources = std::to_string(innermost ? 5 + 2 * level : 7 + 2 * level) + " 0 R";
+        extra.push_back(streamOf("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources " + resources,
+                                 innermost ? "BT /F1 12 Tf 72 700 Td <004800690021> Tj ET" : "/X0 Do"));
+    }
+    Document doc(onePage("5 0 R", "/X0 Do", extra));
+    ASSERT_NE(doc.handle(), nullptr);
+    EXPECT_EQ(doc.pageText(0), u"Hi!");
+}
+
+// A page tree that lists one page 300,000 times: each listing is a page. Finding page n by walking past the
+// n pages before it would make reading them all cost the square of their number.
+TEST(PdfiumCost, FindsEveryPageOfATreeThatListsOnePageManyTimes)
+{
+    constexpr int kPages = 300000;
+    std::string kids;
+    for (int i = 0; i < kPages; ++i)
+        kids += "3 0 R ";
+    const std::string content = "BT /F1 10 Tf 72 700 Td (Hello again) Tj ET";
+    Document doc(pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+        ">>",
+        streamOf("", content),
+        kHelvetica,
+    }));
+    ASSERT_EQ(api().getPageCount(doc.handle()), kPages);
+    int missing = 0;
+    for (int i = 0; i < kPages; ++i) {
+        FPDF_PAGE page = api().loadPage(doc.handle(), i);
+        missing += page == nullptr;
+        api().closePage(page);
+    }
+    EXPECT_EQ(missing, 0);
+    for (int i : {0, 1, kPages / 2, kPages - 1})
+        EXPECT_EQ(doc.pageText(i), u"Hello again") << i;
+}
+
+// The characters of one glyph row, as the page text gives them, with spaces dropped.
+std::u16string withoutSpaces(std::u16string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), u' '), text.end());
+    return text;
+}
+
+// The content of one row of glyphs, each a little left of the one before: sweeps of 500 glyphs leftwards,
+// each sweep a little higher than the last, which still counts as the same row. Helvetica's a is 5.56 wide
+// at 10 points; the spacing sets each glyph 0.8 left of the last.
+constexpr int kGlyphsPerSweep = 500;
+
+std::string rowThatStepsBack(int sweeps)
+{
+    std::string content = "BT /F1 10 Tf -6.36 Tc 500 60 Td\n";
+    const std::string sweep = "0 0.8 Td (" + std::string(kGlyphsPerSweep, 'a') + ") Tj\n";
+    for (int i = 0; i < sweeps; ++i)
+        content += sweep;
+    return content + "ET";
+}
+
+// A row of 400,000 glyphs: looking for an earlier copy of each glyph along the whole row would cost the
+// square of its length.
+TEST(PdfiumCost, KeepsEveryGlyphOfALongRowThatStepsBack)
+{
+    constexpr int kSweeps = 800;
+    Document doc(onePage("<< /Font << /F1 4 0 R >> >>", rowThatStepsBack(kSweeps), {kHelvetica}));
+    ASSERT_NE(doc.handle(), nullptr);
+    const std::u16string text = doc.pageText(0);
+    EXPECT_EQ(text.find(u'\r'), std::u16string::npos) << "one row";
+    EXPECT_EQ(withoutSpaces(text), std::u16string(kSweeps * kGlyphsPerSweep, u'a'));
+}
+
+// A page tree that lists a page with 100,000 glyphs 5,000 times: every listing is a page with that text.
+TEST(PdfiumCost, RunsAPageListedManyTimesOnce)
+{
+    constexpr int kPages = 5000;
+    constexpr int kSweeps = 200;
+    std::string kids;
+    for (int i = 0; i < kPages; ++i)
+        kids += "3 0 R ";
+    Document doc(pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+        ">>",
+        streamOf("", rowThatStepsBack(kSweeps)),
+        kHelvetica,
+    }));
+    ASSERT_EQ(api().getPageCount(doc.handle()), kPages);
+    const std::u16string first = doc.pageText(0);
+    ASSERT_EQ(withoutSpaces(first), std::u16string(kSweeps * kGlyphsPerSweep, u'a'));
+    int different = 0;
+    for (int i = 1; i < kPages; ++i) {
+        FPDF_PAGE page = api().loadPage(doc.handle(), i);
+        FPDF_TEXTPAGE textPage = page ? api().textLoadPage(page) : nullptr;
+        different += !textPage || api().countChars(textPage) != static_cast<int>(first.size());
+        if (textPage)
+            api().textClosePage(textPage);
+        api().closePage(page);
+    }
+    EXPECT_EQ(different, 0);
+    EXPECT_EQ(doc.pageText(kPages - 1), first);
+}
+
+// A string drawn again a hair away, as fake bold does, is found however far back the copy starts and
+// wherever the two copies fall on the grid the search files glyphs by; one drawn further away stays.
+TEST(PdfiumText, KeepsOneCopyOfALongStringDrawnAgainNearby)
+{
+    const std::string words = "Quillory draws this sentence twice";
+    struct Case
+    {
+        double x, y;   // where the first copy starts
+        double dx, dy; // where the second starts, from the first
+        int copies;
+    } cases[] = {
+        {100, 700, 0.3, 0, 1},
+        {100, 700, -0.3, 0, 1},
+        {100, 700, 0, 0.3, 1},
+        {100, 700, 0.4, -0.4, 1},
+        // Across the lines of a two-unit grid, on either side.
+        {101.9, 699.9, 0.2, 0.2, 1},
+        {102.1, 700.1, -0.2, -0.2, 1},
+        {101.95, 700, 0.6, 0, 1},
+        // Further apart than a repeated glyph may lie.
+        {100, 700, 0.8, 0, 2},
+        {100, 700, 0, -0.8, 2},
+    };
+    for (const Case& c : cases) {
+        char content[256];
+        std::snprintf(content, sizeof content, "BT /F1 10 Tf %g %g Td (%s) Tj ET BT /F1 10 Tf %g %g Td (%s) Tj ET", c.x,
+                      c.y, words.c_str(), c.x + c.dx, c.y + c.dy, words.c_str());
+        Document doc(onePage("<< /Font << /F1 4 0 R >> >>", content, {kHelvetica}));
+        const std::u16string text = doc.pageText(0);
+        const std::u16string once = utf16(words);
+        int copies = 0;
+        for (size_t at = text.find(once); at != std::u16string::npos; at = text.find(once, at + 1))
+            ++copies;
+        EXPECT_EQ(copies, c.copies) << c.x << "," << c.y << " +" << c.dx << "," << c.dy << ": "
+                                    << std::string(text.begin(), text.end());
+    }
 }
 
 // Every file of the shared corpus loads or fails with a PDFium error code, and its text keeps the
