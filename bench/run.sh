@@ -99,5 +99,9 @@ for sink in ("TextEditor", "TextDocument"):
     print(f"{sink:12s} 1,000 appends {each:8.1f} ms, one assignment {once:8.1f} ms, ratio {each / once:5.2f}")
 PY
 
+echo "== Find bar over the text of $pdf (pdftotext)"
+pdftotext -enc UTF-8 "$pdf" "$tmp/find.txt"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_find" "$tmp/find.txt" --benchmark_format=console
+
 echo
 "$(dirname "$0")/split_words.py" "$build"

@@ -12,6 +12,7 @@
 #include "gui/feedback/FeedbackDialog.h"
 #include "gui/language/LanguageDialog.h"
 #include "gui/main/EditActions.h"
+#include "gui/main/FindBar.h"
 #include "gui/main/PasswordDialog.h"
 #include "gui/main/PlainTextConsoleLog.h"
 #include "gui/main/TextEditor.h"
@@ -116,6 +117,8 @@ void MainWindow::buildLayout()
     m_editor->setUrlOpener(m_context.urlOpener);
     editorRow->addWidget(m_editor);
     column->addLayout(editorRow, 1);
+    m_findBar = new FindBar(m_editor, central);
+    column->addWidget(m_findBar);
 
     // The console log of the command-line engine is kept but never shown.
     m_consoleView = new QPlainTextEdit(central);
@@ -227,6 +230,9 @@ void MainWindow::buildMenus()
         if (item.contextSeparator)
             addSeparator(m_contextMenu, item.contextSeparator);
     }
+    addSeparator(edit, "findSeparator");
+    edit->addActions({m_findBar->m_findAction, m_findBar->m_replaceAction, m_findBar->m_findNextAction,
+                      m_findBar->m_findPreviousAction});
     // The window's shortcuts reach the actions even while the menus are closed.
     addActions(edit->actions());
     connect(edit, &QMenu::aboutToShow, m_editActions, &EditActions::updateStates);
@@ -318,6 +324,7 @@ void MainWindow::start()
         restoreChoices();
         loadLanguageFile(m_settings->languageFile(), m_context.programFolder);
         m_joinHyphensAction->setText(joinHyphensCaption());
+        m_findBar->retranslate();
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.loadLibrary();

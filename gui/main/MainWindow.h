@@ -13,6 +13,7 @@
 #include <memory>
 
 class EditActions;
+class FindBar;
 class PlainTextConsoleLog;
 class QAction;
 class QActionGroup;
@@ -61,6 +62,7 @@ public:
     QProgressBar* m_progressBar;
     QMenu* m_contextMenu;
     EditActions* m_editActions;
+    FindBar* m_findBar;
 
     QAction* m_clearAction;
     QAction* m_loadPdfAction;

@@ -3,6 +3,7 @@
 #include "gui/common/MessageBox.h"
 #include "gui/common/QuilloryApplication.h"
 #include "gui/main/EditActions.h"
+#include "gui/main/FindBar.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/PasswordDialog.h"
 #include "gui/main/TextEditor.h"
@@ -19,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -83,6 +85,7 @@ private slots:
     void unsavedTextIsOfferedForSaving();
     void nothingIsAskedWhenNoTextIsLost();
     void resetAsksAboutUnsavedTextAfterTheRestart();
+    void fileShortcutsReachTheirCommands_data();
     void fileShortcutsReachTheirCommands();
     void progressShowsDuringABatch();
     void clearEmptiesTheEditorAndItsHistory();
@@ -242,7 +245,12 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"pasteAction", "&Paste", "Ctrl+V", "", true},
           {"deleteAction", "&Delete", "Del", "", true},
           {"deleteSeparator", "", "", "", true},
-          {"selectAllAction", "Select &All", "Ctrl+A", "", true}}},
+          {"selectAllAction", "Select &All", "Ctrl+A", "", true},
+          {"findSeparator", "", "", "", true},
+          {"findAction", "Find...", "Ctrl+F", "", true},
+          {"replaceAction", "Replace...", "Ctrl+H", "", true},
+          {"findNextAction", "Find Next", "F3", "", true},
+          {"findPreviousAction", "Find Previous", "Shift+F3", "", true}}},
         {"Settings",
          {{"engineMenu", "Engine", "", "", true},
           {"wordWrapAction", "Word Wrap", "", "x", true},
@@ -665,13 +673,27 @@ void TestMainWindow::resetAsksAboutUnsavedTextAfterTheRestart()
     QVERIFY(!window->isVisible());
 }
 
+void TestMainWindow::fileShortcutsReachTheirCommands_data()
+{
+    QTest::addColumn<bool>("fromFindBar");
+    QTest::newRow("editor") << false;
+    QTest::newRow("find bar") << true;
+}
+
 void TestMainWindow::fileShortcutsReachTheirCommands()
 {
+    QFETCH(bool, fromFindBar);
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    // The editor has the focus and leaves the window's keys to the window.
+    // The editor, or the find bar's field, has the focus and leaves the window's keys to the window.
     window->m_editor->setFocus();
+    if (fromFindBar) {
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        auto* field = window->m_findBar->findChild<QLineEdit*>(QStringLiteral("findField"));
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("Hello"));
+    }
     FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf")});
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(window->m_editor->text(), kHello);
@@ -680,6 +702,7 @@ void TestMainWindow::fileShortcutsReachTheirCommands()
     FileDialogs::setNextSaveAnswer(saved);
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(saved));
+    QCOMPARE(window->m_findBar->isVisible(), fromFindBar);
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(m_questions.isEmpty());
     QVERIFY(!window->isVisible());
@@ -1079,6 +1102,11 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     window->m_aboutAction->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
     QCOMPARE(window->m_joinHyphensAction->text(), QStringLiteral("Am Zeilenende getrennte Wörter zusammenfügen"));
+    QCOMPARE(window->m_findBar->m_replaceAction->text(), QStringLiteral("Ersetzen..."));
+    window->m_editor->setText(QStringLiteral("eins zwei eins"));
+    window->m_findBar->openFind();
+    window->m_findBar->findChild<QLineEdit*>(QStringLiteral("findField"))->setText(QStringLiteral("eins"));
+    QCOMPARE(window->m_findBar->statusText(), QStringLiteral("1 von 2"));
     // Back to English for whatever runs next.
     loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }
