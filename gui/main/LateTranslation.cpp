@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QWidget>
 
 void translateCaptions(QWidget* window)
@@ -16,6 +17,10 @@ void translateCaptions(QWidget* window)
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->text().isEmpty())
             button->setText(translate(button->text()));
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            label->setText(translate(label->text()));
     }
 }
 

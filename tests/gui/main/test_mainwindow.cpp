@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -1054,6 +1055,10 @@ void TestMainWindow::everyCaptionIsInEveryShippedLanguage()
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->text().isEmpty())
             captions.append(button->text());
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            captions.append(label->text());
     }
     captions.removeAll(QStringLiteral("PDFium"));
     captions.removeAll(QStringLiteral("Xpdf"));
