@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 
 static void initResources()
 {
@@ -52,20 +54,19 @@ QPixmap renderPicture(const QString& name, const QSize& size, qreal ratio)
     return QPixmap::fromImage(image);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry)
+QLabel* makeLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry)
+QPushButton* makeButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
+    button->setMinimumSize(122, 33);
     button->setFont(dialogFont(16));
     return button;
 }
@@ -76,6 +77,12 @@ QAction* makeItem(QMenu* menu, const char* name)
     item->setObjectName(QLatin1String(name));
     return item;
 }
+
+// The central panel's size in English, and the black margins around it where the rain falls.
+constexpr QSize classicPanelSize(350, 291);
+constexpr int sideMargin = 48;
+constexpr int topMargin = 42;
+constexpr int bottomMargin = 41;
 
 // The "About %s" caption with the product's name put in after the lookup, so that translations can place it.
 QString formatCaption(const QString& format, const QString& productName)
@@ -141,9 +148,6 @@ void AboutDialog::buildLayout()
     // The box is released when it closes.
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(dialogFont(11));
-    setFixedSize(446, 374);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -155,47 +159,80 @@ void AboutDialog::buildLayout()
     setPalette(black);
     setAutoFillBackground(true);
 
-    // Created before the main panel, so that it lies behind it.
+    // The box itself has no layout: the main panel slides away and the hidden one lies behind it, so both are
+    // placed by hand (see fitToContents); their contents are laid out. The hidden panel is created first, so
+    // that it lies behind the main panel.
     m_hiddenPanel = new QFrame(this);
     m_hiddenPanel->setObjectName(QStringLiteral("hiddenPanel"));
-    m_hiddenPanel->setGeometry(0, 0, 324, 220);
     m_hiddenPanel->setVisible(false);
-    m_hiddenPicture = makeLabel(m_hiddenPanel, "hiddenPicture", QRect(2, 3, 320, 214));
+    auto* hidden = new QHBoxLayout(m_hiddenPanel);
+    hidden->setContentsMargins(2, 3, 2, 3);
+    m_hiddenPicture = makeLabel(m_hiddenPanel, "hiddenPicture");
+    m_hiddenPicture->setFixedSize(320, 214);
     m_hiddenPicture->setScaledContents(true);
+    hidden->addWidget(m_hiddenPicture);
 
     m_mainPanel = new QFrame(this);
     m_mainPanel->setObjectName(QStringLiteral("mainPanel"));
-    m_mainPanel->setGeometry(48, 42, 350, 291);
     m_mainPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_mainPanel->setLineWidth(1);
     m_mainPanel->setAutoFillBackground(true);
+    auto* panel = new QVBoxLayout(m_mainPanel);
+    panel->setContentsMargins(2, 3, 2, 3);
+    panel->setSpacing(0);
 
-    m_logo = makeLabel(m_mainPanel, "logo", QRect(3, 4, 344, 105));
+    m_logo = makeLabel(m_mainPanel, "logo");
+    m_logo->setFixedSize(344, 105);
     m_logo->setScaledContents(true);
+    panel->addWidget(m_logo, 0, Qt::AlignHCenter);
+    panel->addSpacing(13);
 
+    // The program's icon in its sunken frame, and beside it the product line above the buttons.
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    panel->addLayout(middle, 1);
+    middle->addSpacing(6);
     m_iconFrame = new QFrame(m_mainPanel);
     m_iconFrame->setObjectName(QStringLiteral("iconFrame"));
-    m_iconFrame->setGeometry(9, 122, 34, 34);
     m_iconFrame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_iconFrame->setLineWidth(1);
-
-    m_programIcon = makeLabel(m_mainPanel, "programIcon", QRect(10, 123, 32, 32));
+    m_iconFrame->setFixedSize(34, 34);
+    auto* iconRoom = new QHBoxLayout(m_iconFrame);
+    iconRoom->setContentsMargins(0, 0, 0, 0);
+    m_programIcon = makeLabel(m_iconFrame, "programIcon");
+    m_programIcon->setFixedSize(32, 32);
     m_programIcon->setAlignment(Qt::AlignCenter);
+    iconRoom->addWidget(m_programIcon);
+    middle->addWidget(m_iconFrame, 0, Qt::AlignTop);
+    middle->addSpacing(6);
 
-    m_productLabel = makeLabel(m_mainPanel, "productLabel", QRect(49, 122, 290, 40));
+    auto* text = new QVBoxLayout;
+    text->setSpacing(0);
+    middle->addLayout(text, 1);
+    middle->addSpacing(8);
+    m_productLabel = makeLabel(m_mainPanel, "productLabel");
     m_productLabel->setFont(dialogFont(16));
     m_productLabel->setWordWrap(true);
     m_productLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    m_okButton = makeButton(m_mainPanel, "okButton", QRect(49, 224, 122, 33));
-    m_infoButton = makeButton(m_mainPanel, "infoButton", QRect(177, 224, 122, 33));
+    m_productLabel->setMinimumWidth(290);
+    text->addWidget(m_productLabel);
+    text->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    text->addLayout(buttons);
+    m_okButton = makeButton(m_mainPanel, "okButton");
+    m_infoButton = makeButton(m_mainPanel, "infoButton");
     m_infoButton->setIcon(QIcon(picturePath(QStringLiteral("arrow"))));
     m_infoButton->setIconSize(QSize(16, 16));
     // The arrow sits on the right of the caption.
     m_infoButton->setLayoutDirection(Qt::RightToLeft);
     setTabOrder(m_okButton, m_infoButton);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_infoButton);
+    buttons->addStretch();
 
-    m_webLink = makeLabel(m_mainPanel, "webLink", QRect(4, 274, 342, 13));
+    panel->addSpacing(17);
+    m_webLink = makeLabel(m_mainPanel, "webLink");
     QFont linkFont(QStringLiteral("MS Sans Serif"));
     linkFont.setPixelSize(11);
     linkFont.setUnderline(true);
@@ -205,6 +242,7 @@ void AboutDialog::buildLayout()
     m_webLink->setPalette(lime);
     m_webLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_webLink->setCursor(Qt::PointingHandCursor);
+    panel->addWidget(m_webLink);
 
     m_infoMenu = new QMenu(this);
     m_infoMenu->setObjectName(QStringLiteral("infoMenu"));
@@ -235,8 +273,6 @@ void AboutDialog::buildLayout()
 
 void AboutDialog::setUpContents()
 {
-    m_rain = std::make_unique<RainModel>(m_random, QStringLiteral("kal"));
-    startRain();
     setWindowTitle(formatCaption(translate(QStringLiteral("About %s")), m_identity.productName));
     showProgramIcon();
     m_productLabel->setText(m_identity.productName + QLatin1Char(' ') + m_identity.version);
@@ -248,6 +284,20 @@ void AboutDialog::setUpContents()
     m_webLink->setText(m_vendorHost);
     m_webLink->setToolTip(VendorSite::homePageAddress(VendorSite::Scheme::Http, m_vendorHost));
     renderLargePictures();
+    fitToContents();
+    m_rain = std::make_unique<RainModel>(m_random, QStringLiteral("kal"));
+    startRain();
+}
+
+void AboutDialog::fitToContents()
+{
+    // The panel as large as its captions need, and never smaller than in English; the margins stay the same.
+    const QSize panel = m_mainPanel->sizeHint().expandedTo(classicPanelSize);
+    m_mainPanel->setGeometry(QRect(QPoint(sideMargin, topMargin), panel));
+    m_hiddenPanel->resize(m_hiddenPanel->sizeHint());
+    setFixedSize(panel + QSize(2 * sideMargin, topMargin + bottomMargin));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     m_hiddenPanel->move((width() - m_hiddenPanel->width()) / 2, (height() - m_hiddenPanel->height()) / 2);
 }
 

@@ -77,6 +77,7 @@ protected:
 private:
     void buildLayout();
     void setUpContents();
+    void fitToContents();
     void adaptToPixelDensity();
     void showProgramIcon();
 

@@ -2,8 +2,8 @@
 
 #include <QFont>
 
-// The dialogs' font: Tahoma, sized in pixels so that the fixed layouts keep their proportions on every
-// screen. Where Tahoma is missing, the font system picks its nearest match.
+// The dialogs' font: Tahoma, sized in pixels as the windows were drawn for it. Where Tahoma is missing, the
+// font system picks its nearest match, and the windows' layouts make room for its wider letters.
 inline QFont dialogFont(int pixels, bool bold = false)
 {
     QFont font(QStringLiteral("Tahoma"));

@@ -2,6 +2,7 @@
 
 #include "core/ErrorText.h"
 #include "gui/common/MessageBox.h"
+#include "i18n/Translation.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,8 @@ namespace ErrorBox {
 
 void show(QWidget* parent, const QString& message)
 {
-    MessageBox::show(parent, QMessageBox::Critical, QCoreApplication::applicationName(), errorBoxText(message));
+    MessageBox::show(parent, QMessageBox::Critical, QCoreApplication::applicationName(), errorBoxText(message),
+                     QMessageBox::Ok, {translate(QStringLiteral("OK"))});
 }
 
 } // namespace ErrorBox

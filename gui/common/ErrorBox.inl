@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Translation.h"
 #include "platform/Exception.h"
 
 #include <exception>
@@ -14,7 +15,7 @@ template <typename Body> bool runGuarded(QWidget* parent, Body&& body)
     } catch (const std::exception& error) {
         ErrorBox::show(parent, QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ErrorBox::show(parent, QStringLiteral("Unknown error"));
+        ErrorBox::show(parent, translate(QStringLiteral("Unknown error")));
     }
     return false;
 }

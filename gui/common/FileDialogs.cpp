@@ -1,5 +1,7 @@
 #include "gui/common/FileDialogs.h"
 
+#include "i18n/Translation.h"
+
 #include <QFileDialog>
 
 #include <optional>
@@ -17,6 +19,12 @@ template <typename Answer> std::optional<Answer> takeQueued(std::optional<Answer
     answer.swap(queued);
     return answer;
 }
+
+// A filter's name in the user's language followed by its pattern, which the dialog reads.
+QString nameFilter(const QString& name, const QString& pattern)
+{
+    return translate(name) + QStringLiteral(" (") + pattern + QLatin1Char(')');
+}
 } // namespace
 
 QStringList getPdfFileNames(QWidget* parent)
@@ -27,7 +35,8 @@ QStringList getPdfFileNames(QWidget* parent)
     dialog.setObjectName(QStringLiteral("openDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({QStringLiteral("PDF File (*.pdf)"), QStringLiteral("Any File (*.*)")});
+    dialog.setNameFilters({nameFilter(QStringLiteral("PDF File"), QStringLiteral("*.pdf")),
+                           nameFilter(QStringLiteral("Any File"), QStringLiteral("*.*"))});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -42,7 +51,8 @@ QString getTextFileName(QWidget* parent)
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("TXT File (*.txt)"), QStringLiteral("Any File (*.*)")});
+    dialog.setNameFilters({nameFilter(QStringLiteral("TXT File"), QStringLiteral("*.txt")),
+                           nameFilter(QStringLiteral("Any File"), QStringLiteral("*.*"))});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

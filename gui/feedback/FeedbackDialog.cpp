@@ -32,6 +32,11 @@ const QString likeCaption = QStringLiteral("I like it!");
 const QString dislikeCaption = QStringLiteral("I dislike it!");
 constexpr int messageMaxLength = 10000;
 constexpr int emailMaxLength = 100;
+// The face in each choice panel, and its distance from the panel's edges.
+constexpr int faceSize = 32;
+constexpr int faceMargin = 4;
+// The form's size in English; a language with longer captions makes it larger.
+constexpr QSize classicSize(525, 326);
 
 std::function<void()>& beepRecorder()
 {
@@ -66,12 +71,12 @@ QLabel* addFace(QWidget* panel, const char* name, bool smiling)
 {
     auto* image = new QLabel(panel);
     image->setObjectName(QLatin1String(name));
-    image->setFixedSize(32, 32);
+    image->setFixedSize(faceSize, faceSize);
     image->setScaledContents(true);
     image->setPixmap(face(smiling));
     image->setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(panel);
-    row->setContentsMargins(4, 4, 0, 4);
+    row->setContentsMargins(faceMargin, faceMargin, 0, faceMargin);
     row->addWidget(image);
     row->addStretch();
     return image;
@@ -110,6 +115,19 @@ FeedbackChoice::FeedbackChoice(QWidget* parent)
     setLineWidth(1);
     setAutoFillBackground(true);
     showUnchosen();
+}
+
+QSize FeedbackChoice::sizeHint() const
+{
+    // The caption is centred, so the face on the left needs the same room on the right as well.
+    const int faceRoom = faceMargin + faceSize + faceMargin;
+    const QSize caption = QLabel::sizeHint();
+    return QSize(caption.width() + 2 * faceRoom, std::max(caption.height(), faceMargin + faceSize + faceMargin));
+}
+
+QSize FeedbackChoice::minimumSizeHint() const
+{
+    return sizeHint();
 }
 
 QColor FeedbackChoice::color() const
@@ -175,22 +193,17 @@ FeedbackDialog::FeedbackDialog(const AppIdentity& identity, const FeedbackServer
     setFont(dialogFont(11));
     buildLayout();
     setTexts();
+    fitToTexts();
 }
 
 void FeedbackDialog::buildLayout()
 {
-    setFixedSize(525, 326);
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
-
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     m_choiceRow = new QWidget(this);
     m_choiceRow->setObjectName(QStringLiteral("choiceRow"));
-    m_choiceRow->setFixedHeight(46);
     auto* choices = new QHBoxLayout(m_choiceRow);
     choices->setContentsMargins(3, 3, 3, 3);
     choices->setSpacing(6);
@@ -199,10 +212,9 @@ void FeedbackDialog::buildLayout()
     m_likeFace = addFace(m_likeChoice, "likeFace", true);
     m_dislikeChoice = new FeedbackChoice(m_choiceRow);
     m_dislikeChoice->setObjectName(QStringLiteral("dislikeChoice"));
-    m_dislikeChoice->setFixedWidth(256);
     m_dislikeFace = addFace(m_dislikeChoice, "dislikeFace", false);
     choices->addWidget(m_likeChoice, 1);
-    choices->addWidget(m_dislikeChoice);
+    choices->addWidget(m_dislikeChoice, 1);
     column->addWidget(m_choiceRow);
 
     auto* middle = new QVBoxLayout;
@@ -222,12 +234,12 @@ void FeedbackDialog::buildLayout()
 
     m_emailRow = new QWidget(this);
     m_emailRow->setObjectName(QStringLiteral("emailRow"));
-    m_emailRow->setFixedHeight(30);
+    m_emailRow->setMinimumHeight(30);
     auto* emailRow = new QHBoxLayout(m_emailRow);
     emailRow->setContentsMargins(0, 0, 3, 0);
     emailRow->setSpacing(3);
     m_emailLabel = makeLabel(m_emailRow, "emailLabel", dialogFont(13));
-    m_emailLabel->setFixedWidth(107);
+    m_emailLabel->setMinimumWidth(107);
     m_emailLabel->setAlignment(Qt::AlignCenter);
     m_emailEdit = new QLineEdit(m_emailRow);
     m_emailEdit->setObjectName(QStringLiteral("emailEdit"));
@@ -239,13 +251,12 @@ void FeedbackDialog::buildLayout()
 
     m_buttonRow = new QWidget(this);
     m_buttonRow->setObjectName(QStringLiteral("buttonRow"));
-    m_buttonRow->setFixedHeight(40);
     auto* buttonRow = new QHBoxLayout(m_buttonRow);
     buttonRow->setContentsMargins(3, 3, 3, 3);
     m_sendButton = new QPushButton(QIcon(QStringLiteral(":/icons/feedback")), QString(), m_buttonRow);
     m_sendButton->setObjectName(QStringLiteral("sendButton"));
     m_sendButton->setFont(dialogFont(13, true));
-    m_sendButton->setFixedSize(180, 34);
+    m_sendButton->setMinimumSize(180, 34);
     // The dialog has no default button: Enter in the e-mail box must not send.
     m_sendButton->setAutoDefault(false);
     m_sendButton->setDefault(false);
@@ -261,6 +272,16 @@ void FeedbackDialog::buildLayout()
     for (QWidget* control : {static_cast<QWidget*>(m_messageEdit), static_cast<QWidget*>(m_emailEdit),
                              static_cast<QWidget*>(m_sendButton)})
         control->installEventFilter(this);
+}
+
+void FeedbackDialog::fitToTexts()
+{
+    // The form keeps one size while it is open: the English one, or larger where the captions need it. The
+    // message box takes what is left.
+    setFixedSize(minimumSizeHint().expandedTo(classicSize));
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void FeedbackDialog::setTexts()

@@ -21,6 +21,9 @@ class FeedbackChoice : public QLabel
 public:
     explicit FeedbackChoice(QWidget* parent = nullptr);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
     QColor color() const;
     bool isChosen() const;
     void showChosen();
@@ -71,6 +74,7 @@ protected:
 private:
     void setTexts();
     void buildLayout();
+    void fitToTexts();
     void limitMessageLength(int position, int added);
     void showBox(QMessageBox::Icon icon, const QString& title, const QString& text);
 

@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +23,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,23 +35,26 @@ const QString kTranslatorKey = QStringLiteral("INFO:Translated By");
 // The entry that was selected when the dialog was last created; it lives for the whole process.
 QString initialLanguage;
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QRect& geometry, int fontPixels)
+// The dialog's size in English, and the width of its caption column there; longer captions make both larger.
+constexpr QSize classicSize(622, 227);
+constexpr int classicCaptionWidth = 247;
+
+QLabel* makeLabel(QWidget* parent, const char* name, int fontPixels)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     // Captions come from language files: never let the label guess rich text.
     label->setTextFormat(Qt::PlainText);
     label->setFont(dialogFont(fontPixels));
-    label->setGeometry(geometry);
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QRect& geometry)
+QPushButton* makeButton(QWidget* parent, const char* name)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setFont(dialogFont(16));
-    button->setGeometry(geometry);
+    button->setMinimumSize(165, 33);
     return button;
 }
 
@@ -117,12 +125,21 @@ void LanguageDialog::setBeforeRestart(std::function<bool()> beforeRestart)
 void LanguageDialog::buildLayout()
 {
     setFont(dialogFont(11));
-    setFixedSize(622, 227);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
-    m_languageLabel = makeLabel(this, "languageLabel", QRect(8, 8, 178, 19), 16);
+    // The captions on the left, the choices on the right; the button bar below a line across the whole width.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_fields = new QGridLayout;
+    m_fields->setContentsMargins(8, 8, 9, 9);
+    m_fields->setHorizontalSpacing(8);
+    m_fields->setVerticalSpacing(10);
+    column->addLayout(m_fields);
+    column->addStretch();
+
+    m_languageLabel = makeLabel(this, "languageLabel", 16);
     m_languageLabel->setText(QStringLiteral("User Interface Language:"));
+    m_fields->addWidget(m_languageLabel, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
     m_languageBox = new QComboBox(this);
     m_languageBox->setObjectName(QStringLiteral("languageBox"));
@@ -130,16 +147,19 @@ void LanguageDialog::buildLayout()
     m_languageBox->setEditable(false);
     m_languageBox->setIconSize(QSize(16, 16));
     m_languageBox->setItemDelegate(new FlagItemDelegate(m_languageBox));
-    m_languageBox->setGeometry(263, 8, 350, m_languageBox->sizeHint().height());
+    m_languageBox->setMinimumWidth(350);
     m_languageBox->addItem(QIcon(flagPicture(kEnglish)), kEnglish);
     m_languageBox->setCurrentIndex(0);
+    m_fields->addWidget(m_languageBox, 0, 1);
 
-    m_translatorsLabel = makeLabel(this, "translatorsLabel", QRect(8, 45, 102, 19), 16);
+    m_translatorsLabel = makeLabel(this, "translatorsLabel", 16);
     m_translatorsLabel->setText(QStringLiteral("Translated by:"));
+    m_fields->addWidget(m_translatorsLabel, 1, 0, Qt::AlignLeft | Qt::AlignTop);
 
     m_translatorsView = new QPlainTextEdit(this);
     m_translatorsView->setObjectName(QStringLiteral("translatorsView"));
-    m_translatorsView->setGeometry(263, 42, 350, 130);
+    m_translatorsView->setMinimumSize(350, 130);
+    m_translatorsView->setMaximumHeight(130);
     m_translatorsView->setReadOnly(true);
     m_translatorsView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_translatorsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -149,19 +169,24 @@ void LanguageDialog::buildLayout()
     face.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_translatorsView->setPalette(face);
     m_translatorsView->setPlainText(QStringLiteral("Kalvaro"));
+    m_fields->addWidget(m_translatorsView, 1, 1);
 
-    constexpr int bandHeight = 45;
     m_buttonBarLine = new QFrame(this);
     m_buttonBarLine->setObjectName(QStringLiteral("buttonBarLine"));
     m_buttonBarLine->setFrameStyle(QFrame::HLine | QFrame::Raised);
     m_buttonBarLine->setLineWidth(1);
-    m_buttonBarLine->setGeometry(0, height() - bandHeight - 1, width(), 1);
+    m_buttonBarLine->setFixedHeight(1);
+    column->addWidget(m_buttonBarLine);
 
     m_buttonBar = new QWidget(this);
     m_buttonBar->setObjectName(QStringLiteral("buttonBar"));
-    m_buttonBar->setGeometry(0, height() - bandHeight, width(), bandHeight);
+    auto* bar = new QHBoxLayout(m_buttonBar);
+    // The buttons stand under the choices: the link takes the caption column's width (see alignColumns).
+    bar->setContentsMargins(8, 6, 9, 6);
+    bar->setSpacing(0);
+    column->addWidget(m_buttonBar);
 
-    m_contributeLink = makeLabel(m_buttonBar, "contributeLink", QRect(8, 0, 250, bandHeight), 16);
+    m_contributeLink = makeLabel(m_buttonBar, "contributeLink", 16);
     m_contributeLink->setText(QStringLiteral("Contribute to Translation"));
     QFont linkFont = m_contributeLink->font();
     linkFont.setUnderline(true);
@@ -173,15 +198,34 @@ void LanguageDialog::buildLayout()
     m_contributeLink->setCursor(Qt::PointingHandCursor);
     m_contributeLink->setToolTip(VendorSite::translationPageUrl(m_context.vendorHost).toString());
     m_contributeLink->installEventFilter(this);
+    bar->addWidget(m_contributeLink);
+    bar->addSpacing(m_fields->horizontalSpacing());
 
-    m_okButton = makeButton(m_buttonBar, "okButton", QRect(263, 6, 165, 33));
+    m_okButton = makeButton(m_buttonBar, "okButton");
     m_okButton->setText(QStringLiteral("OK"));
     m_okButton->setDefault(true);
-    m_cancelButton = makeButton(m_buttonBar, "cancelButton", QRect(448, 6, 165, 33));
+    bar->addWidget(m_okButton);
+    bar->addSpacing(20);
+    bar->addStretch();
+    m_cancelButton = makeButton(m_buttonBar, "cancelButton");
     m_cancelButton->setText(QStringLiteral("Cancel"));
+    bar->addWidget(m_cancelButton);
 
     connect(m_okButton, &QPushButton::clicked, this, &LanguageDialog::confirmChoice);
     connect(m_cancelButton, &QPushButton::clicked, this, &LanguageDialog::cancel);
+}
+
+void LanguageDialog::alignColumns()
+{
+    // The caption column is as wide as its widest caption, and at least as wide as in English.
+    const int captionWidth = std::max({classicCaptionWidth, m_languageLabel->sizeHint().width(),
+                                       m_translatorsLabel->sizeHint().width(), m_contributeLink->sizeHint().width()});
+    m_fields->setColumnMinimumWidth(0, captionWidth);
+    m_contributeLink->setFixedWidth(captionWidth);
+    // The dialog keeps one size while it is open.
+    setFixedSize(sizeHint().expandedTo(classicSize));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void LanguageDialog::translateCaptions()
@@ -192,9 +236,7 @@ void LanguageDialog::translateCaptions()
     m_okButton->setText(translate(QStringLiteral("OK")));
     m_cancelButton->setText(translate(QStringLiteral("Cancel")));
     m_contributeLink->setText(translate(QStringLiteral("Contribute to Translation")));
-    // Translated captions may be longer than the English ones.
-    m_languageLabel->adjustSize();
-    m_translatorsLabel->adjustSize();
+    alignColumns();
 }
 
 void LanguageDialog::listLanguages()

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -52,8 +53,10 @@ protected:
 private:
     void buildLayout();
     void translateCaptions();
+    void alignColumns();
     void listLanguages();
 
+    QGridLayout* m_fields = nullptr;
     AppContext m_context;
     QString m_dataFolder;
     std::function<void(const QString& fileName)> m_storeLanguageFile;

@@ -13,6 +13,7 @@
 #include "gui/language/LanguageDialog.h"
 #include "gui/main/EditActions.h"
 #include "gui/main/FindBar.h"
+#include "gui/main/LateTranslation.h"
 #include "gui/main/PasswordDialog.h"
 #include "gui/main/PlainTextConsoleLog.h"
 #include "gui/main/TextEditor.h"
@@ -57,13 +58,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 {
     auto* button = new QPushButton(picture(icon), caption, parent);
     button->setObjectName(QLatin1String(name));
-    button->setFixedSize(width, 34);
+    // The classic size at least; a longer caption widens the button.
+    button->setMinimumSize(width, 34);
+    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return button;
-}
-
-QString joinHyphensCaption()
-{
-    return translate(QStringLiteral("Join Words Split at Line Ends"));
 }
 
 } // namespace
@@ -97,7 +95,6 @@ void MainWindow::buildLayout()
 
     m_topBar = new QWidget(central);
     m_topBar->setObjectName(QStringLiteral("topBar"));
-    m_topBar->setFixedHeight(40);
     auto* top = new QHBoxLayout(m_topBar);
     top->setContentsMargins(2, 3, 3, 3);
     top->setSpacing(2);
@@ -133,7 +130,6 @@ void MainWindow::buildLayout()
 
     m_bottomBar = new QWidget(central);
     m_bottomBar->setObjectName(QStringLiteral("bottomBar"));
-    m_bottomBar->setFixedHeight(40);
     auto* bottom = new QHBoxLayout(m_bottomBar);
     bottom->setContentsMargins(0, 3, 2, 3);
     bottom->setSpacing(2);
@@ -258,8 +254,8 @@ void MainWindow::buildMenus()
     m_wordWrapAction = addItem(settings, "wordWrapAction", QStringLiteral("Word Wrap"));
     m_wordWrapAction->setCheckable(true);
     m_wordWrapAction->setChecked(true);
-    // Off by default: the text stays as the engine gives it. The caption is set again once the language is known.
-    m_joinHyphensAction = addItem(settings, "joinHyphensAction", joinHyphensCaption());
+    // Off by default: the text stays as the engine gives it.
+    m_joinHyphensAction = addItem(settings, "joinHyphensAction", QStringLiteral("Join Words Split at Line Ends"));
     m_joinHyphensAction->setCheckable(true);
     addSeparator(settings, "resetSeparator");
     m_resetAction = addItem(settings, "resetAction", QStringLiteral("Reset to Defaults..."));
@@ -277,7 +273,6 @@ void MainWindow::buildMenus()
     m_updateNotificationsAction->setEnabled(false);
     addSeparator(help, "updateNotificationsSeparator");
     m_languageAction = addItem(help, "languageAction", QStringLiteral("Language..."), QStringLiteral("flag"));
-    m_languageAction->setVisible(false);
     m_feedbackAction = addItem(help, "feedbackAction", QStringLiteral("Send &Feedback..."), QStringLiteral("feedback"));
     m_aboutAction = addItem(help, "aboutAction", QStringLiteral("&About..."), QStringLiteral("about"));
 
@@ -323,7 +318,8 @@ void MainWindow::start()
         m_geometryKeeper->setEnabled(true);
         restoreChoices();
         loadLanguageFile(m_settings->languageFile(), m_context.programFolder);
-        m_joinHyphensAction->setText(joinHyphensCaption());
+        // The menus and buttons were captioned in English, before the settings named the language.
+        translateCaptions(this);
         m_findBar->retranslate();
 
         // The PDF library is loaded once, with the holder of the converted document.
@@ -406,7 +402,7 @@ QString MainWindow::statusText() const
 
 void MainWindow::setStatusText(const QString& text)
 {
-    m_statusPanel->setText(text);
+    m_statusPanel->setText(translatedStatus(text));
 }
 
 void MainWindow::fileStarted(int index, int count)

@@ -9,12 +9,16 @@
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 qint64 updatePopupSecondsLeft = 11;
 
@@ -26,8 +30,8 @@ static void initUpdateResources()
 
 namespace {
 
-constexpr int ClientWidth = 320;
-constexpr int ClientHeight = 68;
+// The popup's size in English; a language with longer captions makes it larger.
+constexpr QSize classicSize(320, 68);
 constexpr int AnimationMs = 100;
 
 } // namespace
@@ -91,53 +95,74 @@ void UpdatePopup::setCursorSource(std::function<QPoint()> cursorPos)
 
 void UpdatePopup::buildLayout()
 {
-    // Fixed pixel positions instead of layouts: a layout would give the window a minimum size and stop
-    // the grow and shrink animations short of the centre.
+    // The window itself has no layout: a layout would give it a minimum size and stop the grow and shrink
+    // animations short of the centre. The frame inside it is laid out and keeps its size while the window
+    // grows and shrinks around it.
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("frame"));
     m_frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     m_frame->setLineWidth(1);
-    m_frame->setGeometry(0, 0, ClientWidth, ClientHeight);
+    auto* row = new QHBoxLayout(m_frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
 
     m_iconLabel = new QLabel(m_frame);
     m_iconLabel->setObjectName(QStringLiteral("iconLabel"));
-    m_iconLabel->setGeometry(4, 4, 60, 60);
+    m_iconLabel->setFixedSize(60, 60);
     m_iconLabel->setAlignment(Qt::AlignCenter);
-
-    m_buttonStrip = new QWidget(m_frame);
-    m_buttonStrip->setObjectName(QStringLiteral("buttonStrip"));
-    m_buttonStrip->setGeometry(ClientWidth - 1 - 22, 1, 22, ClientHeight - 2);
+    row->addSpacing(3);
+    row->addWidget(m_iconLabel, 0, Qt::AlignVCenter);
+    row->addSpacing(3);
 
     m_textPanel = new QWidget(m_frame);
     m_textPanel->setObjectName(QStringLiteral("textPanel"));
-    m_textPanel->setGeometry(67, 1, 230, ClientHeight - 2);
+    m_textPanel->setMinimumWidth(230);
     m_textPanel->setAttribute(Qt::WA_NoMousePropagation);
+    auto* text = new QVBoxLayout(m_textPanel);
+    text->setContentsMargins(0, 3, 0, 0);
+    text->setSpacing(3);
+    row->addWidget(m_textPanel, 1);
 
     m_titleLabel = new QLabel(m_textPanel);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setGeometry(3, 3, 224, 16);
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setTextFormat(Qt::PlainText);
     QFont bold = dialogFont(13);
     bold.setBold(true);
     m_titleLabel->setFont(bold);
+    // The title keeps off the panel's sides, which take the mouse as the rest of the panel does.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(3, 0, 3, 0);
+    titleRow->addWidget(m_titleLabel);
+    text->addLayout(titleRow);
 
     m_linkLabel = new DownloadLinkLabel(m_textPanel);
     m_linkLabel->setObjectName(QStringLiteral("linkLabel"));
-    m_linkLabel->setGeometry(0, 22, 230, 44);
     m_linkLabel->setAlignment(Qt::AlignCenter);
     m_linkLabel->setWordWrap(true);
     m_linkLabel->setTextFormat(Qt::PlainText);
+    // Room for two lines, as in English.
+    m_linkLabel->setMinimumHeight(44);
     QFont underlined = dialogFont(13);
     underlined.setUnderline(true);
     m_linkLabel->setFont(underlined);
     m_linkLabel->setCursor(Qt::PointingHandCursor);
     m_linkLabel->setAttribute(Qt::WA_NoMousePropagation);
+    text->addWidget(m_linkLabel, 1);
     connect(m_linkLabel, &DownloadLinkLabel::clicked, this, &UpdatePopup::openDownloadPage);
+
+    m_buttonStrip = new QWidget(m_frame);
+    m_buttonStrip->setObjectName(QStringLiteral("buttonStrip"));
+    m_buttonStrip->setFixedWidth(22);
+    auto* strip = new QVBoxLayout(m_buttonStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_buttonStrip);
 
     m_closeButton = new QPushButton(m_buttonStrip);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setGeometry(0, 0, 22, 22);
+    m_closeButton->setFixedSize(22, 22);
+    strip->addWidget(m_closeButton);
+    strip->addStretch();
     m_closeButton->setIcon(QIcon(QStringLiteral(":/update/close")));
     m_closeButton->setFlat(true);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
@@ -156,17 +181,23 @@ void UpdatePopup::placeAndLabel()
 {
     m_iconLabel->setPixmap(QApplication::windowIcon().pixmap(QSize(32, 32)));
 
-    resize(ClientWidth, ClientHeight);
+    m_titleLabel->setText(translate(QStringLiteral("UPDATE AVAILABLE")));
+    m_linkLabel->setText(translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.productName
+                         + QLatin1Char(' ') + m_inputs.serverVersion);
+
+    // The frame as large as its captions need, and never smaller than in English.
+    const int frameWidth = std::max(m_frame->sizeHint().width(), classicSize.width());
+    const int frameHeight =
+        std::max({m_frame->sizeHint().height(), m_frame->heightForWidth(frameWidth), classicSize.height()});
+    m_frame->setGeometry(0, 0, frameWidth, frameHeight);
+
+    resize(m_frame->size());
     // The primary screen's full area, not its work area: 5 pixels from its top and right edges.
     QRect screen(0, 0, 1024, 768);
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         screen = primary->geometry();
-    move(screen.x() + screen.width() - ClientWidth - 5, screen.y() + 5);
+    move(screen.x() + screen.width() - width() - 5, screen.y() + 5);
     m_fullGeometry = geometry();
-
-    m_titleLabel->setText(translate(QStringLiteral("UPDATE AVAILABLE")));
-    m_linkLabel->setText(translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.productName
-                         + QLatin1Char(' ') + m_inputs.serverVersion);
 }
 
 QRect UpdatePopup::centrePoint() const
@@ -179,7 +210,7 @@ void UpdatePopup::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // While the window grows or shrinks, its middle stays in view.
-    m_frame->move((width() - ClientWidth) / 2, (height() - ClientHeight) / 2);
+    m_frame->move((width() - m_frame->width()) / 2, (height() - m_frame->height()) / 2);
 }
 
 void UpdatePopup::growIntoView()

@@ -2,6 +2,7 @@
 #include "gui/common/FileDialogs.h"
 #include "gui/common/MessageBox.h"
 #include "gui/common/QuilloryApplication.h"
+#include "gui/language/LanguageDialog.h"
 #include "gui/main/EditActions.h"
 #include "gui/main/FindBar.h"
 #include "gui/main/MainWindow.h"
@@ -15,11 +16,14 @@
 #include "support/Fixtures.h"
 #include "support/RecordingUrlOpener.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <memory>
@@ -106,6 +111,8 @@ private slots:
     void secondaryWindowsOpen_data();
     void secondaryWindowsOpen();
     void secondaryWindowsSpeakTheUsersLanguage();
+    void everyCaptionIsInEveryShippedLanguage();
+    void textLetGoForARestartThatFailedIsUnsavedAgain();
     void applicationCatchesErrorsOfEventHandlers();
 
 private:
@@ -263,7 +270,7 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"onlineHelpSeparator", "", "", "", true},
           {"updateNotificationsAction", "Update Notifications", "", "x", true},
           {"updateNotificationsSeparator", "", "", "", true},
-          {"languageAction", "Language...", "", "", false},
+          {"languageAction", "Language...", "", "", true},
           {"feedbackAction", "Send &Feedback...", "", "", true},
           {"aboutAction", "&About...", "", "", true}}},
     };
@@ -1107,8 +1114,110 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     window->m_findBar->openFind();
     window->m_findBar->findChild<QLineEdit*>(QStringLiteral("findField"))->setText(QStringLiteral("eins"));
     QCOMPARE(window->m_findBar->statusText(), QStringLiteral("1 von 2"));
+
+    // The main window's own menus, items and buttons too.
+    QStringList titles;
+    for (QAction* menuAction : window->menuBar()->actions())
+        titles.append(menuAction->text());
+    QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Einstellungen", "Hilfe"}));
+    const QList<QPair<QString, QString>> captions = {
+        {window->m_loadPdfAction->text(), "PDF-Dateien laden..."},
+        {window->m_editActions->m_pasteAction->text(), "E&infügen"},
+        {window->findChild<QMenu*>("engineMenu")->title(), "Engine"},
+        {window->m_pdfiumAction->text(), "PDFium"},
+        {window->m_resetAction->text(), "Auf Standardwerte zurücksetzen..."},
+        {window->m_languageAction->text(), "Sprache..."},
+        {window->m_feedbackAction->text(), "&Feedback senden..."},
+        {window->m_contextMenu->actions().constFirst()->text(), "&Rückgängig"},
+        {window->m_loadButton->text(), "PDF laden"},
+        {window->m_aboutButton->text(), "Über..."},
+    };
+    for (const auto& [shownCaption, german] : captions)
+        QCOMPARE(shownCaption, german);
+    // The status line names the file being read in the same language.
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    QString status;
+    QTimer::singleShot(0, [&] { status = window->statusText(); });
+    window->convertFiles({hello});
+    QCOMPARE(status, hello + QStringLiteral(" wird geladen..."));
     // Back to English for whatever runs next.
     loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
+}
+
+void TestMainWindow::everyCaptionIsInEveryShippedLanguage()
+{
+    // The window's captions in English; the engines' names are the same in every language.
+    auto window = makeWindow();
+    QStringList captions;
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (!action->isSeparator() && !action->text().isEmpty())
+            captions.append(action->text());
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->text().isEmpty())
+            captions.append(button->text());
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            captions.append(label->text());
+    }
+    captions.removeAll(QStringLiteral("PDFium"));
+    captions.removeAll(QStringLiteral("Xpdf"));
+    QVERIFY(captions.contains(QStringLiteral("File")));
+    QVERIFY(captions.contains(QStringLiteral("Load PDF")));
+
+    const QDir languages(QStringLiteral(LANGUAGES_DIR));
+    const QStringList files = languages.entryList({QStringLiteral("*.lang.txt")}, QDir::Files);
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files) {
+        QStringList lines;
+        QVERIFY(readLanguageLines(languages.filePath(file), lines));
+        for (const QString& caption : captions) {
+            const QString key = QLatin1Char('{') + caption + QLatin1Char('}');
+            const bool found =
+                std::any_of(lines.cbegin(), lines.cend(), [&](const QString& line) { return line.startsWith(key); });
+            QVERIFY2(found, qPrintable(file + QStringLiteral(": ") + caption));
+        }
+    }
+}
+
+void TestMainWindow::textLetGoForARestartThatFailedIsUnsavedAgain()
+{
+    // A program folder with the shipped languages, where a folder stands in the restart script's place.
+    QTemporaryDir program;
+    QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), program.filePath(QStringLiteral("quillory"))));
+    QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), program.filePath(QStringLiteral("libpdfium.so"))));
+    QVERIFY(QFile::link(QStringLiteral(LANGUAGES_DIR), program.filePath(QStringLiteral("Languages"))));
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("start.sh")));
+    auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->m_editor->appendText(QStringLiteral("Converted"));
+
+    // The user picks another language, agrees to the restart and lets the text go; the restart fails, and the
+    // user closes the dialog.
+    const QString restartQuestion = QStringLiteral("Save the text before restarting?");
+    m_answers.insert(QStringLiteral("Restart Application?"), QMessageBox::Yes);
+    m_answers.insert(restartQuestion, QMessageBox::Discard);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<LanguageDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->m_languageBox->setCurrentIndex(dialog->m_languageBox->findText(QStringLiteral("German")));
+        dialog->m_okButton->click();
+        QVERIFY(dialog->isVisible());
+        dialog->m_cancelButton->click();
+    });
+    window->m_languageAction->trigger();
+    QCOMPARE(m_questions, QStringList({QStringLiteral("Restart Application?"), restartQuestion}));
+    QCOMPARE(m_errors.size(), 1);
+
+    // The text is still there and unsaved: closing the window asks about it.
+    QVERIFY(window->m_editor->hasUnsavedText());
+    m_questions.clear();
+    m_answer = QMessageBox::Cancel;
+    window->close();
+    QCOMPARE(m_questions, QStringList{QStringLiteral("Save the text before closing?")});
+    QVERIFY(window->isVisible());
 }
 
 int main(int argc, char** argv)

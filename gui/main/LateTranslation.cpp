@@ -1,0 +1,40 @@
+#include "gui/main/LateTranslation.h"
+
+#include "i18n/Translation.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QWidget>
+
+void translateCaptions(QWidget* window)
+{
+    // A menu's title is the text of its menu action, so the menus follow with the items.
+    for (QAction* action : window->findChildren<QAction*>()) {
+        if (!action->isSeparator() && !action->text().isEmpty())
+            action->setText(translate(action->text()));
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->text().isEmpty())
+            button->setText(translate(button->text()));
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            label->setText(translate(label->text()));
+    }
+}
+
+QString translatedStatus(const QString& text)
+{
+    const QString prefix = QStringLiteral("Loading ");
+    const QString suffix = QStringLiteral("...");
+    if (text.size() < prefix.size() + suffix.size() || !text.startsWith(prefix) || !text.endsWith(suffix))
+        return text;
+    const QString fileName = text.mid(prefix.size(), text.size() - prefix.size() - suffix.size());
+    // Only the first placeholder is filled, so that a file name holding "%s" is shown as it is.
+    QString status = translate(QStringLiteral("Loading %s..."));
+    const qsizetype placeholder = status.indexOf(QStringLiteral("%s"));
+    if (placeholder < 0)
+        return text;
+    return status.replace(placeholder, 2, fileName);
+}
