@@ -6,7 +6,9 @@
 #include "gui/common/QuilloryApplication.h"
 #include "gui/feedback/FeedbackDialog.h"
 #include "gui/language/LanguageDialog.h"
+#include "gui/main/FindBar.h"
 #include "gui/main/MainWindow.h"
+#include "gui/main/PasswordDialog.h"
 #include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
 #include "support/RecordingUrlOpener.h"
@@ -47,6 +49,20 @@ std::unique_ptr<QWidget> openMainWindow(const Opening& opening)
         AppContext{opening.programFolder, opening.userDataRoot, QStringLiteral("127.0.0.1:9"), opening.urlOpener, {}});
 }
 
+std::unique_ptr<QWidget> openMainWindowWithFindBar(const Opening& opening)
+{
+    std::unique_ptr<QWidget> window = openMainWindow(opening);
+    window->findChild<FindBar*>()->openReplace();
+    return window;
+}
+
+std::unique_ptr<QWidget> openPasswordDialog(const Opening&)
+{
+    // The longer of its two messages, and a long name.
+    return std::make_unique<PasswordDialog>(QStringLiteral("/home/user/Documents/Quarterly report 2026 (final).pdf"),
+                                            true);
+}
+
 std::unique_ptr<QWidget> openAboutBox(const Opening& opening)
 {
     return std::make_unique<AboutDialog>(identity, opening.programFolder, *opening.urlOpener,
@@ -76,7 +92,8 @@ std::unique_ptr<QWidget> openUpdatePopup(const Opening& opening)
     return popup;
 }
 
-// Every window of the program, with its size in English, where it has the size it always had.
+// Every window of the program, with its size in English where it has the size it always had (windows that are
+// newer than that have none).
 struct Window
 {
     const char* name;
@@ -87,7 +104,8 @@ struct Window
 const Window windows[] = {
     {"main window", openMainWindow, QSize(684, 441)},     {"about box", openAboutBox, QSize(446, 374)},
     {"feedback form", openFeedbackForm, QSize(525, 326)}, {"language dialog", openLanguageDialog, QSize(622, 227)},
-    {"update popup", openUpdatePopup, QSize(320, 68)},
+    {"update popup", openUpdatePopup, QSize(320, 68)},    {"find bar", openMainWindowWithFindBar, QSize()},
+    {"password dialog", openPasswordDialog, QSize()},
 };
 
 // The visible labels and buttons of the window whose caption gets less room than it asks for, each described
@@ -186,7 +204,7 @@ void TestWindowsFit::everyCaptionGetsItsRoom()
     const QStringList cramped = crampedCaptions(shown.get());
     QVERIFY2(cramped.isEmpty(), qPrintable(cramped.join(QStringLiteral("; "))));
     // In English every window keeps the size it always had.
-    if (languageNameOf(languageFile) == QLatin1String("English"))
+    if (languageNameOf(languageFile) == QLatin1String("English") && windows[window].englishSize.isValid())
         QCOMPARE(shown->size(), windows[window].englishSize);
 }
 
