@@ -8,6 +8,8 @@
 #include "extract/ConversionDriver.h"
 #include "extract/PdfiumEngine.h"
 #include "extract/XpdfEngine.h"
+#include "ocr/OcrLanguages.h"
+#include "ocr/PageRecognizer.h"
 #include "platform/DataFolder.h"
 #include "platform/Exception.h"
 #include "platform/ProgramFolder.h"
@@ -20,11 +22,13 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--output FILE] PDF...\n"
+const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--ocr on|off]\n"
+                      "                        [--ocr-lang LANG[+LANG]] [--output FILE] PDF...\n"
                       "       quillory-extract --version | --help\n"
                       "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
                       "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
-                      "words split at line ends (\"environ-\" / \"ment\").\n";
+                      "words split at line ends (\"environ-\" / \"ment\"). Pages without text are read by\n"
+                      "OCR unless --ocr off is given; --ocr-lang names Tesseract's languages (default eng).\n";
 
 // Progress goes to a terminal only, so that scripts reading standard error see nothing but errors.
 class ProgressView : public BatchView
@@ -50,15 +54,16 @@ public:
             printText(m_errorStream, QStringLiteral("\r\x1b[K"));
     }
     void pageDone(int page, int pages) { showProgress(page, pages); }
+    void ocrPageStarted(int page, int pages) { showProgress(page, pages, QStringLiteral("OCR page")); }
 
 private:
-    void showProgress(int page, int pages)
+    void showProgress(int page, int pages, const QString& what = QStringLiteral("page"))
     {
         if (!m_toTerminal || m_fileNumber == 0)
             return;
         QString line = QStringLiteral("\rfile %1 of %2").arg(m_fileNumber).arg(m_fileCount);
         if (pages > 0)
-            line += QStringLiteral(", page %1 of %2").arg(page).arg(pages);
+            line += QStringLiteral(", %1 %2 of %3").arg(what).arg(page).arg(pages);
         printText(m_errorStream, line + QStringLiteral("\x1b[K"));
     }
 
@@ -73,6 +78,8 @@ struct Options
     QString engine = QStringLiteral("pdfium");
     QString output;
     bool joinHyphens = false;
+    bool ocr = true;
+    QString ocrLanguages = QStringLiteral("eng");
     QStringList files;
 };
 
@@ -88,10 +95,21 @@ QString parseArguments(const QStringList& arguments, Options& options)
             onlyFiles = true;
         } else if (argument == QLatin1String("--join-hyphens")) {
             options.joinHyphens = true;
-        } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")) {
+        } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")
+                   || argument == QLatin1String("--ocr") || argument == QLatin1String("--ocr-lang")) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 needs a value").arg(argument);
-            (argument == QLatin1String("--engine") ? options.engine : options.output) = arguments[++i];
+            const QString& value = arguments[++i];
+            if (argument == QLatin1String("--engine"))
+                options.engine = value;
+            else if (argument == QLatin1String("--output"))
+                options.output = value;
+            else if (argument == QLatin1String("--ocr-lang"))
+                options.ocrLanguages = value;
+            else if (value == QLatin1String("on") || value == QLatin1String("off"))
+                options.ocr = value == QLatin1String("on");
+            else
+                return QStringLiteral("--ocr takes on or off, not %1").arg(value);
         } else {
             return QStringLiteral("unknown option %1").arg(argument);
         }
@@ -143,9 +161,22 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
         return 2;
     }
 
+    // A language that is not there is a mistake in the command, found before any file is converted.
+    if (options.ocr) {
+        if (const std::optional<QString> missing = missingOcrLanguage(options.ocrLanguages)) {
+            printText(err, QStringLiteral("quillory-extract: OCR language \"%1\" is not installed\n").arg(*missing));
+            return 2;
+        }
+    }
+
     ProgressView view(err, static_cast<int>(options.files.size()));
+    PageRecognizer recognizer(program.ocrModule());
+    recognizer.setEnabled(options.ocr);
+    recognizer.setLanguages(options.ocrLanguages);
+    recognizer.setProgress([&view](int page, int pages) { view.ocrPageStarted(page, pages); });
     PdfiumEngine pdfium(program.pdfiumLibrary());
     pdfium.setPageProgress([&view](int page, int pages) { view.pageDone(page, pages); });
+    pdfium.setPageRecognizer(&recognizer);
     TextConsoleLog log;
     std::unique_ptr<XpdfEngine> xpdf;
     if (options.engine == QLatin1String("xpdf")) {
@@ -153,6 +184,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
             chooseDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                              identity.companyName, identity.productName);
         xpdf = std::make_unique<XpdfEngine>(program.xpdfFolder(), dataFolder, log, pdfium);
+        xpdf->setPageRecognizer(&recognizer);
     }
     TextEngine& engine = xpdf ? static_cast<TextEngine&>(*xpdf) : pdfium;
 

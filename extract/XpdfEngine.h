@@ -3,10 +3,12 @@
 #include "extract/TextEngine.h"
 
 class ConsoleLog;
+class PageRecognizer;
 
 // Converts a file with the Xpdf tool pdftotext, which writes the text to a file of the conversion's own in
 // the data folder, "temp-XXXXXX.txt" with six random characters. What the tool prints goes to the log. A file
-// the tool leaves no text for goes to the fallback engine.
+// the tool leaves no text for goes to the fallback engine. With a page recogniser, a page whose text is empty
+// or blank (pdftotext ends each page with a form feed) is rendered with pdftoppm and read by OCR instead.
 class XpdfEngine : public TextEngine
 {
 public:
@@ -18,7 +20,13 @@ public:
     // be read. The text file is removed in the end, after a failure too.
     QString convert(const QString& fileName) override;
 
+    // The recogniser for pages without text, or none; it must outlive the engine's conversions.
+    void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+
 private:
+    void readPagesWithoutText(const QString& fileName, QStringList& lines);
+
+    PageRecognizer* m_recognizer = nullptr;
     QString m_toolFolder;
     QString m_dataFolder;
     ConsoleLog& m_log;
