@@ -66,31 +66,32 @@ def main():
         # The scan has no text layer at all: without OCR nothing comes out.
         alone = subprocess.run([extract, "--ocr", "off", scan], capture_output=True, text=True).stdout
         print(f"== OCR of {len(pages)} scanned pages (R-intro pages {FIRST}-{LAST}, 300 dpi gray), {cores} cores; "
-              f"without OCR: {sum(words(alone).values())} words")
+              f"without OCR: {sum(words(alone).values())} words", flush=True)
 
-        results = {}
+        def report(name, seconds, mib, text):
+            # ocrmypdf runs first, so that every later line compares with it as soon as it is measured.
+            reference.setdefault("seconds", seconds)
+            print(f"{name:16s} {seconds:7.1f} s  {seconds / reference['seconds']:5.2f} x ocrmypdf  {mib:7.1f} MiB "
+                  f"peak  word F1 {f1(words(text), truth):.3f}", flush=True)
+
+        reference = {}
         out = os.path.join(tmp, "out.txt")
         for name, command in (
-            ("quillory pdfium", [extract, "--engine", "pdfium", "--output", out, scan]),
-            ("quillory xpdf", [extract, "--engine", "xpdf", "--output", out, scan]),
             ("ocrmypdf", ["ocrmypdf", "-q", "--force-ocr", "-j", str(cores), "--sidecar", out, scan,
                           os.path.join(tmp, "ocrmypdf.pdf")]),
+            ("quillory pdfium", [extract, "--engine", "pdfium", "--output", out, scan]),
+            ("quillory xpdf", [extract, "--engine", "xpdf", "--output", out, scan]),
         ):
             seconds, mib = timed(command)
             with open(out, encoding="utf-8-sig", errors="replace") as f:
-                results[name] = (seconds, mib, f1(words(f.read()), truth))
+                report(name, seconds, mib, f.read())
         listing = os.path.join(tmp, "pages.txt")
         with open(listing, "w") as f:
             f.write("\n".join(pages) + "\n")
         with open(out, "w") as f:
             seconds, mib = timed(["tesseract", listing, "-", "-l", "eng"], stdout=f)
         with open(out, encoding="utf-8", errors="replace") as f:
-            results["tesseract alone"] = (seconds, mib, f1(words(f.read()), truth))
-
-        reference = results["ocrmypdf"][0]
-        for name, (seconds, mib, score) in results.items():
-            print(f"{name:16s} {seconds:7.1f} s  {seconds / reference:5.2f} x ocrmypdf  {mib:7.1f} MiB peak  "
-                  f"word F1 {score:.3f}")
+            report("tesseract alone", seconds, mib, f.read())
         print("goals: quillory at most 0.6 x ocrmypdf's time, word F1 at least 0.97")
 
 
