@@ -269,9 +269,6 @@ FPDF_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int s
 
     int reversed = (flags & FPDF_REVERSE_BYTE_ORDER) != 0;
     int alpha = b->format == FPDFBitmap_BGRx || b->format == FPDFBitmap_BGRA;
-    fz_colorspace *const colorspace = b->format == FPDFBitmap_Gray ? fz_device_gray(ctx)
-        : reversed                                                 ? fz_device_rgb(ctx)
-                                                                   : fz_device_bgr(ctx);
     /* The fourth byte of BGRx means nothing, so it becomes an opaque alpha for MuPDF. */
     if (b->format == FPDFBitmap_BGRx)
         for (int y = 0; y < b->height; ++y) {
@@ -287,6 +284,9 @@ FPDF_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int s
     fz_var(pixmap);
     fz_var(device);
     fz_try(ctx) {
+        fz_colorspace *const colorspace = b->format == FPDFBitmap_Gray ? fz_device_gray(ctx)
+            : reversed                                                 ? fz_device_rgb(ctx)
+                                                                       : fz_device_bgr(ctx);
         pixmap = fz_new_pixmap_with_data(ctx, colorspace, b->width, b->height, NULL, alpha, b->stride, b->buffer);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
         fz_matrix ctm = pageToBitmap(fz_bound_page(ctx, p->page), startX, startY, sizeX, sizeY, rotate);
