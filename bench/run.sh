@@ -72,9 +72,9 @@ if [ -d "$corpus" ]; then
     count=$(echo "$files" | wc -w)
     echo "== The whole corpus ($count files, one process per file as a script would), $runs runs, medians"
     hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$tmp/corpus.json" -i \
-        -n pdfium "for f in $files; do $extract --engine pdfium \$f >/dev/null 2>&1; done" \
+        -n pdfium "for f in $files; do $extract --engine pdfium --ocr off \$f >/dev/null 2>&1; done" \
         -n mutool "for f in $files; do mutool draw -q -F txt -o $tmp/m.txt \$f >/dev/null 2>&1; done" \
-        -n xpdf "for f in $files; do $extract --engine xpdf \$f >/dev/null 2>&1; done" \
+        -n xpdf "for f in $files; do $extract --engine xpdf --ocr off \$f >/dev/null 2>&1; done" \
         -n pdftotext "for f in $files; do pdftotext -enc UTF-8 \$f $tmp/p.txt >/dev/null 2>&1; done" >/dev/null
     python3 - "$tmp/corpus.json" <<'PY'
 import json, sys
@@ -105,3 +105,6 @@ QT_QPA_PLATFORM=offscreen "$build/bench/bench_find" "$tmp/find.txt" --benchmark_
 
 echo
 "$(dirname "$0")/split_words.py" "$build"
+
+echo
+"$(dirname "$0")/ocr_pages.py" "$build"

@@ -9,6 +9,8 @@
 #include "extract/ConversionDriver.h"
 #include "extract/PdfiumEngine.h"
 #include "extract/XpdfEngine.h"
+#include "ocr/OcrLanguages.h"
+#include "ocr/PageRecognizer.h"
 #include "platform/DataFolder.h"
 #include "platform/Exception.h"
 #include "platform/ProgramFolder.h"
@@ -21,13 +23,15 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--output FILE]\n"
-                      "                        [--password-file FILE] PDF...\n"
+const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--ocr on|off]\n"
+                      "                        [--ocr-lang LANG[+LANG]] [--output FILE] [--password-file FILE] PDF...\n"
                       "       quillory-extract --version | --help\n"
                       "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
                       "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
-                      "words split at line ends (\"environ-\" / \"ment\"). Protected files are opened with\n"
-                      "the first line of the --password-file, or else with a password typed at the terminal.\n";
+                      "words split at line ends (\"environ-\" / \"ment\"). Pages without text are read by\n"
+                      "OCR unless --ocr off is given; --ocr-lang names Tesseract's languages (default eng).\n"
+                      "Protected files are opened with the first line of the --password-file, or else with\n"
+                      "a password typed at the terminal.\n";
 
 // Progress goes to a terminal only, so that scripts reading standard error see nothing but errors.
 class ProgressView : public BatchView
@@ -61,15 +65,16 @@ public:
         return m_passwords.ask(fileName, wasWrong);
     }
     void pageDone(int page, int pages) { showProgress(page, pages); }
+    void ocrPageStarted(int page, int pages) { showProgress(page, pages, QStringLiteral("OCR page")); }
 
 private:
-    void showProgress(int page, int pages)
+    void showProgress(int page, int pages, const QString& what = QStringLiteral("page"))
     {
         if (!m_toTerminal || m_fileNumber == 0)
             return;
         QString line = QStringLiteral("\rfile %1 of %2").arg(m_fileNumber).arg(m_fileCount);
         if (pages > 0)
-            line += QStringLiteral(", page %1 of %2").arg(page).arg(pages);
+            line += QStringLiteral(", %1 %2 of %3").arg(what).arg(page).arg(pages);
         printText(m_errorStream, line + QStringLiteral("\x1b[K"));
     }
 
@@ -86,6 +91,8 @@ struct Options
     QString output;
     QString passwordFile;
     bool joinHyphens = false;
+    bool ocr = true;
+    QString ocrLanguages = QStringLiteral("eng");
     QStringList files;
 };
 
@@ -102,13 +109,23 @@ QString parseArguments(const QStringList& arguments, Options& options)
         } else if (argument == QLatin1String("--join-hyphens")) {
             options.joinHyphens = true;
         } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")
-                   || argument == QLatin1String("--password-file")) {
+                   || argument == QLatin1String("--password-file") || argument == QLatin1String("--ocr")
+                   || argument == QLatin1String("--ocr-lang")) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 needs a value").arg(argument);
-            QString& value = argument == QLatin1String("--engine") ? options.engine
-                : argument == QLatin1String("--output")            ? options.output
-                                                                   : options.passwordFile;
-            value = arguments[++i];
+            const QString& value = arguments[++i];
+            if (argument == QLatin1String("--engine"))
+                options.engine = value;
+            else if (argument == QLatin1String("--output"))
+                options.output = value;
+            else if (argument == QLatin1String("--password-file"))
+                options.passwordFile = value;
+            else if (argument == QLatin1String("--ocr-lang"))
+                options.ocrLanguages = value;
+            else if (value == QLatin1String("on") || value == QLatin1String("off"))
+                options.ocr = value == QLatin1String("on");
+            else
+                return QStringLiteral("--ocr takes on or off, not %1").arg(value);
         } else {
             return QStringLiteral("unknown option %1").arg(argument);
         }
@@ -160,6 +177,14 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
         return 2;
     }
 
+    // A language that is not there is a mistake in the command, found before any file is converted.
+    if (options.ocr) {
+        if (const std::optional<QString> missing = missingOcrLanguage(options.ocrLanguages)) {
+            printText(err, QStringLiteral("quillory-extract: OCR language \"%1\" is not installed\n").arg(*missing));
+            return 2;
+        }
+    }
+
     PasswordSource passwords(err);
     if (!options.passwordFile.isEmpty()) {
         try {
@@ -170,8 +195,13 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
         }
     }
     ProgressView view(err, static_cast<int>(options.files.size()), passwords);
+    PageRecognizer recognizer(program.ocrModule());
+    recognizer.setEnabled(options.ocr);
+    recognizer.setLanguages(options.ocrLanguages);
+    recognizer.setProgress([&view](int page, int pages) { view.ocrPageStarted(page, pages); });
     PdfiumEngine pdfium(program.pdfiumLibrary());
     pdfium.setPageProgress([&view](int page, int pages) { view.pageDone(page, pages); });
+    pdfium.setPageRecognizer(&recognizer);
     TextConsoleLog log;
     std::unique_ptr<XpdfEngine> xpdf;
     if (options.engine == QLatin1String("xpdf")) {
@@ -179,6 +209,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
             chooseDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                              identity.companyName, identity.productName);
         xpdf = std::make_unique<XpdfEngine>(program.xpdfFolder(), dataFolder, log, pdfium);
+        xpdf->setPageRecognizer(&recognizer);
     }
     TextEngine& engine = xpdf ? static_cast<TextEngine&>(*xpdf) : pdfium;
 

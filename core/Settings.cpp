@@ -101,6 +101,28 @@ void Settings::saveJoinHyphenatedWords(bool enabled)
     m_file.save();
 }
 
+bool Settings::readsScannedPages() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("OCR"), 1) != 0;
+}
+
+void Settings::saveReadScannedPages(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("OCR"), enabled ? 1 : 0);
+    writeFile();
+}
+
+QString Settings::ocrLanguage() const
+{
+    return m_file.readString(kSection, QStringLiteral("OCRLanguage"));
+}
+
+void Settings::saveOcrLanguage(const QString& code)
+{
+    m_file.writeString(kSection, QStringLiteral("OCRLanguage"), code);
+    writeFile();
+}
+
 QString Settings::languageFile() const
 {
     return readLanguageChoice(m_file);

@@ -51,6 +51,12 @@ public:
     void saveEngine(PdfEngine engine);
     void saveWordWrap(bool enabled);
     void saveJoinHyphenatedWords(bool enabled);
+    // Whether pages without text are read by OCR: "OCR" reads as 1/0, and a missing entry means on.
+    bool readsScannedPages() const;
+    void saveReadScannedPages(bool enabled);
+    // The OCR language chosen in the menu (a Tesseract code such as "deu"); empty when none was chosen.
+    QString ocrLanguage() const;
+    void saveOcrLanguage(const QString& code);
     // The language file the user chose in the language dialog; empty when none was chosen.
     QString languageFile() const;
     void saveLanguageFile(const QString& fileName);

@@ -6,13 +6,19 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr qint64 kTooLarge = qint64(1) << 31;
+
+// The most pixels a page picture for OCR may have (a 1.3 m square page at 300 dpi); a larger page is drawn at
+// a lower resolution instead of taking gigabytes.
+constexpr double kMaxPixels = 240e6;
 
 } // namespace
 
@@ -119,4 +125,61 @@ void PdfDocument::goToNextPage()
         return;
     closePage();
     ++m_pageIndex;
+}
+
+GrayImage PdfDocument::renderPage(int index, int resolution)
+{
+    const auto failure = [index] {
+        return PdfException(QStringLiteral("Cannot render page %1 for OCR").arg(index + 1));
+    };
+    PdfiumLibrary::Page page = m_pdf.loadPage(m_document, index);
+    checkMapping();
+    if (!page)
+        throw PdfException::fromErrorCode(m_pdf.getLastError());
+    struct Closer
+    {
+        const PdfiumLibrary::Functions& pdf;
+        PdfiumLibrary::Page page;
+        PdfiumLibrary::Bitmap bitmap = nullptr;
+        ~Closer()
+        {
+            if (bitmap)
+                pdf.bitmapDestroy(bitmap);
+            pdf.closePage(page);
+        }
+    } closer{m_pdf, page};
+
+    double scale = resolution / 72.0;
+    const double width = m_pdf.getPageWidthF(page), height = m_pdf.getPageHeightF(page);
+    if (!(width > 0 && height > 0))
+        throw failure();
+    if (width * height * scale * scale > kMaxPixels)
+        scale = std::sqrt(kMaxPixels / (width * height));
+    const int pixelsWide = std::max(1, int(std::lround(width * scale)));
+    const int pixelsHigh = std::max(1, int(std::lround(height * scale)));
+    // Four bytes a pixel is the format every PDFium build renders into; the picture is made gray at once.
+    closer.bitmap = m_pdf.bitmapCreateEx(pixelsWide, pixelsHigh, FPDFBitmap_BGRx, nullptr, 0);
+    if (!closer.bitmap)
+        throw failure();
+    m_pdf.bitmapFillRect(closer.bitmap, 0, 0, pixelsWide, pixelsHigh, 0xFFFFFFFF);
+    m_pdf.renderPageBitmap(closer.bitmap, page, 0, 0, pixelsWide, pixelsHigh, 0, FPDF_ANNOT);
+    checkMapping();
+
+    const auto* buffer = static_cast<const unsigned char*>(m_pdf.bitmapGetBuffer(closer.bitmap));
+    const int stride = m_pdf.bitmapGetStride(closer.bitmap);
+    if (!buffer || stride < pixelsWide * 4 || m_pdf.bitmapGetWidth(closer.bitmap) != pixelsWide
+        || m_pdf.bitmapGetHeight(closer.bitmap) != pixelsHigh)
+        throw failure();
+    GrayImage image;
+    image.width = pixelsWide;
+    image.height = pixelsHigh;
+    image.resolution = int(std::lround(scale * 72.0));
+    image.pixels.resize(size_t(pixelsWide) * size_t(pixelsHigh));
+    unsigned char* gray = image.pixels.data();
+    for (int y = 0; y < pixelsHigh; ++y) {
+        const unsigned char* pixel = buffer + size_t(y) * size_t(stride);
+        for (int x = 0; x < pixelsWide; ++x, pixel += 4)
+            *gray++ = static_cast<unsigned char>((pixel[0] * 29 + pixel[1] * 150 + pixel[2] * 77) >> 8);
+    }
+    return image;
 }

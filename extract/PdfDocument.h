@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/PdfiumLibrary.h"
+#include "ocr/GrayImage.h"
 #include "platform/MappedFile.h"
 
 #include <QString>
@@ -28,6 +29,9 @@ public:
     QString currentPageText();
     // Makes the next page current; does nothing on the last page.
     void goToNextPage();
+    // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
+    // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
+    GrayImage renderPage(int index, int resolution);
 
 private:
     void closeDocument();

@@ -74,6 +74,17 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     need("FPDFText_ClosePage", f.textClosePage);
     need("FPDFText_CountChars", f.textCountChars);
     need("FPDFText_GetText", f.textGetText);
+    need("FPDF_GetPageWidthF", f.getPageWidthF);
+    need("FPDF_GetPageHeightF", f.getPageHeightF);
+    need("FPDFBitmap_Create", f.bitmapCreate);
+    need("FPDFBitmap_CreateEx", f.bitmapCreateEx);
+    need("FPDFBitmap_FillRect", f.bitmapFillRect);
+    need("FPDFBitmap_GetBuffer", f.bitmapGetBuffer);
+    need("FPDFBitmap_GetWidth", f.bitmapGetWidth);
+    need("FPDFBitmap_GetHeight", f.bitmapGetHeight);
+    need("FPDFBitmap_GetStride", f.bitmapGetStride);
+    need("FPDFBitmap_Destroy", f.bitmapDestroy);
+    need("FPDF_RenderPageBitmap", f.renderPageBitmap);
     if (missing) {
         dlclose(handle);
         throw Exception(QStringLiteral("Symbol \"%1\" was not found in %2").arg(QLatin1String(missing), fileName));

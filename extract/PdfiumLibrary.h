@@ -12,6 +12,7 @@ public:
     using Document = FPDF_DOCUMENT;
     using Page = FPDF_PAGE;
     using TextPage = FPDF_TEXTPAGE;
+    using Bitmap = FPDF_BITMAP;
 
     // The library's functions, named after the functions the library exports (FPDFText_LoadPage is
     // textLoadPage).
@@ -29,6 +30,17 @@ public:
         decltype(&FPDFText_ClosePage) textClosePage;
         decltype(&FPDFText_CountChars) textCountChars;
         decltype(&FPDFText_GetText) textGetText;
+        decltype(&FPDF_GetPageWidthF) getPageWidthF;
+        decltype(&FPDF_GetPageHeightF) getPageHeightF;
+        decltype(&FPDFBitmap_Create) bitmapCreate;
+        decltype(&FPDFBitmap_CreateEx) bitmapCreateEx;
+        decltype(&FPDFBitmap_FillRect) bitmapFillRect;
+        decltype(&FPDFBitmap_GetBuffer) bitmapGetBuffer;
+        decltype(&FPDFBitmap_GetWidth) bitmapGetWidth;
+        decltype(&FPDFBitmap_GetHeight) bitmapGetHeight;
+        decltype(&FPDFBitmap_GetStride) bitmapGetStride;
+        decltype(&FPDFBitmap_Destroy) bitmapDestroy;
+        decltype(&FPDF_RenderPageBitmap) renderPageBitmap;
         // Null where the library does not export them.
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;

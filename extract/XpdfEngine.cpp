@@ -2,8 +2,11 @@
 
 #include "extract/ConsoleLog.h"
 #include "extract/ConsoleTool.h"
+#include "extract/OcrText.h"
 #include "extract/PasswordError.h"
+#include "extract/PdftoppmRenderer.h"
 #include "extract/TextFileReader.h"
+#include "ocr/PageRecognizer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +17,9 @@
 #include <algorithm>
 
 namespace {
+
+// Pages are drawn for OCR at the resolution scanners and Tesseract are made for.
+constexpr int kOcrResolution = 300;
 
 // The modification time the text file gets before the tool runs. A tool that opens the file for writing
 // sets it to the present, an empty text included, so that a text file the tool never touched is told apart
@@ -120,6 +126,9 @@ QString XpdfEngine::convert(const QString& fileName)
         lines = readTextLines(output, TextDecoding::Encoding::Windows1252);
     }
 
+    if (m_recognizer)
+        readPagesWithoutText(fileName, lines);
+
     qsizetype length = 0;
     for (const QString& line : lines)
         length += line.size() + 2;
@@ -130,4 +139,29 @@ QString XpdfEngine::convert(const QString& fileName)
         text += QLatin1String("\r\n");
     }
     return text;
+}
+
+void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& lines)
+{
+    // pdftotext ends every page with a form feed, so the part after the last one is no page.
+    QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
+    QList<int> blankPages;
+    for (int i = 0; i + 1 < pages.size(); ++i)
+        if (isBlankPageText(pages[i]))
+            blankPages.append(i + 1);
+    if (blankPages.isEmpty())
+        return;
+    if (!m_recognizer->isEnabled()) {
+        m_recognizer->countSkippedPages(int(blankPages.size()));
+        return;
+    }
+    const QStringList read = m_recognizer->recognise(blankPages, [&](int page) {
+        return renderPageWithPdftoppm(m_toolFolder, m_dataFolder, fileName, page, kOcrResolution, password());
+    });
+    // A page's lines as pdftotext writes them: each line ends with a line break, and an empty line follows the
+    // last. A page where nothing was recognised stays empty.
+    for (int i = 0; i < blankPages.size(); ++i)
+        if (!read[i].isEmpty())
+            pages[blankPages[i] - 1] = read[i] + QStringLiteral("\n\n");
+    lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
 }

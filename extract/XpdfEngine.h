@@ -3,11 +3,14 @@
 #include "extract/TextEngine.h"
 
 class ConsoleLog;
+class PageRecognizer;
 
 // Converts a file with the Xpdf tool pdftotext, which writes the text to a file of the conversion's own in
 // the data folder, "temp-XXXXXX.txt" with six random characters. What the tool prints goes to the log. A file
 // the tool leaves no text for goes to the fallback engine, with the engine's password. The password reaches
-// the tool as its owner and user password and shows in the log as ***.
+// the tool as its owner and user password and shows in the log as ***. With a page recogniser, a page whose
+// text is empty or blank (pdftotext ends each page with a form feed) is rendered with pdftoppm and read by OCR
+// instead.
 class XpdfEngine : public TextEngine
 {
 public:
@@ -20,9 +23,15 @@ public:
     // in the end, after a failure too.
     QString convert(const QString& fileName) override;
 
+    // The recogniser for pages without text, or none; it must outlive the engine's conversions.
+    void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+
 private:
     QString fallbackConvert(const QString& fileName);
 
+    void readPagesWithoutText(const QString& fileName, QStringList& lines);
+
+    PageRecognizer* m_recognizer = nullptr;
     QString m_toolFolder;
     QString m_dataFolder;
     ConsoleLog& m_log;

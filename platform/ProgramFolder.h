@@ -23,6 +23,7 @@ public:
     QString xpdfFolder() const { return filePath(QStringLiteral("xpdf")); }
     QString licenseFile() const { return filePath(QStringLiteral("license.txt")); }
     QString pdfiumLibrary() const { return filePath(QStringLiteral("libpdfium.so")); }
+    QString ocrModule() const { return filePath(QStringLiteral("libquillory-ocr.so")); }
 
 private:
     QString m_executable;

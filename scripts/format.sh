@@ -3,7 +3,7 @@
 # formatted (make test runs the check).
 set -eu
 cd "$(dirname "$0")/.."
-files=$(find app bench cli core extract fuzz gui i18n online pdfium platform tests \
+files=$(find app bench cli core extract fuzz gui i18n ocr online pdfium platform tests \
     \( -name '*.cpp' -o -name '*.h' -o -name '*.c' -o -name '*.inl' \) \
     -not -path 'tests/fixtures/*' -not -path 'fuzz/corpus/*' | sort)
 if [ "${1:-}" = "--check" ]; then

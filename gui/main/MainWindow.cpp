@@ -14,6 +14,7 @@
 #include "gui/main/EditActions.h"
 #include "gui/main/FindBar.h"
 #include "gui/main/LateTranslation.h"
+#include "gui/main/OcrMenu.h"
 #include "gui/main/PasswordDialog.h"
 #include "gui/main/PlainTextConsoleLog.h"
 #include "gui/main/TextEditor.h"
@@ -69,9 +70,15 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
+    , m_pageRecognizer(context.programFolder.ocrModule())
     , m_pdfiumEngine(context.programFolder.pdfiumLibrary())
 {
     m_pdfiumEngine.setPageProgress([this](int page, int pages) { showPageProgress(page, pages); });
+    m_pdfiumEngine.setPageRecognizer(&m_pageRecognizer);
+    m_pageRecognizer.setProgress([this](int page, int pages) {
+        setStatusText(OcrMenu::progressText(page, pages));
+        m_statusPanel->repaint();
+    });
     initResources();
     setObjectName(QStringLiteral("mainWindow"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -257,6 +264,7 @@ void MainWindow::buildMenus()
     // Off by default: the text stays as the engine gives it.
     m_joinHyphensAction = addItem(settings, "joinHyphensAction", QStringLiteral("Join Words Split at Line Ends"));
     m_joinHyphensAction->setCheckable(true);
+    m_ocrMenu = new OcrMenu(settings, this);
     addSeparator(settings, "resetSeparator");
     m_resetAction = addItem(settings, "resetAction", QStringLiteral("Reset to Defaults..."));
 
@@ -321,6 +329,7 @@ void MainWindow::start()
         // The menus and buttons were captioned in English, before the settings named the language.
         translateCaptions(this);
         m_findBar->retranslate();
+        m_ocrMenu->restore(*m_settings);
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.loadLibrary();
@@ -449,7 +458,12 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     TextEngine& engine = engineForBatch();
     ++m_batchDepth;
     const ConversionOptions options{m_joinHyphensAction->isChecked()};
-    runGuarded(this, [&] { ::convertFiles(pdfFiles, engine, *m_editor, *this, options); });
+    m_ocrMenu->applyTo(m_pageRecognizer);
+    m_pageRecognizer.resetSkippedPages();
+    const bool converted = runGuarded(this, [&] { ::convertFiles(pdfFiles, engine, *m_editor, *this, options); });
+    // With OCR off, pages that are pictures give no text; the status bar says so and where to turn OCR on.
+    if (converted && !m_pageRecognizer.isEnabled() && m_pageRecognizer.skippedPages() > 0)
+        setStatusText(OcrMenu::skippedPagesText(m_pageRecognizer.skippedPages()));
     --m_batchDepth;
     if (m_batchDepth == 0)
         m_progressBar->setVisible(false);
@@ -461,9 +475,11 @@ TextEngine& MainWindow::engineForBatch()
 {
     if (m_pdfiumAction->isChecked())
         return m_pdfiumEngine;
-    if (!m_xpdfEngine)
+    if (!m_xpdfEngine) {
         m_xpdfEngine = std::make_unique<XpdfEngine>(m_context.programFolder.xpdfFolder(), m_dataFolder, *m_consoleLog,
                                                     m_pdfiumEngine);
+        m_xpdfEngine->setPageRecognizer(&m_pageRecognizer);
+    }
     m_consoleLog->clear();
     return *m_xpdfEngine;
 }

@@ -6,6 +6,7 @@
 #include "extract/PdfiumEngine.h"
 #include "extract/XpdfEngine.h"
 #include "gui/common/AppContext.h"
+#include "ocr/PageRecognizer.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 
 class EditActions;
 class FindBar;
+class OcrMenu;
 class PlainTextConsoleLog;
 class QAction;
 class QActionGroup;
@@ -137,6 +139,8 @@ private:
     QString m_dataFolder;
     std::unique_ptr<Settings> m_settings;
     WindowGeometryKeeper* m_geometryKeeper = nullptr;
+    PageRecognizer m_pageRecognizer;
+    OcrMenu* m_ocrMenu = nullptr;
     PdfiumEngine m_pdfiumEngine;
     std::unique_ptr<PlainTextConsoleLog> m_consoleLog;
     std::unique_ptr<XpdfEngine> m_xpdfEngine;

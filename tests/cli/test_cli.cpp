@@ -120,6 +120,72 @@ TEST(QuilloryExtractTest, VersionHelpAndUsage)
     }
 }
 
+// Pages without text are read by OCR unless --ocr off is given; a language without data is a usage error.
+TEST(QuilloryExtractTest, OcrOptions)
+{
+    const QString scanned = fixturePath("made/scanned-pages.pdf");
+    const QByteArray textLayer = "This page has a text layer";
+    const struct
+    {
+        const char* what;
+        QStringList arguments;
+        int status;
+        QByteArray outStart;
+        QByteArray err;
+    } cases[] = {
+        {"on by default", {scanned}, 0, "The quick brown fox", ""},
+        {"on, with the Xpdf engine",
+         {QStringLiteral("--engine"), QStringLiteral("xpdf"), scanned},
+         0,
+         "The quick brown fox",
+         ""},
+        {"two languages",
+         {QStringLiteral("--ocr-lang"), QStringLiteral("deu+eng"), scanned},
+         0,
+         "The quick brown fox",
+         ""},
+        {"off: the text layer alone", {QStringLiteral("--ocr"), QStringLiteral("off"), scanned}, 0, textLayer, ""},
+        {"off: no language needed",
+         {QStringLiteral("--ocr"), QStringLiteral("off"), QStringLiteral("--ocr-lang"), QStringLiteral("xx"), scanned},
+         0,
+         textLayer,
+         ""},
+        {"a language without data",
+         {QStringLiteral("--ocr-lang"), QStringLiteral("xx"), scanned},
+         2,
+         "",
+         "quillory-extract: OCR language \"xx\" is not installed\n"},
+        {"the second language without data",
+         {QStringLiteral("--ocr-lang"), QStringLiteral("eng+zz"), scanned},
+         2,
+         "",
+         "quillory-extract: OCR language \"zz\" is not installed\n"},
+        {"an empty language",
+         {QStringLiteral("--ocr-lang"), QString(), scanned},
+         2,
+         "",
+         "quillory-extract: OCR language \"\" is not installed\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = extract(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.what << run.err.constData();
+        EXPECT_TRUE(run.out.startsWith(c.outStart)) << c.what << run.out.constData();
+        EXPECT_EQ(run.err, c.err) << c.what;
+    }
+    // Off gives exactly the text layer; on adds the two pages read before and after it.
+    EXPECT_EQ(extract({QStringLiteral("--ocr"), QStringLiteral("off"), scanned}).out, textLayer + "\r\r");
+    const QByteArray read = extract({scanned}).out;
+    EXPECT_TRUE(read.contains("\r\n\r\n" + textLayer + "\r\n\r\n")) << read.constData();
+    EXPECT_TRUE(read.contains("recognition engine")) << read.constData();
+
+    for (const QStringList& arguments : {QStringList{QStringLiteral("--ocr"), QStringLiteral("maybe"), scanned},
+                                         QStringList{scanned, QStringLiteral("--ocr-lang")}}) {
+        const Outcome run = extract(arguments);
+        EXPECT_EQ(run.status, 2) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(run.err.startsWith("quillory-extract: --ocr")) << run.err.constData();
+    }
+}
+
 // Runs with the Xpdf engine at the same time, as a batch under "xargs -P" starts them, share the data folder
 // (the program folder, which the build makes the user's own, or else the per-user folder, here in a folder of
 // the test's); each prints the text of its own file, and no text file of the tool stays behind.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The PDFium engine over every file of the shared PDF corpus, against the real PDFium.
 
-For each PDF listed in MANIFEST.tsv or a further MANIFEST-*.tsv: quillory-extract --engine pdfium; a file the real PDFium refuses must fail with the message
+For each PDF listed in MANIFEST.tsv or a further MANIFEST-*.tsv: quillory-extract --engine pdfium --ocr off; a file the real PDFium refuses must fail with the message
 of the same error code, every other file must convert. Left-to-right text must agree with the real
 PDFium's (tools/agree.py: word F1 >= 0.97, line ratio within 0.85-1.2 when the text has several lines);
 right-to-left text must reach the share of known words in RTL.tsv (tools/rtl_words.py). Files listed in
@@ -69,7 +69,9 @@ def main():
             oracle_path = pdf[:-4] + ".pdfium.json"
             oracle = json.load(open(oracle_path, encoding="utf-8"))
             out = os.path.join(tmp, "out.txt")
-            run = subprocess.run([extract, "--engine", "pdfium", pdf], capture_output=True, timeout=120)
+            # The real PDFium's record has no OCR, so pages without text stay empty here too.
+            run = subprocess.run([extract, "--engine", "pdfium", "--ocr", "off", pdf], capture_output=True,
+                                 timeout=120)
             run.stderr = run.stderr.decode("utf-8", "replace")
             if run.returncode == 0:
                 with open(out, "wb") as f:

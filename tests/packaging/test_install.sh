@@ -32,6 +32,7 @@ programs="quillory"
     echo lib/quillory/Languages
     for f in "$source"/resources/Languages/*; do echo "lib/quillory/Languages/$(basename "$f")"; done
     echo lib/quillory/libpdfium.so
+    echo lib/quillory/libquillory-ocr.so
     echo lib/quillory/license.txt
     echo lib/quillory/xpdf
     for p in $programs; do

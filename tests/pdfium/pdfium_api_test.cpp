@@ -33,6 +33,17 @@ struct Api
     decltype(&FPDFText_ClosePage) textClosePage;
     decltype(&FPDFText_CountChars) countChars;
     decltype(&FPDFText_GetText) getText;
+    decltype(&FPDF_GetPageWidthF) pageWidth;
+    decltype(&FPDF_GetPageHeightF) pageHeight;
+    decltype(&FPDFBitmap_Create) bitmapCreate;
+    decltype(&FPDFBitmap_CreateEx) bitmapCreateEx;
+    decltype(&FPDFBitmap_FillRect) bitmapFillRect;
+    decltype(&FPDFBitmap_GetBuffer) bitmapBuffer;
+    decltype(&FPDFBitmap_GetWidth) bitmapWidth;
+    decltype(&FPDFBitmap_GetHeight) bitmapHeight;
+    decltype(&FPDFBitmap_GetStride) bitmapStride;
+    decltype(&FPDFBitmap_Destroy) bitmapDestroy;
+    decltype(&FPDF_RenderPageBitmap) renderPageBitmap;
 };
 
 template <typename F> void resolve(void* library, const char* name, F& function)
@@ -60,6 +71,17 @@ const Api& api()
         resolve(library, "FPDFText_ClosePage", a.textClosePage);
         resolve(library, "FPDFText_CountChars", a.countChars);
         resolve(library, "FPDFText_GetText", a.getText);
+        resolve(library, "FPDF_GetPageWidthF", a.pageWidth);
+        resolve(library, "FPDF_GetPageHeightF", a.pageHeight);
+        resolve(library, "FPDFBitmap_Create", a.bitmapCreate);
+        resolve(library, "FPDFBitmap_CreateEx", a.bitmapCreateEx);
+        resolve(library, "FPDFBitmap_FillRect", a.bitmapFillRect);
+        resolve(library, "FPDFBitmap_GetBuffer", a.bitmapBuffer);
+        resolve(library, "FPDFBitmap_GetWidth", a.bitmapWidth);
+        resolve(library, "FPDFBitmap_GetHeight", a.bitmapHeight);
+        resolve(library, "FPDFBitmap_GetStride", a.bitmapStride);
+        resolve(library, "FPDFBitmap_Destroy", a.bitmapDestroy);
+        resolve(library, "FPDF_RenderPageBitmap", a.renderPageBitmap);
         if (a.initLibrary)
             a.initLibrary();
         return a;
@@ -264,6 +286,138 @@ TEST(PdfiumText, GetTextCountsUnitsWithTheTerminatingNul)
     }
     EXPECT_EQ(api().getText(textPage, 0, 5, nullptr), 0);
     api().textClosePage(textPage);
+    api().closePage(page);
+}
+
+// A one-page PDF of 200 by 100 points with the given content stream.
+std::string pdfWithPage(const std::string& content)
+{
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < std::size(objects); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+// The bytes of a pixel, its format's bytes per pixel long.
+std::vector<unsigned char> pixelAt(FPDF_BITMAP bitmap, int x, int y, int bytesPerPixel)
+{
+    const auto* row = static_cast<const unsigned char*>(api().bitmapBuffer(bitmap)) + y * api().bitmapStride(bitmap);
+    return std::vector<unsigned char>(row + x * bytesPerPixel, row + (x + 1) * bytesPerPixel);
+}
+
+using Bytes = std::vector<unsigned char>;
+
+TEST(PdfiumRender, DrawsThePageOverTheBitmapInEachFormatAndTurn)
+{
+    // The left half black, a red square in the top right corner; the rest of the page is not painted.
+    Document doc(pdfWithPage("0 0 0 rg 0 0 100 100 re f 1 0 0 rg 150 50 50 50 re f"));
+    FPDF_PAGE page = api().loadPage(doc.handle(), 0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(api().pageWidth(page), 200.0f);
+    EXPECT_EQ(api().pageHeight(page), 100.0f);
+
+    const Bytes black4{0, 0, 0, 255}, red4{0, 0, 255, 255}, blue4{255, 0, 0, 255};
+    struct Case
+    {
+        const char* what;
+        int format;
+        int bytesPerPixel;
+        int rotate;
+        int flags;
+        // Pixels inside the black half, the red square and the unpainted part.
+        int blackX, blackY, redX, redY, blankX, blankY;
+        Bytes black, red, blank;
+    } cases[] = {
+        {"BGRx", FPDFBitmap_BGRx, 4, 0, 0, 50, 50, 175, 25, 175, 75, black4, red4, blue4},
+        {"BGRA", FPDFBitmap_BGRA, 4, 0, 0, 50, 50, 175, 25, 175, 75, black4, red4, blue4},
+        {"BGR", FPDFBitmap_BGR, 3, 0, 0, 50, 50, 175, 25, 175, 75, {0, 0, 0}, {0, 0, 255}, {255, 0, 0}},
+        // The page's colours in RGB order; the bitmap's own blue stays as it was filled.
+        {"RGB order",
+         FPDFBitmap_BGRx,
+         4,
+         0,
+         FPDF_REVERSE_BYTE_ORDER,
+         50,
+         50,
+         175,
+         25,
+         175,
+         75,
+         black4,
+         {255, 0, 0, 255},
+         blue4},
+        {"gray", FPDFBitmap_Gray, 1, 0, 0, 50, 50, 175, 25, 175, 75, {0}, {76}, {29}},
+        // Only what the page draws turns gray; the bitmap's own colour stays.
+        {"grayscale flag",
+         FPDFBitmap_BGRx,
+         4,
+         0,
+         FPDF_GRAYSCALE,
+         50,
+         50,
+         175,
+         25,
+         175,
+         75,
+         black4,
+         {76, 76, 76, 255},
+         blue4},
+        // A quarter turn clockwise: the top edge goes to the right, the left half to the top.
+        {"turned", FPDFBitmap_BGRx, 4, 1, 0, 50, 50, 75, 175, 25, 175, black4, red4, blue4},
+    };
+    for (const Case& c : cases) {
+        const int width = c.rotate % 2 ? 100 : 200, height = c.rotate % 2 ? 200 : 100;
+        FPDF_BITMAP bitmap = api().bitmapCreateEx(width, height, c.format, nullptr, 0);
+        ASSERT_NE(bitmap, nullptr) << c.what;
+        EXPECT_EQ(api().bitmapWidth(bitmap), width);
+        EXPECT_EQ(api().bitmapHeight(bitmap), height);
+        EXPECT_GE(api().bitmapStride(bitmap), width * c.bytesPerPixel);
+        EXPECT_TRUE(api().bitmapFillRect(bitmap, 0, 0, width, height, 0xFF0000FF));
+        api().renderPageBitmap(bitmap, page, 0, 0, width, height, c.rotate, c.flags);
+        const Bytes black = pixelAt(bitmap, c.blackX, c.blackY, c.bytesPerPixel);
+        const Bytes red = pixelAt(bitmap, c.redX, c.redY, c.bytesPerPixel);
+        const Bytes blank = pixelAt(bitmap, c.blankX, c.blankY, c.bytesPerPixel);
+        EXPECT_EQ(black, c.black) << c.what;
+        EXPECT_EQ(red.size(), c.red.size()) << c.what;
+        // Gray levels may differ by rounding; colours are exact.
+        for (size_t i = 0; i < red.size() && i < c.red.size(); ++i) {
+            EXPECT_NEAR(red[i], c.red[i], 2) << c.what << " red byte " << i;
+            EXPECT_NEAR(blank[i], c.blank[i], 2) << c.what << " blank byte " << i;
+        }
+        api().bitmapDestroy(bitmap);
+    }
+
+    // A bitmap over the caller's buffer: FPDFBitmap_Create's BGRx, and a part of the page drawn twice as large
+    // at an offset, so that only the black half fills the bitmap.
+    std::vector<unsigned char> buffer(64 * 4 * 32, 0xBD);
+    FPDF_BITMAP own = api().bitmapCreateEx(64, 32, FPDFBitmap_BGRx, buffer.data(), 64 * 4);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(api().bitmapBuffer(own), buffer.data());
+    EXPECT_TRUE(api().bitmapFillRect(own, 0, 0, 64, 32, 0xFFFFFFFF));
+    api().renderPageBitmap(own, page, -10, -10, 400, 200, 0, 0);
+    EXPECT_EQ(pixelAt(own, 63, 31, 4), black4);
+    api().bitmapDestroy(own);
+
+    FPDF_BITMAP created = api().bitmapCreate(3, 2, 0);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(api().bitmapStride(created), 12);
+    api().bitmapDestroy(created);
     api().closePage(page);
 }
 

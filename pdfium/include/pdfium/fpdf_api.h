@@ -26,6 +26,7 @@ extern "C" {
 typedef struct fpdf_document_t__ *FPDF_DOCUMENT;
 typedef struct fpdf_page_t__ *FPDF_PAGE;
 typedef struct fpdf_textpage_t__ *FPDF_TEXTPAGE;
+typedef struct fpdf_bitmap_t__ *FPDF_BITMAP;
 
 typedef int FPDF_BOOL;
 typedef unsigned long FPDF_DWORD;
@@ -89,6 +90,53 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFText_CountChars(FPDF_TEXTPAGE text_page);
    the NUL included, or 0 when the arguments are refused. */
 FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetText(FPDF_TEXTPAGE text_page, int start_index, int count,
                                                unsigned short *result);
+
+/* The size of the page in points (1/72 inch), its rotation applied. */
+FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageWidthF(FPDF_PAGE page);
+FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageHeightF(FPDF_PAGE page);
+
+/* The pixel formats of a bitmap: 8-bit gray, 24-bit BGR, 32-bit BGR with an unused fourth byte, and
+   32-bit BGR with alpha (not premultiplied). */
+#define FPDFBitmap_Unknown 0
+#define FPDFBitmap_Gray 1
+#define FPDFBitmap_BGR 2
+#define FPDFBitmap_BGRx 3
+#define FPDFBitmap_BGRA 4
+
+/* The flags of FPDF_RenderPageBitmap. */
+#define FPDF_ANNOT 0x01
+#define FPDF_LCD_TEXT 0x02
+#define FPDF_NO_NATIVETEXT 0x04
+#define FPDF_GRAYSCALE 0x08
+#define FPDF_DEBUG_INFO 0x80
+#define FPDF_NO_CATCH 0x100
+#define FPDF_RENDER_LIMITEDIMAGECACHE 0x200
+#define FPDF_RENDER_FORCEHALFTONE 0x400
+#define FPDF_PRINTING 0x800
+#define FPDF_RENDER_NO_SMOOTHTEXT 0x1000
+#define FPDF_RENDER_NO_SMOOTHIMAGE 0x2000
+#define FPDF_RENDER_NO_SMOOTHPATH 0x4000
+#define FPDF_REVERSE_BYTE_ORDER 0x10
+#define FPDF_CONVERT_FILL_TO_STROKE 0x20
+
+/* A BGRA bitmap when `alpha` is not 0, otherwise BGRx; NULL when memory runs out. */
+FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_Create(int width, int height, int alpha);
+/* A bitmap of one of the FPDFBitmap_* formats. With `first_scan` the bitmap uses the caller's buffer of
+   rows `stride` bytes apart, which must outlive it; without it the library allocates the rows. */
+FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_CreateEx(int width, int height, int format, void *first_scan,
+                                                          int stride);
+/* Fills a rectangle with `color`, 0xAARRGGBB. Returns 0 for a null bitmap. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int top, int width, int height,
+                                                        FPDF_DWORD color);
+FPDF_EXPORT void *FPDF_CALLCONV FPDFBitmap_GetBuffer(FPDF_BITMAP bitmap);
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetWidth(FPDF_BITMAP bitmap);
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetHeight(FPDF_BITMAP bitmap);
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetStride(FPDF_BITMAP bitmap);
+FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap);
+/* Draws the page over the bitmap's contents, scaled to size_x by size_y pixels at (start_x, start_y) and
+   turned clockwise by `rotate` quarter turns (0 to 3). */
+FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,
+                                                     int size_x, int size_y, int rotate, int flags);
 
 #ifdef __cplusplus
 }

@@ -101,6 +101,7 @@ private slots:
     void settingsAreRestored();
     void maximisingKeepsTheNormalSize();
     void choicesAreWritten();
+    void scannedPagesAreReadUnlessOcrIsOff();
     void aSettingsFileThatCannotBeReadIsLeftAlone_data();
     void aSettingsFileThatCannotBeReadIsLeftAlone();
     void resetToDefaultsAsksThenRestarts();
@@ -142,6 +143,7 @@ void TestMainWindow::initTestCase()
 {
     QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), m_programFolder.filePath(QStringLiteral("quillory"))));
     QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), m_programFolder.filePath(QStringLiteral("libpdfium.so"))));
+    QVERIFY(QFile::link(QStringLiteral(OCR_MODULE), m_programFolder.filePath(QStringLiteral("libquillory-ocr.so"))));
 }
 
 void TestMainWindow::init()
@@ -262,9 +264,22 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
          {{"engineMenu", "Engine", "", "", true},
           {"wordWrapAction", "Word Wrap", "", "x", true},
           {"joinHyphensAction", "Join Words Split at Line Ends", "", "-", true},
+          {"ocrAction", "Read Scanned Pages (OCR)", "", "x", true},
+          {"ocrLanguageMenu", "OCR Language", "", "", true},
           {"resetSeparator", "", "", "", true},
           {"resetAction", "Reset to Defaults...", "", "", true}}},
         {"Engine", {{"pdfiumAction", "PDFium", "", "-", true}, {"xpdfAction", "Xpdf", "", "x", true}}},
+        // The installed languages by their own names, English marked for an English interface.
+        {"OCR Language",
+         {{"ocrLanguage_ara", "العربية", "", "-", true},
+          {"ocrLanguage_deu", "Deutsch", "", "-", true},
+          {"ocrLanguage_eng", "English", "", "x", true},
+          {"ocrLanguage_fas", "فارسی", "", "-", true},
+          {"ocrLanguage_fra", "Français", "", "-", true},
+          {"ocrLanguage_ita", "Italiano", "", "-", true},
+          {"ocrLanguage_por", "Português", "", "-", true},
+          {"ocrLanguage_spa", "Español", "", "-", true},
+          {"ocrLanguage_tur", "Türkçe", "", "-", true}}},
         {"Help",
          {{"onlineHelpAction", "Online Help", "F1", "", true},
           {"onlineHelpSeparator", "", "", "", true},
@@ -879,6 +894,44 @@ void TestMainWindow::choicesAreWritten()
     window->m_joinHyphensAction->trigger();
     QCOMPARE(readAll(settingsPath()),
              QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\nJoinHyphens=0\r\n\r\n"));
+    // OCR is on until turned off; the language chosen is stored by its code.
+    QAction* ocr = window->findChild<QAction*>(QStringLiteral("ocrAction"));
+    QAction* german = window->findChild<QAction*>(QStringLiteral("ocrLanguage_deu"));
+    QVERIFY(ocr && german);
+    ocr->trigger();
+    german->trigger();
+    QCOMPARE(readAll(settingsPath()),
+             QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\nJoinHyphens=0\r\n"
+                        "OCR=0\r\nOCRLanguage=deu\r\n\r\n"));
+    ocr->trigger();
+    QVERIFY(readAll(settingsPath()).contains("OCR=1\r\n"));
+    // A new window takes the choices from the file.
+    window.reset();
+    writeSettings("[Settings]\nOCR=0\nOCRLanguage=fra\n");
+    auto restored = makeWindow();
+    QVERIFY(!restored->findChild<QAction*>(QStringLiteral("ocrAction"))->isChecked());
+    QVERIFY(restored->findChild<QAction*>(QStringLiteral("ocrLanguage_fra"))->isChecked());
+}
+
+void TestMainWindow::scannedPagesAreReadUnlessOcrIsOff()
+{
+    auto window = makeWindow();
+    const QString scanned = fixturePath("made/scanned-pages.pdf");
+    for (QAction* engine : {window->m_pdfiumAction, window->m_xpdfAction}) {
+        engine->trigger();
+        window->convertFiles({scanned});
+        QVERIFY2(window->m_editor->text().contains(QStringLiteral("by the recognition engine")),
+                 qPrintable(window->m_editor->text()));
+        QVERIFY(window->m_editor->text().contains(QStringLiteral("This page has a text layer")));
+        m_answer = QMessageBox::Discard;
+        window->m_clearAction->trigger();
+    }
+    // Off: the text layer alone, and the status bar tells how many pages had no text and where OCR is.
+    window->findChild<QAction*>(QStringLiteral("ocrAction"))->trigger();
+    window->convertFiles({scanned});
+    QCOMPARE(window->m_editor->text().trimmed(), QStringLiteral("This page has a text layer"));
+    QCOMPARE(window->statusText(),
+             QStringLiteral("Pages without text: 2. Turn on Settings > Read Scanned Pages (OCR) to read them."));
 }
 
 void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone_data()
@@ -1140,6 +1193,10 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     QTimer::singleShot(0, [&] { status = window->statusText(); });
     window->convertFiles({hello});
     QCOMPARE(status, hello + QStringLiteral(" wird geladen..."));
+    // OCR reads German by default, with English beside it.
+    QCOMPARE(window->findChild<QAction*>(QStringLiteral("ocrAction"))->text(),
+             QStringLiteral("Gescannte Seiten lesen (OCR)"));
+    QVERIFY(window->findChild<QAction*>(QStringLiteral("ocrLanguage_deu"))->isChecked());
     // Back to English for whatever runs next.
     loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""OCR of a scanned document: the program's OCR beside ocrmypdf and beside Tesseract alone.
+
+Pages 5-24 of R's "An Introduction to R" (Debian r-doc-pdf) are rendered at 300 dpi in gray with pdftoppm and
+put back together as an image-only PDF with img2pdf, as a scanner would deliver them. Each contender reads that
+file: quillory-extract with each engine, `ocrmypdf --force-ocr -j <cores> --sidecar`, and the tesseract command
+on the page pictures (one process for all pages, with its own threads). For each: wall time, peak memory (the
+largest resident set of the command or of any process it waited for) and word F1 against the original PDF's text
+layer (pdftotext of the same pages; words are what remains between white space after NFKC normalisation,
+compared as multisets). Exits 0 with a message when the packages are absent.
+
+usage: ocr_pages.py [BUILD_DIR]      BUILD_DIR defaults to <repository>/build
+"""
+import collections
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unicodedata
+
+PDF = "/usr/share/R/doc/manual/R-intro.pdf"
+FIRST, LAST = 5, 24
+
+
+def words(text):
+    return collections.Counter(unicodedata.normalize("NFKC", text).split())
+
+
+def f1(found, truth):
+    matches = sum((found & truth).values())
+    if not matches:
+        return 0.0
+    precision = matches / sum(found.values())
+    recall = matches / sum(truth.values())
+    return 2 * precision * recall / (precision + recall)
+
+
+def timed(command, stdout=None):
+    """Runs the command; returns its wall time in seconds and its peak resident set in MiB."""
+    with tempfile.NamedTemporaryFile("r") as report:
+        subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command, check=True,
+                       stdout=stdout, stderr=subprocess.DEVNULL)
+        seconds, kib = report.read().split()[-2:]
+    return float(seconds), int(kib) / 1024
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build"))
+    extract = os.path.join(build, "bin", "quillory-extract")
+    needed = [PDF] + [shutil.which(tool) or tool for tool in ("pdftoppm", "img2pdf", "ocrmypdf", "tesseract")]
+    missing = [path for path in needed if not os.path.exists(path)]
+    if missing:
+        print("== OCR: skipped, missing " + ", ".join(missing) + " (bench/packages.txt)")
+        return
+    cores = os.cpu_count() or 1
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run(["pdftoppm", "-r", "300", "-gray", "-png", "-f", str(FIRST), "-l", str(LAST), PDF,
+                        os.path.join(tmp, "page")], check=True)
+        pages = sorted(os.path.join(tmp, name) for name in os.listdir(tmp) if name.endswith(".png"))
+        scan = os.path.join(tmp, "scan.pdf")
+        subprocess.run(["img2pdf", "-o", scan] + pages, check=True)
+        truth = words(subprocess.run(["pdftotext", "-enc", "UTF-8", "-f", str(FIRST), "-l", str(LAST), PDF, "-"],
+                                     check=True, capture_output=True, text=True).stdout)
+        # The scan has no text layer at all: without OCR nothing comes out.
+        alone = subprocess.run([extract, "--ocr", "off", scan], capture_output=True, text=True).stdout
+        print(f"== OCR of {len(pages)} scanned pages (R-intro pages {FIRST}-{LAST}, 300 dpi gray), {cores} cores; "
+              f"without OCR: {sum(words(alone).values())} words", flush=True)
+
+        def report(name, seconds, mib, text):
+            # ocrmypdf runs first, so that every later line compares with it as soon as it is measured.
+            reference.setdefault("seconds", seconds)
+            print(f"{name:16s} {seconds:7.1f} s  {seconds / reference['seconds']:5.2f} x ocrmypdf  {mib:7.1f} MiB "
+                  f"peak  word F1 {f1(words(text), truth):.3f}", flush=True)
+
+        reference = {}
+        out = os.path.join(tmp, "out.txt")
+        for name, command in (
+            ("ocrmypdf", ["ocrmypdf", "-q", "--force-ocr", "-j", str(cores), "--sidecar", out, scan,
+                          os.path.join(tmp, "ocrmypdf.pdf")]),
+            ("quillory pdfium", [extract, "--engine", "pdfium", "--output", out, scan]),
+            ("quillory xpdf", [extract, "--engine", "xpdf", "--output", out, scan]),
+        ):
+            seconds, mib = timed(command)
+            with open(out, encoding="utf-8-sig", errors="replace") as f:
+                report(name, seconds, mib, f.read())
+        listing = os.path.join(tmp, "pages.txt")
+        with open(listing, "w") as f:
+            f.write("\n".join(pages) + "\n")
+        with open(out, "w") as f:
+            seconds, mib = timed(["tesseract", listing, "-", "-l", "eng"], stdout=f)
+        with open(out, encoding="utf-8", errors="replace") as f:
+            report("tesseract alone", seconds, mib, f.read())
+        print("goals: quillory at most 0.6 x ocrmypdf's time, word F1 at least 0.97")
+
+
+main()

@@ -1,0 +1,108 @@
+#include "gui/main/OcrMenu.h"
+
+#include "core/Settings.h"
+#include "gui/common/ErrorBox.h"
+#include "i18n/Translation.h"
+#include "ocr/OcrLanguages.h"
+#include "ocr/PageRecognizer.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+namespace {
+
+// The OCR language of each shipped interface language, by the name of its language file.
+QString ocrLanguageOfInterface(const QString& languageName)
+{
+    static const QHash<QString, QString> codes{
+        {QStringLiteral("French"), QStringLiteral("fra")},  {QStringLiteral("German"), QStringLiteral("deu")},
+        {QStringLiteral("Italian"), QStringLiteral("ita")}, {QStringLiteral("PortugueseBrazil"), QStringLiteral("por")},
+        {QStringLiteral("Spanish"), QStringLiteral("spa")}, {QStringLiteral("Turkish"), QStringLiteral("tur")},
+        {QStringLiteral("Arabic"), QStringLiteral("ara")},  {QStringLiteral("Persian"), QStringLiteral("fas")},
+    };
+    return codes.value(languageName, QStringLiteral("eng"));
+}
+
+} // namespace
+
+OcrMenu::OcrMenu(QMenu* menu, QObject* parent)
+    : QObject(parent)
+    , m_languageGroup(new QActionGroup(this))
+{
+    // On until the settings say otherwise.
+    m_readAction = menu->addAction(QStringLiteral("Read Scanned Pages (OCR)"));
+    m_readAction->setObjectName(QStringLiteral("ocrAction"));
+    m_readAction->setCheckable(true);
+    m_readAction->setChecked(true);
+    m_languageMenu = menu->addMenu(QStringLiteral("OCR Language"));
+    m_languageMenu->setObjectName(QStringLiteral("ocrLanguageMenu"));
+    m_languageMenu->menuAction()->setObjectName(QStringLiteral("ocrLanguageMenu"));
+    m_languageGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+
+    connect(m_readAction, &QAction::triggered, this, [this](bool checked) {
+        runGuarded(qobject_cast<QWidget*>(this->parent()), [&] {
+            if (m_settings)
+                m_settings->saveReadScannedPages(checked);
+        });
+    });
+    connect(m_languageGroup, &QActionGroup::triggered, this, &OcrMenu::choose);
+}
+
+void OcrMenu::restore(Settings& settings)
+{
+    m_settings = &settings;
+    m_readAction->setText(translate(QStringLiteral("Read Scanned Pages (OCR)")));
+    m_languageMenu->setTitle(translate(QStringLiteral("OCR Language")));
+    m_readAction->setChecked(settings.readsScannedPages());
+
+    const QStringList installed = installedOcrLanguages();
+    QString chosen = settings.ocrLanguage();
+    if (chosen.isEmpty() || !installed.contains(chosen)) {
+        chosen = ocrLanguageOfInterface(languageName());
+        if (!installed.contains(chosen))
+            chosen = QStringLiteral("eng");
+    }
+    m_languageMenu->clear();
+    for (const QString& code : installed) {
+        QAction* action = m_languageMenu->addAction(ocrLanguageName(code));
+        action->setObjectName(QStringLiteral("ocrLanguage_") + code);
+        action->setData(code);
+        action->setCheckable(true);
+        action->setChecked(code == chosen);
+        m_languageGroup->addAction(action);
+    }
+    m_languageMenu->setEnabled(!installed.isEmpty());
+}
+
+void OcrMenu::choose(QAction* action)
+{
+    runGuarded(qobject_cast<QWidget*>(this->parent()), [&] {
+        if (m_settings)
+            m_settings->saveOcrLanguage(action->data().toString());
+    });
+}
+
+QString OcrMenu::chosenLanguage() const
+{
+    const QAction* action = m_languageGroup->checkedAction();
+    return action ? action->data().toString() : QStringLiteral("eng");
+}
+
+void OcrMenu::applyTo(PageRecognizer& recognizer) const
+{
+    recognizer.setEnabled(m_readAction->isChecked());
+    recognizer.setLanguages(ocrLanguagesFor(chosenLanguage()));
+}
+
+QString OcrMenu::progressText(int page, int pages)
+{
+    return translate(QStringLiteral("OCR page %1 of %2")).arg(page).arg(pages);
+}
+
+QString OcrMenu::skippedPagesText(int pages)
+{
+    return translate(
+               QStringLiteral("Pages without text: %1. Turn on Settings > Read Scanned Pages (OCR) to read them."))
+        .arg(pages);
+}

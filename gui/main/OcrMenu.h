@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class PageRecognizer;
+class QAction;
+class QActionGroup;
+class QMenu;
+class Settings;
+
+// The OCR items of the Settings menu: "Read Scanned Pages (OCR)", a check item, and the "OCR Language" submenu
+// with the installed languages by their names, one of them marked. Each choice is written to the settings at
+// once and applies from the next batch on.
+class OcrMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Adds the items to the end of `menu`.
+    OcrMenu(QMenu* menu, QObject* parent);
+
+    // Takes the choices from the settings and the captions from the loaded language; the default language
+    // follows the interface language where its data is installed, English otherwise.
+    void restore(Settings& settings);
+    // Makes the recogniser read the way the menu says: on or off, the chosen language followed by English.
+    void applyTo(PageRecognizer& recognizer) const;
+    QString chosenLanguage() const;
+
+    // "OCR page 3 of 7", in the interface language.
+    static QString progressText(int page, int pages);
+    // The status text after a batch with OCR off that met pages without text.
+    static QString skippedPagesText(int pages);
+
+private:
+    void choose(QAction* action);
+
+    QMenu* m_languageMenu;
+    QAction* m_readAction;
+    QActionGroup* m_languageGroup;
+    Settings* m_settings = nullptr;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Tesseract's language data: a file "<code>.traineddata" per language, the code being ISO 639-2 ("deu"), with a
+// suffix for a script or variant ("chi_sim").
+
+// The folder with the language data: the one TESSDATA_PREFIX names (or its "tessdata" folder) when it holds
+// any, otherwise the first of the usual places that does; empty when none does.
+QString ocrDataFolder();
+
+// The codes of the languages in the data folder, sorted; Tesseract's helper data (orientation, equations) is
+// no language and is left out.
+QStringList installedOcrLanguages();
+
+// The language's own name for itself ("Deutsch"), as the OCR language menu shows it; the code when the name is
+// not known.
+QString ocrLanguageName(const QString& code);
+
+// The languages OCR reads for the chosen one: it, then English, which most documents contain somewhere
+// ("deu+eng"); English alone for English.
+QString ocrLanguagesFor(const QString& code);
+
+// The first language of a "+"-joined list whose data is not installed (an empty name included); nothing when
+// all are.
+std::optional<QString> missingOcrLanguage(const QString& languages);

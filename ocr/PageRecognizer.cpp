@@ -1,0 +1,230 @@
+#include "ocr/PageRecognizer.h"
+
+#include "ocr/OcrCancelled.h"
+#include "ocr/OcrLanguages.h"
+#include "ocr/OcrLibrary.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+struct PageRecognizer::Reader
+{
+    Reader(const QuilloryOcrModule& module, QuilloryOcrReader* handle)
+        : module(module)
+        , handle(handle)
+    {
+    }
+    ~Reader() { module.destroy(handle); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    const QuilloryOcrModule& module;
+    QuilloryOcrReader* handle;
+};
+
+namespace {
+
+struct Job
+{
+    int index = 0;
+    GrayImage image;
+};
+
+// What the caller's thread and the recognition threads share, under the mutex.
+struct Pipeline
+{
+    std::mutex mutex;
+    std::condition_variable jobAdded;
+    std::condition_variable jobFinished;
+    std::deque<Job> queue;
+    std::vector<std::optional<QString>> results;
+    int finished = 0;
+    int failedIndex = -1;
+    bool stop = false;
+    // Read by Tesseract's cancel check, which must not wait for the mutex.
+    std::atomic_bool stopNow{false};
+    const std::atomic_bool* cancelFlag = nullptr;
+};
+
+int isStopped(void* data)
+{
+    const auto* pipeline = static_cast<const Pipeline*>(data);
+    return pipeline->stopNow.load() || (pipeline->cancelFlag && pipeline->cancelFlag->load());
+}
+
+void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, QuilloryOcrReader* reader)
+{
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(pipeline.mutex);
+            pipeline.jobAdded.wait(lock, [&] { return pipeline.stop || !pipeline.queue.empty(); });
+            if (pipeline.stop)
+                return;
+            job = std::move(pipeline.queue.front());
+            pipeline.queue.pop_front();
+        }
+        int status = kQuilloryOcrFailed;
+        char* text = module.recognise(reader, job.image.pixels.data(), job.image.width, job.image.height,
+                                      job.image.width, job.image.resolution, &isStopped, &pipeline, &status);
+        QString result;
+        if (text) {
+            result = QString::fromUtf8(text);
+            module.freeText(text);
+        }
+        // The picture goes before the page counts as finished, so that the caller never holds more pictures
+        // than it allows for.
+        job.image = GrayImage();
+        {
+            const std::lock_guard<std::mutex> lock(pipeline.mutex);
+            if (status == kQuilloryOcrDone)
+                pipeline.results[size_t(job.index)] = result;
+            else if (status == kQuilloryOcrFailed && pipeline.failedIndex < 0)
+                pipeline.failedIndex = job.index;
+            ++pipeline.finished;
+        }
+        pipeline.jobFinished.notify_all();
+    }
+}
+
+// Tesseract ends lines with "\n" and paragraphs with an empty line, and puts a form feed after the page.
+QString pageText(QString text)
+{
+    text.remove(QLatin1Char('\f'));
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+PageRecognizer::PageRecognizer(QString modulePath)
+    : m_modulePath(std::move(modulePath))
+    , m_threadCount(std::max(1, QThread::idealThreadCount()))
+{
+}
+
+PageRecognizer::~PageRecognizer() = default;
+
+void PageRecognizer::setLanguages(const QString& languages)
+{
+    m_languages = languages;
+}
+
+void PageRecognizer::setThreadCount(int count)
+{
+    m_threadCount = std::max(1, count);
+}
+
+void PageRecognizer::prepareReaders(int count)
+{
+    if (const std::optional<QString> missing = missingOcrLanguage(m_languages))
+        throw Exception(QStringLiteral("OCR language \"%1\" is not installed").arg(*missing));
+    if (!m_module)
+        m_module = &loadOcrModule(m_modulePath);
+    if (m_readerLanguages != m_languages) {
+        m_readers.clear();
+        m_readerLanguages = m_languages;
+    }
+    const QByteArray folder = QFile::encodeName(ocrDataFolder());
+    const QByteArray languages = m_languages.toUtf8();
+    while (m_readers.size() < size_t(count)) {
+        QuilloryOcrReader* handle = m_module->create(folder.constData(), languages.constData());
+        if (!handle)
+            throw Exception(QStringLiteral("Cannot load the OCR language data \"%1\" from \"%2\"")
+                                .arg(m_languages, ocrDataFolder()));
+        m_readers.push_back(std::make_unique<Reader>(*m_module, handle));
+    }
+}
+
+QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& render)
+{
+    const int total = int(pages.size());
+    if (total == 0)
+        return {};
+    const int threadCount = std::min(m_threadCount, total);
+    prepareReaders(threadCount);
+
+    Pipeline pipeline;
+    pipeline.results.resize(size_t(total));
+    pipeline.cancelFlag = m_cancelFlag;
+    std::vector<std::thread> threads;
+    // However the reading ends, the threads are stopped and joined before the pipeline goes.
+    struct Joiner
+    {
+        Pipeline& pipeline;
+        std::vector<std::thread>& threads;
+        ~Joiner()
+        {
+            {
+                const std::lock_guard<std::mutex> lock(pipeline.mutex);
+                pipeline.stop = true;
+            }
+            pipeline.stopNow = true;
+            pipeline.jobAdded.notify_all();
+            for (std::thread& thread : threads)
+                thread.join();
+        }
+    } joiner{pipeline, threads};
+    for (int i = 0; i < threadCount; ++i)
+        threads.emplace_back(recogniseJobs, std::ref(pipeline), std::cref(*m_module), m_readers[size_t(i)]->handle);
+
+    int rendered = 0;
+    int reported = -1;
+    for (;;) {
+        int finished = 0;
+        int failedIndex = -1;
+        {
+            const std::lock_guard<std::mutex> lock(pipeline.mutex);
+            finished = pipeline.finished;
+            failedIndex = pipeline.failedIndex;
+        }
+        if (m_cancelFlag && m_cancelFlag->load())
+            throw OcrCancelled();
+        if (failedIndex >= 0)
+            throw Exception(QStringLiteral("OCR of page %1 failed").arg(pages[failedIndex]));
+        if (finished == total)
+            break;
+        if (finished != reported) {
+            reported = finished;
+            if (m_progress)
+                m_progress(finished + 1, total);
+        }
+        // A page is rendered while the threads read the ones before it; one picture waits at most.
+        if (rendered < total && rendered - finished <= threadCount) {
+            GrayImage image = render(pages[rendered]);
+            if (image.width <= 0 || image.height <= 0
+                || image.pixels.size() < size_t(image.width) * size_t(image.height))
+                throw Exception(QStringLiteral("Cannot render page %1 for OCR").arg(pages[rendered]));
+            if (image.resolution <= 0)
+                image.resolution = 300;
+            {
+                const std::lock_guard<std::mutex> lock(pipeline.mutex);
+                pipeline.queue.push_back({rendered, std::move(image)});
+            }
+            pipeline.jobAdded.notify_one();
+            ++rendered;
+            continue;
+        }
+        // The wait ends now and then even without a finished page, so that a cancel flag set from another
+        // thread is seen.
+        std::unique_lock<std::mutex> lock(pipeline.mutex);
+        pipeline.jobFinished.wait_for(lock, std::chrono::milliseconds(100),
+                                      [&] { return pipeline.finished != finished; });
+    }
+    if (m_progress)
+        m_progress(total, total);
+
+    QStringList texts;
+    for (const std::optional<QString>& result : pipeline.results)
+        texts.append(pageText(result.value_or(QString())));
+    return texts;
+}

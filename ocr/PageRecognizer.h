@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ocr/GrayImage.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct QuilloryOcrModule;
+struct QuilloryOcrReader;
+
+// Reads the text of page pictures with Tesseract, one recognition thread per core. The caller's thread renders
+// the pictures, one page ahead of the recognitions, so that at most one picture per thread and one more are
+// held at any time, whatever the number of pages. The engines share one recogniser, which keeps the loaded
+// language data between files.
+class PageRecognizer
+{
+public:
+    // modulePath: the OCR module, libquillory-ocr.so in the program folder.
+    explicit PageRecognizer(QString modulePath);
+    ~PageRecognizer();
+    PageRecognizer(const PageRecognizer&) = delete;
+    PageRecognizer& operator=(const PageRecognizer&) = delete;
+
+    // Whether pages without text are read at all; when not, the engines only count them.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabled() const { return m_enabled; }
+    // Tesseract's language codes joined by "+" ("deu+eng").
+    void setLanguages(const QString& languages);
+    const QString& languages() const { return m_languages; }
+    // The number of recognition threads; the number of cores by default.
+    void setThreadCount(int count);
+    // Called on the caller's thread with the number (from 1) of the page being read and the number of pages
+    // to read, before the first and after each page.
+    void setProgress(std::function<void(int page, int pages)> progress) { m_progress = std::move(progress); }
+    // A flag that, once set (from any thread), ends the reading within a moment: recognise throws
+    // OcrCancelled.
+    void setCancelFlag(const std::atomic_bool* flag) { m_cancelFlag = flag; }
+
+    // Pages without text that were not read because OCR is off, counted since the last reset.
+    int skippedPages() const { return m_skippedPages; }
+    void countSkippedPages(int count) { m_skippedPages += count; }
+    void resetSkippedPages() { m_skippedPages = 0; }
+
+    // Renders one page (its number from 1) on the caller's thread; throws to end the reading.
+    using Render = std::function<GrayImage(int page)>;
+    // The text of each page, in the order given: lines ended by "\n", nothing at the end. Throws Exception
+    // naming the page when a page cannot be read, and when the language data cannot be loaded.
+    QStringList recognise(const QList<int>& pages, const Render& render);
+
+private:
+    struct Reader;
+    void prepareReaders(int count);
+
+    QString m_modulePath;
+    bool m_enabled = true;
+    QString m_languages = QStringLiteral("eng");
+    int m_threadCount;
+    std::function<void(int, int)> m_progress;
+    const std::atomic_bool* m_cancelFlag = nullptr;
+    int m_skippedPages = 0;
+    const QuilloryOcrModule* m_module = nullptr;
+    // Readers for m_readerLanguages; made when first needed.
+    std::vector<std::unique_ptr<Reader>> m_readers;
+    QString m_readerLanguages;
+};

@@ -1,0 +1,46 @@
+/* The interface of the OCR module, libquillory-ocr.so, which holds the program's use of Tesseract. The
+   program loads it at run time instead of linking Tesseract, so that OMP_THREAD_LIMIT is set before the
+   OpenMP runtime under Tesseract reads it while loading: Tesseract's own threads would otherwise compete
+   with the program's one recognition thread per core. */
+#ifndef QUILLORY_OCR_MODULE_API_H
+#define QUILLORY_OCR_MODULE_API_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One recognition engine with its language data loaded; used by one thread at a time. */
+typedef struct QuilloryOcrReader QuilloryOcrReader;
+
+/* Asked now and then during a recognition; a value other than 0 stops it. */
+typedef int (*QuilloryOcrCancel)(void* user);
+
+enum
+{
+    kQuilloryOcrDone = 0,
+    kQuilloryOcrFailed = 1,
+    kQuilloryOcrCancelled = 2
+};
+
+typedef struct QuilloryOcrModule
+{
+    /* dataFolder holds the *.traineddata files; languages are their names joined by "+". Returns NULL
+       when the data cannot be loaded. */
+    QuilloryOcrReader* (*create)(const char* dataFolder, const char* languages);
+    void (*destroy)(QuilloryOcrReader* reader);
+    /* Recognises an 8-bit gray image, rows `stride` bytes apart, scanned at `resolution` dots per inch.
+       Returns the text in UTF-8 (lines ended by "\n", paragraphs by an empty line), to be given to
+       freeText, and sets *status to one of kQuilloryOcr*; NULL unless the status is kQuilloryOcrDone. */
+    char* (*recognise)(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
+                       int resolution, QuilloryOcrCancel cancel, void* user, int* status);
+    void (*freeText)(char* text);
+} QuilloryOcrModule;
+
+/* The module's one exported function. */
+const QuilloryOcrModule* quilloryOcrModule(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,203 @@
+#include "extract/ConsoleLog.h"
+#include "extract/PdfiumEngine.h"
+#include "extract/XpdfEngine.h"
+#include "ocr/OcrCancelled.h"
+#include "ocr/PageRecognizer.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+// OCR of pages without text in both engines, with the real Tesseract module and language data. The fixture
+// made/scanned-pages.pdf has pictures of known text on pages 1 and 3 and a text layer on page 2;
+// made/scanned-pages.txt holds the three pages' text, separated by form feeds.
+
+namespace {
+
+QStringList words(const QString& text)
+{
+    static const QRegularExpression separators(QStringLiteral("[^\\w]+"));
+    return text.toLower().split(separators, Qt::SkipEmptyParts);
+}
+
+// The harmonic mean of the shares of the words found that are right and of the words expected that were found,
+// each word counted as often as it occurs.
+double wordF1(const QString& found, const QString& expected)
+{
+    std::map<QString, int> remaining;
+    for (const QString& word : words(expected))
+        ++remaining[word];
+    const QStringList foundWords = words(found);
+    int matches = 0;
+    for (const QString& word : foundWords)
+        if (remaining[word]-- > 0)
+            ++matches;
+    const qsizetype expectedCount = words(expected).size();
+    if (matches == 0 || foundWords.isEmpty() || expectedCount == 0)
+        return 0;
+    const double precision = double(matches) / double(foundWords.size());
+    const double recall = double(matches) / double(expectedCount);
+    return 2 * precision * recall / (precision + recall);
+}
+
+QStringList knownPages()
+{
+    QFile file(fixturePath("made/scanned-pages.txt"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\f'));
+}
+
+class NoEngine : public TextEngine
+{
+public:
+    QString convert(const QString&) override { return QStringLiteral("fallback text"); }
+};
+
+class OcrTest : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("xpdf")));
+        recognizer.setProgress([this](int page, int pages) { progress.append({page, pages}); });
+    }
+
+    QString toolFolder() const { return root.filePath(QStringLiteral("xpdf")); }
+    QString dataFolder() const { return root.path() + QLatin1Char('/'); }
+
+    // Converts with the engine named, the recogniser attached.
+    QString convert(const QString& engineName, const QString& file)
+    {
+        pdfium.setPageRecognizer(&recognizer);
+        if (engineName == QLatin1String("pdfium"))
+            return pdfium.convert(file);
+        XpdfEngine xpdf(toolFolder(), dataFolder(), log, fallback);
+        xpdf.setPageRecognizer(&recognizer);
+        return xpdf.convert(file);
+    }
+
+    QTemporaryDir root;
+    PageRecognizer recognizer{QStringLiteral(OCR_MODULE)};
+    PdfiumEngine pdfium{QStringLiteral(PDFIUM_LIBRARY)};
+    TextConsoleLog log;
+    NoEngine fallback;
+    QList<QPair<int, int>> progress;
+};
+
+const char* const kEngines[] = {"pdfium", "xpdf"};
+
+TEST_F(OcrTest, PagesWithoutTextAreReadAndTheTextLayerIsKept)
+{
+    const QStringList known = knownPages();
+    ASSERT_EQ(known.size(), 3);
+    for (const char* engine : kEngines) {
+        progress.clear();
+        const QString text = convert(QLatin1String(engine), fixturePath("made/scanned-pages.pdf"));
+        // Each engine's own page separator: CR CR between PDFium's pages, a form feed after each of pdftotext's.
+        const QStringList pages = QLatin1String(engine) == QLatin1String("pdfium")
+            ? text.split(QStringLiteral("\r\r"))
+            : text.split(QLatin1Char('\f')).mid(0, 3);
+        ASSERT_EQ(pages.size(), 3) << engine << qPrintable(text);
+        EXPECT_GE(wordF1(pages[0], known[0]), 0.9) << engine << qPrintable(pages[0]);
+        EXPECT_GE(wordF1(pages[2], known[2]), 0.9) << engine << qPrintable(pages[2]);
+        EXPECT_EQ(pages[1].trimmed(), known[1].trimmed()) << engine;
+        // Lines keep the engine's line break, and no bare LF of Tesseract's is left.
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n")))) << engine;
+        // The page with a text layer is no page for OCR: two pages were read.
+        ASSERT_FALSE(progress.isEmpty()) << engine;
+        EXPECT_EQ(progress.first(), qMakePair(1, 2)) << engine;
+        EXPECT_EQ(progress.last(), qMakePair(2, 2)) << engine;
+        EXPECT_EQ(recognizer.skippedPages(), 0);
+    }
+    // No picture of pdftoppm's stays in the data folder.
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(OcrTest, WithOcrOffTheTextIsTheEnginesAloneAndThePagesAreCounted)
+{
+    recognizer.setEnabled(false);
+    for (const char* engine : kEngines) {
+        recognizer.resetSkippedPages();
+        const QString withOcrOff = convert(QLatin1String(engine), fixturePath("made/scanned-pages.pdf"));
+        EXPECT_EQ(recognizer.skippedPages(), 2) << engine;
+
+        PdfiumEngine plainPdfium(QStringLiteral(PDFIUM_LIBRARY));
+        XpdfEngine plainXpdf(toolFolder(), dataFolder(), log, fallback);
+        TextEngine& plain =
+            QLatin1String(engine) == QLatin1String("pdfium") ? static_cast<TextEngine&>(plainPdfium) : plainXpdf;
+        EXPECT_EQ(withOcrOff, plain.convert(fixturePath("made/scanned-pages.pdf"))) << engine;
+        EXPECT_TRUE(progress.isEmpty()) << engine;
+    }
+}
+
+TEST_F(OcrTest, FailuresNameThePageOrTheLanguage)
+{
+    // A language without data fails before any page is read, in both engines.
+    recognizer.setLanguages(QStringLiteral("xx+eng"));
+    for (const char* engine : kEngines) {
+        try {
+            convert(QLatin1String(engine), fixturePath("made/scanned-pages.pdf"));
+            ADD_FAILURE() << engine << " did not throw";
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("OCR language \"xx\" is not installed")) << engine;
+        }
+    }
+
+    // A pdftoppm that fails leaves no picture: the error names the first page without text.
+    recognizer.setLanguages(QStringLiteral("eng"));
+    QFile tool(QDir(toolFolder()).filePath(QStringLiteral("pdftoppm")));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\nexit 1\n");
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+    try {
+        convert(QStringLiteral("xpdf"), fixturePath("made/scanned-pages.pdf"));
+        ADD_FAILURE() << "did not throw";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Cannot render page 1 for OCR"));
+    }
+    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files), QStringList());
+}
+
+// Pages read in parallel come back in the order asked for, with no more pictures held than one per thread and
+// one more, however many pages there are.
+TEST_F(OcrTest, ParallelReadingKeepsTheOrderAndBoundsThePictures)
+{
+    const QStringList known = knownPages();
+    PdfDocument document{QStringLiteral(PDFIUM_LIBRARY)};
+    document.openFile(fixturePath("made/scanned-pages.pdf"));
+    const QList<int> pages{1, 3, 3, 1, 3, 1};
+    recognizer.setThreadCount(2);
+    int rendered = 0;
+    int mostHeld = 0;
+    const QStringList texts = recognizer.recognise(pages, [&](int page) {
+        const int finished = progress.isEmpty() ? 0 : progress.last().first - 1;
+        mostHeld = std::max(mostHeld, ++rendered - finished);
+        return document.renderPage(page - 1, 150);
+    });
+    ASSERT_EQ(texts.size(), pages.size());
+    for (int i = 0; i < pages.size(); ++i)
+        EXPECT_GE(wordF1(texts[i], known[pages[i] - 1]), 0.9) << i << qPrintable(texts[i]);
+    EXPECT_LE(mostHeld, 3);
+}
+
+TEST_F(OcrTest, ACancelFlagEndsTheReading)
+{
+    std::atomic_bool cancel{false};
+    recognizer.setCancelFlag(&cancel);
+    // The flag is set as the first page starts, as a Cancel button handled during the progress would.
+    recognizer.setProgress([&](int, int) { cancel = true; });
+    for (const char* engine : kEngines) {
+        cancel = false;
+        EXPECT_THROW(convert(QLatin1String(engine), fixturePath("made/scanned-pages.pdf")), OcrCancelled) << engine;
+    }
+}
+
+} // namespace
