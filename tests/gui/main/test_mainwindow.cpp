@@ -1203,10 +1203,13 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
 
 void TestMainWindow::everyCaptionIsInEveryShippedLanguage()
 {
-    // The window's captions in English; the engines' names are the same in every language.
+    // The window's captions in English; the engines' names are the same in every language, and the OCR
+    // languages are named in their own.
     auto window = makeWindow();
     QStringList captions;
     for (QAction* action : window->findChildren<QAction*>()) {
+        if (action->objectName().startsWith(QLatin1String("ocrLanguage_")))
+            continue;
         if (!action->isSeparator() && !action->text().isEmpty())
             captions.append(action->text());
     }
