@@ -6,8 +6,10 @@ put back together as an image-only PDF with img2pdf, as a scanner would deliver 
 file: quillory-extract with each engine, `ocrmypdf --force-ocr -j <cores> --sidecar`, and the tesseract command
 on the page pictures (one process for all pages, with its own threads). For each: wall time, peak memory (the
 largest resident set of the command or of any process it waited for) and word F1 against the original PDF's text
-layer (pdftotext of the same pages; words are what remains between white space after NFKC normalisation,
-compared as multisets). Exits 0 with a message when the packages are absent.
+layer (pdftotext of the same pages; tokens are what remains between white space after NFKC normalisation,
+compared as multisets; words are the tokens that hold a letter, the figure the goal is about, since the pages'
+dot leaders and page numbers are layout that OCR reads as "." or not at all). Exits 0 with a message when the
+packages are absent.
 
 usage: ocr_pages.py [BUILD_DIR]      BUILD_DIR defaults to <repository>/build
 """
@@ -25,6 +27,10 @@ FIRST, LAST = 5, 24
 
 def words(text):
     return collections.Counter(unicodedata.normalize("NFKC", text).split())
+
+
+def letter_words(counts):
+    return collections.Counter({t: n for t, n in counts.items() if any(c.isalpha() for c in t)})
 
 
 def f1(found, truth):
@@ -71,8 +77,10 @@ def main():
         def report(name, seconds, mib, text):
             # ocrmypdf runs first, so that every later line compares with it as soon as it is measured.
             reference.setdefault("seconds", seconds)
+            found = words(text)
             print(f"{name:16s} {seconds:7.1f} s  {seconds / reference['seconds']:5.2f} x ocrmypdf  {mib:7.1f} MiB "
-                  f"peak  word F1 {f1(words(text), truth):.3f}", flush=True)
+                  f"peak  word F1 {f1(letter_words(found), letter_words(truth)):.3f}  "
+                  f"token F1 {f1(found, truth):.3f}", flush=True)
 
         reference = {}
         out = os.path.join(tmp, "out.txt")
