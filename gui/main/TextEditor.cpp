@@ -202,9 +202,36 @@ void TextEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Scintilla would undo and redo these keys itself, without deferring the wrapping.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        if (!isReadOnly())
+            event->matches(QKeySequence::Undo) ? undo() : redo();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Control)
         updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), modifiers | Qt::ControlModifier);
     QsciScintilla::keyPressEvent(event);
+}
+
+void TextEditor::undo()
+{
+    withWrappingDeferred([this] { QsciScintilla::undo(); });
+}
+
+void TextEditor::redo()
+{
+    withWrappingDeferred([this] { QsciScintilla::redo(); });
+}
+
+void TextEditor::withWrappingDeferred(const std::function<void()>& change)
+{
+    // With wrapping off during the change, Scintilla wraps the lines on screen first and the rest while the
+    // program is idle.
+    const long wrapMode = sci(SCI_GETWRAPMODE);
+    sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
+    change();
+    sci(SCI_SETWRAPMODE, static_cast<unsigned long>(wrapMode));
 }
 
 void TextEditor::keyReleaseEvent(QKeyEvent* event)

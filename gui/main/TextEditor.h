@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <Qsci/qsciscintilla.h>
 
+#include <functional>
+
 class LinkLexer;
 class QMenu;
 class UrlOpener;
@@ -35,6 +37,10 @@ public:
     void markUnsaved() { m_convertedUnsaved = true; }
 
     void setWordWrap(bool on);
+    // Undo and redo with the wrapping put off while the change is made: undoing a change to the whole text (a
+    // Replace All) would otherwise wrap every line at once.
+    void undo() override;
+    void redo() override;
     // The configuration of the window's creation: gutter, right edge, behaviours, scroll hint, Tab key.
     void configure();
 
@@ -66,6 +72,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void withWrappingDeferred(const std::function<void()>& change);
     long sci(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
     {
         return SendScintilla(message, wParam, lParam);

@@ -26,6 +26,7 @@ private slots:
     void altDragSelectsAColumn_data();
     void altDragSelectsAColumn();
     void endKeyStopsAtTheLastNonBlankFirst();
+    void undoKeysKeepTheWrapping();
     void ctrlClickOpensLinks_data();
     void ctrlClickOpensLinks();
     void ctrlClickOpensOnlyWebAndMail_data();
@@ -102,6 +103,26 @@ void TestTextEditor::editorIsConfigured()
     const int narrow = editor->marginWidth(0);
     editor->setText(QString(12000, QLatin1Char('\n')));
     QVERIFY(editor->marginWidth(0) > narrow);
+}
+
+void TestTextEditor::undoKeysKeepTheWrapping()
+{
+    // The editor takes Ctrl+Z and Ctrl+Shift+Z from Scintilla to defer the wrapping; they must still undo and
+    // redo, leave the wrap mode as it was, and do nothing to a read-only text.
+    EditorHost host;
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&host.window));
+    TextEditor* editor = host.editor;
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QString());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->text(), QStringLiteral("ab"));
+    QCOMPARE(editor->wrapMode(), QsciScintilla::WrapWord);
+    editor->setReadOnly(true);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->text(), QStringLiteral("ab"));
 }
 
 void TestTextEditor::altDragSelectsAColumn_data()
