@@ -27,6 +27,8 @@ public:
     QString currentPageText();
     // Makes the next page current; does nothing on the last page.
     void goToNextPage();
+    // Makes a page current (from 0); a page beyond the last one makes the last one current.
+    void goToPage(int index);
 
 private:
     void closeDocument();

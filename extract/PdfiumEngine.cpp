@@ -31,3 +31,47 @@ QString PdfiumEngine::convert(const QString& fileName)
     }
     return text;
 }
+
+int PdfiumEngine::pageCount(const QString& fileName)
+{
+    loadLibrary();
+    m_document->openFile(fileName);
+    return m_document->pageCount();
+}
+
+PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int lastPage)
+{
+    loadLibrary();
+    m_document->openFile(fileName);
+    const int pages = m_document->pageCount();
+    const int last = lastPage < pages ? lastPage : pages - 1;
+    PageRange range;
+    for (int i = firstPage; i <= last; ++i) {
+        m_document->goToPage(i);
+        const QString page = m_document->currentPageText();
+        if (!range.hasText && page.isEmpty())
+            ++range.leadingEmptyPages;
+        else if (!range.hasText)
+            range.text = page;
+        else
+            range.text += QStringLiteral("\r\r") + page;
+        range.hasText = range.hasText || !page.isEmpty();
+        if (m_pageProgress)
+            m_pageProgress(i + 1, pages);
+    }
+    return range;
+}
+
+void PdfiumEngine::appendPageRange(QString& text, const PageRange& range)
+{
+    // Before the first page with text, empty pages add nothing; after it, every page adds the separator.
+    if (text.isEmpty()) {
+        text = range.text;
+        return;
+    }
+    text.reserve(text.size() + 2 * range.leadingEmptyPages + 2 + range.text.size());
+    for (int i = 0; i < range.leadingEmptyPages; ++i)
+        text += QStringLiteral("\r\r");
+    if (range.hasText)
+        text += QStringLiteral("\r\r") + range.text;
+}

@@ -3,6 +3,7 @@
 #include "extract/ConsoleLog.h"
 #include "extract/ConsoleTool.h"
 #include "extract/TextFileReader.h"
+#include "extract/WorkerCleanup.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -28,11 +29,13 @@ public:
     explicit TextFileRemover(QString fileName)
         : m_fileName(std::move(fileName))
     {
+        WorkerCleanup::setTemporaryFile(m_fileName);
     }
     ~TextFileRemover()
     {
         if (!QFile::remove(m_fileName))
             QDir().rmdir(m_fileName);
+        WorkerCleanup::setTemporaryFile(QString());
     }
     TextFileRemover(const TextFileRemover&) = delete;
     TextFileRemover& operator=(const TextFileRemover&) = delete;
