@@ -14,6 +14,7 @@ void PdfiumEngine::loadLibrary()
 QString PdfiumEngine::convert(const QString& fileName)
 {
     loadLibrary();
+    m_openRangeFile.clear();
     m_document->openFile(fileName);
     // Pages without text before the first page with text add nothing; every later page adds the separator.
     QString text;
@@ -34,15 +35,23 @@ QString PdfiumEngine::convert(const QString& fileName)
 
 int PdfiumEngine::pageCount(const QString& fileName)
 {
-    loadLibrary();
-    m_document->openFile(fileName);
+    openForRanges(fileName);
     return m_document->pageCount();
+}
+
+void PdfiumEngine::openForRanges(const QString& fileName)
+{
+    loadLibrary();
+    if (m_openRangeFile == fileName && !fileName.isEmpty())
+        return;
+    m_openRangeFile.clear();
+    m_document->openFile(fileName);
+    m_openRangeFile = fileName;
 }
 
 PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int lastPage)
 {
-    loadLibrary();
-    m_document->openFile(fileName);
+    openForRanges(fileName);
     const int pages = m_document->pageCount();
     const int last = lastPage < pages ? lastPage : pages - 1;
     PageRange range;

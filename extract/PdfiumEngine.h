@@ -32,7 +32,8 @@ public:
 
     // The number of pages of a file.
     int pageCount(const QString& fileName);
-    // The pages first to last (from 0, inclusive) of a file; lastPage beyond the end means to the end.
+    // The pages first to last (from 0, inclusive) of a file; lastPage beyond the end means to the end. The file
+    // stays open for the next range of it, with what the library has read of it so far (fonts, the page tree).
     PageRange convertPages(const QString& fileName, int firstPage, int lastPage);
     // Adds the text of a file's next pages to the text of the pages before them: the result is the text that
     // convert() gives for all of these pages at once.
@@ -42,7 +43,11 @@ public:
     void setPageProgress(std::function<void(int page, int pages)> progress) { m_pageProgress = std::move(progress); }
 
 private:
+    void openForRanges(const QString& fileName);
+
     QString m_libraryPath;
     std::unique_ptr<PdfDocument> m_document;
     std::function<void(int page, int pages)> m_pageProgress;
+    // The file that pageCount() or convertPages() left open, for the next range of the same file.
+    QString m_openRangeFile;
 };
