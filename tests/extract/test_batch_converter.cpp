@@ -5,10 +5,12 @@
 #include "support/StandIns.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -71,12 +73,13 @@ QString sequentialText(const QStringList& files)
     return document.text();
 }
 
-// Waits, with the events flowing, until the condition holds.
+// Waits, with the events flowing, until the condition holds; gives up after a minute.
 template <typename Condition> bool waitFor(Condition condition)
 {
-    for (int i = 0; i < 6000 && !condition(); ++i) {
+    const QDeadlineTimer deadline(60000);
+    while (!condition() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        QThread::msleep(10);
     }
     return condition();
 }
