@@ -22,7 +22,7 @@ namespace {
 // How long a worker has to end after SIGTERM before it is killed.
 constexpr int kEndingGraceMs = 500;
 // Parts per worker: enough for the workers to even out parts of unequal cost.
-constexpr int kPartsPerWorker = 4;
+constexpr int kPartsPerWorker = 8;
 
 } // namespace
 
