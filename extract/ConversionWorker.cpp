@@ -102,7 +102,9 @@ private:
         Reply reply;
         reply.type = Type::PageCount;
         reply.id = request.id;
-        reply.pages = pdfium(request.pdfiumLibrary).pageCount(request.file);
+        PdfiumEngine& engine = pdfium(request.pdfiumLibrary);
+        engine.setPassword(request.password);
+        reply.pages = engine.pageCount(request.file);
         send(reply);
     }
 

@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -26,6 +29,9 @@ struct BatchRun
     QStringList statuses;
     QString error;
     WorkerProtocol::ErrorKind errorKind = WorkerProtocol::ErrorKind::Failure;
+    // The OCR progress as "page/pages", and the pages left unread with OCR off.
+    QStringList ocrProgress;
+    int skippedPages = 0;
 };
 
 BatchConverter::Setup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
@@ -44,6 +50,8 @@ BatchRun runBatch(const BatchConverter::Setup& setup, const QStringList& files,
     BatchConverter batch(setup);
     QEventLoop loop;
     QObject::connect(&batch, &BatchConverter::statusTextChanged, [&](const QString& text) { run.statuses << text; });
+    QObject::connect(&batch, &BatchConverter::ocrProgress,
+                     [&](int page, int pages) { run.ocrProgress << QStringLiteral("%1/%2").arg(page).arg(pages); });
     QObject::connect(&batch, &BatchConverter::fileConverted, [&](int index, const QString& text) {
         run.indexes << index;
         run.document.appendText(text);
@@ -55,6 +63,7 @@ BatchRun runBatch(const BatchConverter::Setup& setup, const QStringList& files,
         run.outcome = outcome;
         run.error = batch.errorMessage();
         run.errorKind = batch.errorKind();
+        run.skippedPages = batch.skippedPages();
         done = true;
         loop.quit();
     });
@@ -198,6 +207,95 @@ TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
         EXPECT_EQ(run.errorKind, c.kind) << c.what;
         EXPECT_EQ(run.document.text(), kHello) << c.what;
         EXPECT_EQ(run.statuses.last(), QStringLiteral("Loading ") + c.failing + QStringLiteral("...")) << c.what;
+    }
+}
+
+// A protected file asks for its password in the batch's order, again after a wrong one, and the password given
+// opens the batch's later protected files without a question; giving up ends the batch at the file. So it goes
+// with one worker, with several, and with files split into page ranges.
+TEST(BatchConverterTest, ProtectedFilesAskForTheirPasswordOnce)
+{
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    engine.setPassword(QStringLiteral("1234"));
+    TextDocument expected;
+    for (const QString& file : {encrypted, hello, encrypted})
+        expected.appendText(engine.convert(file));
+
+    const struct
+    {
+        const char* what;
+        int workers;
+        qint64 splitFileSize;
+    } setups[] = {{"one worker", 1, 0}, {"three workers", 3, 0}, {"three workers, split by pages", 3, 1}};
+    const QString wrong = QStringLiteral("Wr0ng-Secret");
+    const struct
+    {
+        const char* what;
+        std::vector<std::optional<QString>> answers;
+        QStringList questions;
+        bool opens;
+    } cases[] = {
+        {"right after wrong", {wrong, QStringLiteral("1234")}, {"encrypted.pdf", "encrypted.pdf again"}, true},
+        {"wrong twice",
+         {wrong, wrong, QStringLiteral("1234")},
+         {"encrypted.pdf", "encrypted.pdf again", "encrypted.pdf again"},
+         true},
+        {"given up", {std::nullopt}, {"encrypted.pdf"}, false},
+        {"given up after wrong", {wrong, std::nullopt}, {"encrypted.pdf", "encrypted.pdf again"}, false},
+    };
+    for (const auto& s : setups) {
+        for (const auto& c : cases) {
+            BatchConverter::Setup setup = setupWith();
+            setup.workers = s.workers;
+            setup.splitFileSize = s.splitFileSize;
+            setup.fewestPartPages = 1;
+            QStringList questions;
+            size_t answered = 0;
+            setup.askPassword = [&](const QString& fileName, bool wasWrong) -> std::optional<QString> {
+                questions << QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString());
+                return answered < c.answers.size() ? c.answers[answered++] : std::nullopt;
+            };
+            const BatchRun run = runBatch(setup, {encrypted, hello, encrypted});
+            EXPECT_EQ(questions, c.questions) << s.what << ", " << c.what;
+            if (c.opens) {
+                EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed) << s.what << ", " << c.what;
+                EXPECT_EQ(run.document.text(), expected.text()) << s.what << ", " << c.what;
+            } else {
+                EXPECT_EQ(run.outcome, BatchConverter::Outcome::Failed) << s.what << ", " << c.what;
+                EXPECT_EQ(run.error, QStringLiteral("Password required oder invalid password")) << s.what;
+                EXPECT_EQ(run.errorKind, WorkerProtocol::ErrorKind::PasswordNeeded) << s.what << ", " << c.what;
+                EXPECT_EQ(run.document.text(), QString()) << s.what << ", " << c.what;
+            }
+        }
+    }
+}
+
+// Pages without text are read by OCR in the workers, with the progress of the pages read; with OCR off they are
+// counted. A file is read whole with OCR, and in page ranges without it.
+TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
+{
+    const QString scanned = fixturePath("made/scanned-pages.pdf");
+    for (const qint64 splitFileSize : {qint64(0), qint64(1)}) {
+        BatchConverter::Setup setup = setupWith();
+        setup.workers = 2;
+        setup.splitFileSize = splitFileSize;
+        setup.fewestPartPages = 1;
+        setup.ocrModule = QStringLiteral(OCR_MODULE);
+        setup.ocr = true;
+        const BatchRun read = runBatch(setup, {scanned, scanned});
+        ASSERT_EQ(read.outcome, BatchConverter::Outcome::Completed) << read.error.toStdString();
+        EXPECT_EQ(read.document.text().count(QStringLiteral("by the recognition engine")), 2);
+        EXPECT_TRUE(read.ocrProgress.contains(QStringLiteral("2/2"))) << read.ocrProgress.join(' ').toStdString();
+        EXPECT_EQ(read.skippedPages, 0);
+
+        setup.ocr = false;
+        const BatchRun counted = runBatch(setup, {scanned, scanned});
+        ASSERT_EQ(counted.outcome, BatchConverter::Outcome::Completed) << counted.error.toStdString();
+        EXPECT_FALSE(counted.document.text().contains(QStringLiteral("by the recognition engine")));
+        EXPECT_EQ(counted.ocrProgress, QStringList());
+        EXPECT_EQ(counted.skippedPages, 4) << splitFileSize;
     }
 }
 
