@@ -29,6 +29,26 @@ for name in ("engine", "mutool", "pdftotext"):
     print(f"{name:10s} {median:7.3f} s   engine / {name}: {engine / median:5.2f}")
 PY
 
+echo "== quillory-extract (worker processes, one per core) against mutool, side by side, $runs runs each, medians"
+echo "   (goals: refman.pdf at most 0.7 x mutool; R's eight manuals as one batch at most 0.6 x mutool's sum)"
+manuals=$(dirname "$pdf")
+batch=""
+for m in R-FAQ R-admin R-data R-exts R-intro R-ints R-lang refman; do
+    [ -f "$manuals/$m.pdf" ] && batch="$batch $manuals/$m.pdf"
+done
+hyperfine --style basic --runs "$runs" --warmup 1 --export-json "$tmp/workers.json" \
+    -n extract "$build/bin/quillory-extract --output $tmp/w.txt $pdf" \
+    -n mutool "mutool draw -q -F txt -o $tmp/mutool.txt $pdf" \
+    -n extract-batch "$build/bin/quillory-extract --output $tmp/wb.txt $batch" \
+    -n mutool-each "for f in $batch; do mutool draw -q -F txt -o $tmp/m.txt \$f; done" >/dev/null
+python3 - "$tmp/workers.json" <<'PY'
+import json, sys
+m = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+print(f"one file   {m['extract']:7.3f} s, mutool {m['mutool']:7.3f} s: {m['extract'] / m['mutool']:5.2f} x")
+print(f"batch      {m['extract-batch']:7.3f} s, mutool {m['mutool-each']:7.3f} s: "
+      f"{m['extract-batch'] / m['mutool-each']:5.2f} x")
+PY
+
 echo "== Xpdf engine against pdftotext alone, $runs runs each, medians (goal: at most 1.05)"
 # The engine's tool folder is empty, so it finds pdftotext on PATH, as the plain command does. The two
 # commands alternate run by run, so that a change in the machine's load falls on both alike.

@@ -5,36 +5,37 @@
 #include "core/ConsoleText.h"
 #include "core/ErrorText.h"
 #include "core/TextDocument.h"
-#include "extract/ConsoleLog.h"
-#include "extract/ConversionDriver.h"
-#include "extract/PdfiumEngine.h"
-#include "extract/XpdfEngine.h"
+#include "extract/BatchConverter.h"
 #include "ocr/OcrLanguages.h"
-#include "ocr/PageRecognizer.h"
 #include "platform/DataFolder.h"
 #include "platform/Exception.h"
 #include "platform/ProgramFolder.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <memory>
 #include <unistd.h>
 
 namespace {
 
 const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--ocr on|off]\n"
-                      "                        [--ocr-lang LANG[+LANG]] [--output FILE] [--password-file FILE] PDF...\n"
+                      "                        [--ocr-lang LANG[+LANG]] [--timeout SECONDS] [--output FILE]\n"
+                      "                        [--password-file FILE] PDF...\n"
                       "       quillory-extract --version | --help\n"
                       "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
                       "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
                       "words split at line ends (\"environ-\" / \"ment\"). Pages without text are read by\n"
                       "OCR unless --ocr off is given; --ocr-lang names Tesseract's languages (default eng).\n"
+                      "--timeout ends a file that gives no text within SECONDS as a failure.\n"
                       "Protected files are opened with the first line of the --password-file, or else with\n"
                       "a password typed at the terminal.\n";
 
 // Progress goes to a terminal only, so that scripts reading standard error see nothing but errors.
-class ProgressView : public BatchView
+class ProgressView
 {
 public:
     ProgressView(std::FILE* errorStream, int fileCount, PasswordSource& passwords)
@@ -45,19 +46,18 @@ public:
     {
     }
 
-    void setStatusText(const QString&) override {}
-    void fileStarted(int index, int) override
+    void fileStarted(int index, int count)
     {
         m_fileNumber = index + 1;
+        m_fileCount = count;
         showProgress(0, 0);
     }
-    void deliverPendingEvents() override {}
-    void batchFinished() override
+    void batchFinished()
     {
         if (m_toTerminal)
             printText(m_errorStream, QStringLiteral("\r\x1b[K"));
     }
-    std::optional<QString> askPassword(const QString& fileName, bool wasWrong) override
+    std::optional<QString> askPassword(const QString& fileName, bool wasWrong)
     {
         // The question starts on a line of its own, where the progress was.
         if (m_toTerminal)
@@ -93,7 +93,50 @@ struct Options
     bool joinHyphens = false;
     bool ocr = true;
     QString ocrLanguages = QStringLiteral("eng");
+    int timeoutSeconds = 0;
     QStringList files;
+};
+
+// SIGINT and SIGTERM reach the event loop through a pipe, so that the batch ends its workers and the text of
+// the finished files is still written.
+int g_signalPipe[2] = {-1, -1};
+
+void forwardSignal(int signal)
+{
+    const char number = char(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &number, 1);
+}
+
+class SignalCatcher
+{
+public:
+    SignalCatcher()
+    {
+        if (::pipe(g_signalPipe) != 0)
+            return;
+        struct sigaction action = {};
+        action.sa_handler = forwardSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    }
+
+    // Calls the function with the number of each signal that arrives.
+    template <typename Function> void onSignal(Function function)
+    {
+        if (!m_notifier)
+            return;
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [function] {
+            char number = 0;
+            if (::read(g_signalPipe[0], &number, 1) == 1)
+                function(int(number));
+        });
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 // Parses the arguments after the program's name; returns an error text for a usage error.
@@ -110,22 +153,28 @@ QString parseArguments(const QStringList& arguments, Options& options)
             options.joinHyphens = true;
         } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")
                    || argument == QLatin1String("--password-file") || argument == QLatin1String("--ocr")
-                   || argument == QLatin1String("--ocr-lang")) {
+                   || argument == QLatin1String("--ocr-lang") || argument == QLatin1String("--timeout")) {
             if (i + 1 >= arguments.size())
                 return QStringLiteral("%1 needs a value").arg(argument);
             const QString& value = arguments[++i];
-            if (argument == QLatin1String("--engine"))
+            if (argument == QLatin1String("--engine")) {
                 options.engine = value;
-            else if (argument == QLatin1String("--output"))
+            } else if (argument == QLatin1String("--output")) {
                 options.output = value;
-            else if (argument == QLatin1String("--password-file"))
+            } else if (argument == QLatin1String("--password-file")) {
                 options.passwordFile = value;
-            else if (argument == QLatin1String("--ocr-lang"))
+            } else if (argument == QLatin1String("--ocr-lang")) {
                 options.ocrLanguages = value;
-            else if (value == QLatin1String("on") || value == QLatin1String("off"))
+            } else if (argument == QLatin1String("--timeout")) {
+                bool number = false;
+                options.timeoutSeconds = value.toInt(&number);
+                if (!number || options.timeoutSeconds <= 0)
+                    return QStringLiteral("--timeout needs a whole number of seconds above 0");
+            } else if (value == QLatin1String("on") || value == QLatin1String("off")) {
                 options.ocr = value == QLatin1String("on");
-            else
+            } else {
                 return QStringLiteral("--ocr takes on or off, not %1").arg(value);
+            }
         } else {
             return QStringLiteral("unknown option %1").arg(argument);
         }
@@ -195,44 +244,72 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
         }
     }
     ProgressView view(err, static_cast<int>(options.files.size()), passwords);
-    PageRecognizer recognizer(program.ocrModule());
-    recognizer.setEnabled(options.ocr);
-    recognizer.setLanguages(options.ocrLanguages);
-    recognizer.setProgress([&view](int page, int pages) { view.ocrPageStarted(page, pages); });
-    PdfiumEngine pdfium(program.pdfiumLibrary());
-    pdfium.setPageProgress([&view](int page, int pages) { view.pageDone(page, pages); });
-    pdfium.setPageRecognizer(&recognizer);
-    TextConsoleLog log;
-    std::unique_ptr<XpdfEngine> xpdf;
-    if (options.engine == QLatin1String("xpdf")) {
-        const QString dataFolder =
+    BatchConverter::Setup setup;
+    // The worker is this program, by its real path.
+    setup.workerProgram = program.executable();
+    setup.engine = options.engine;
+    setup.pdfiumLibrary = program.pdfiumLibrary();
+    setup.toolFolder = program.xpdfFolder();
+    setup.options.joinHyphenatedWords = options.joinHyphens;
+    setup.fileTimeoutSeconds = options.timeoutSeconds;
+    setup.ocr = options.ocr;
+    setup.ocrModule = program.ocrModule();
+    setup.ocrLanguages = options.ocrLanguages;
+    setup.askPassword = [&view](const QString& fileName, bool wasWrong) {
+        return view.askPassword(fileName, wasWrong);
+    };
+    if (options.engine == QLatin1String("xpdf"))
+        setup.dataFolder =
             chooseDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
                              identity.companyName, identity.productName);
-        xpdf = std::make_unique<XpdfEngine>(program.xpdfFolder(), dataFolder, log, pdfium);
-        xpdf->setPageRecognizer(&recognizer);
-    }
-    TextEngine& engine = xpdf ? static_cast<TextEngine&>(*xpdf) : pdfium;
 
+    BatchConverter batch(setup);
     TextDocument document;
+    QEventLoop loop;
+    BatchConverter::Outcome outcome = BatchConverter::Outcome::Completed;
+    bool done = false;
+    int signalNumber = 0;
+    QObject::connect(&batch, &BatchConverter::fileStarted, &batch,
+                     [&view](int index, int count) { view.fileStarted(index, count); });
+    QObject::connect(&batch, &BatchConverter::pageProgress, &batch,
+                     [&view](int page, int pages) { view.pageDone(page, pages); });
+    QObject::connect(&batch, &BatchConverter::ocrProgress, &batch,
+                     [&view](int page, int pages) { view.ocrPageStarted(page, pages); });
+    QObject::connect(&batch, &BatchConverter::fileConverted, &batch,
+                     [&document](int, const QString& text) { document.appendText(text); });
+    QObject::connect(&batch, &BatchConverter::finished, &batch, [&](BatchConverter::Outcome result) {
+        outcome = result;
+        done = true;
+        loop.quit();
+    });
+    SignalCatcher catcher;
+    catcher.onSignal([&](int number) {
+        if (signalNumber == 0)
+            signalNumber = number;
+        batch.cancel();
+    });
+    batch.start(options.files);
+    if (!done)
+        loop.exec();
+
     QString failure;
-    try {
-        convertFiles(options.files, engine, document, view, {options.joinHyphens});
-    } catch (const Exception& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QString::fromLocal8Bit(error.what());
-    }
+    if (outcome == BatchConverter::Outcome::Failed)
+        failure = batch.errorKind() == WorkerProtocol::ErrorKind::TimedOut ? batch.errorMessage()
+                                                                           : errorBoxText(batch.errorMessage());
     view.batchFinished();
-    // As in the window, the text of the files before a failed one is kept.
+    // As in the window, the text of the files before a failed one is kept, and so is that of the files
+    // finished before a signal stopped the batch.
     try {
         writeText(document, options.output);
     } catch (const Exception& error) {
         if (failure.isEmpty())
-            failure = error.message();
+            failure = errorBoxText(error.message());
     }
     if (!failure.isEmpty()) {
-        printText(err, QStringLiteral("quillory-extract: %1\n").arg(errorBoxText(failure)));
+        printText(err, QStringLiteral("quillory-extract: %1\n").arg(failure));
         return 1;
     }
+    if (outcome == BatchConverter::Outcome::Cancelled)
+        return 128 + signalNumber;
     return 0;
 }

@@ -1,14 +1,17 @@
 #include "extract/ConsoleTool.h"
 
 #include "extract/ConsoleLog.h"
+#include "extract/WorkerCleanup.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstring>
 #include <deque>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -85,10 +88,15 @@ QString runAndCopyOutput(const QString& program, const QStringList& arguments, c
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::MergedChannels);
     // What the tool writes (pdftotext's text of the document) is for the user alone, whatever the umask.
-    process.setChildProcessModifier([] { ::umask(077); });
+    // The tool ends with the process that started it, however that one ends.
+    process.setChildProcessModifier([] {
+        ::umask(077);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return {};
+    WorkerCleanup::setToolProcess(process.processId());
     // The output is read while the tool runs, so that it never waits on a full pipe, and reaches the log
     // once the tool has ended.
     OutputTail output;
@@ -99,6 +107,7 @@ QString runAndCopyOutput(const QString& program, const QStringList& arguments, c
             process.waitForFinished(-1);
     }
     readAvailableOutput(process, output);
+    WorkerCleanup::setToolProcess(0);
     const QString text = output.text();
     if (!text.isEmpty())
         log.appendText(text);

@@ -183,3 +183,12 @@ GrayImage PdfDocument::renderPage(int index, int resolution)
     }
     return image;
 }
+
+void PdfDocument::goToPage(int index)
+{
+    const int page = index < 0 ? 0 : (index < m_pageCount ? index : m_pageCount - 1);
+    if (page == m_pageIndex || page < 0)
+        return;
+    closePage();
+    m_pageIndex = page;
+}

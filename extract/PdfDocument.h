@@ -32,6 +32,8 @@ public:
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);
+    // Makes a page current (from 0); a page beyond the last one makes the last one current.
+    void goToPage(int index);
 
 private:
     void closeDocument();

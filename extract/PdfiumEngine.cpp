@@ -24,6 +24,7 @@ void PdfiumEngine::loadLibrary()
 QString PdfiumEngine::convert(const QString& fileName)
 {
     loadLibrary();
+    m_openRangeFile.clear();
     m_document->openFile(fileName, password());
     const int pages = m_document->pageCount();
     QStringList pageTexts;
@@ -58,4 +59,62 @@ QString PdfiumEngine::convert(const QString& fileName)
             text += QStringLiteral("\r\r") + page;
     }
     return text;
+}
+
+int PdfiumEngine::pageCount(const QString& fileName)
+{
+    openForRanges(fileName);
+    return m_document->pageCount();
+}
+
+void PdfiumEngine::openForRanges(const QString& fileName)
+{
+    loadLibrary();
+    if (m_openRangeFile == fileName && !fileName.isEmpty())
+        return;
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password());
+    m_openRangeFile = fileName;
+}
+
+PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int lastPage)
+{
+    openForRanges(fileName);
+    const int pages = m_document->pageCount();
+    const int last = lastPage < pages ? lastPage : pages - 1;
+    PageRange range;
+    int blankPages = 0;
+    for (int i = firstPage; i <= last; ++i) {
+        m_document->goToPage(i);
+        const QString page = m_document->currentPageText();
+        if (isBlankPageText(page))
+            ++blankPages;
+        if (!range.hasText && page.isEmpty())
+            ++range.leadingEmptyPages;
+        else if (!range.hasText)
+            range.text = page;
+        else
+            range.text += QStringLiteral("\r\r") + page;
+        range.hasText = range.hasText || !page.isEmpty();
+        if (m_pageProgress)
+            m_pageProgress(i + 1, pages);
+    }
+    // Ranges are only read without OCR (a file to be read with OCR converts whole), so blank pages are counted.
+    if (m_recognizer && blankPages > 0)
+        m_recognizer->countSkippedPages(blankPages);
+    return range;
+}
+
+void PdfiumEngine::appendPageRange(QString& text, const PageRange& range)
+{
+    // Before the first page with text, empty pages add nothing; after it, every page adds the separator.
+    if (text.isEmpty()) {
+        text = range.text;
+        return;
+    }
+    text.reserve(text.size() + 2 * range.leadingEmptyPages + 2 + range.text.size());
+    for (int i = 0; i < range.leadingEmptyPages; ++i)
+        text += QStringLiteral("\r\r");
+    if (range.hasText)
+        text += QStringLiteral("\r\r") + range.text;
 }

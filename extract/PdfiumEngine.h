@@ -13,6 +13,16 @@ class PageRecognizer;
 class PdfiumEngine : public TextEngine
 {
 public:
+    // The text of some of a file's pages, joined by the rule of a whole file, and what it takes to join it
+    // to the text of the pages before them.
+    struct PageRange
+    {
+        QString text;
+        // The pages before the range's first page with text (all of them when none has text).
+        int leadingEmptyPages = 0;
+        bool hasText = false;
+    };
+
     explicit PdfiumEngine(QString libraryPath);
 
     // Loads the library and creates the document holder. Throws when the library cannot be loaded; a later
@@ -23,6 +33,15 @@ public:
 
     QString convert(const QString& fileName) override;
 
+    // The number of pages of a file.
+    int pageCount(const QString& fileName);
+    // The pages first to last (from 0, inclusive) of a file; lastPage beyond the end means to the end. The file
+    // stays open for the next range of it, with what the library has read of it so far (fonts, the page tree).
+    PageRange convertPages(const QString& fileName, int firstPage, int lastPage);
+    // Adds the text of a file's next pages to the text of the pages before them: the result is the text that
+    // convert() gives for all of these pages at once.
+    static void appendPageRange(QString& text, const PageRange& range);
+
     // Called after each page of a file with the page's number (from 1) and the page count.
     void setPageProgress(std::function<void(int page, int pages)> progress) { m_pageProgress = std::move(progress); }
 
@@ -30,8 +49,12 @@ public:
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
 
 private:
+    void openForRanges(const QString& fileName);
+
     QString m_libraryPath;
     PageRecognizer* m_recognizer = nullptr;
     std::unique_ptr<PdfDocument> m_document;
     std::function<void(int page, int pages)> m_pageProgress;
+    // The file that pageCount() or convertPages() left open, for the next range of the same file.
+    QString m_openRangeFile;
 };

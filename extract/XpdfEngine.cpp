@@ -6,6 +6,7 @@
 #include "extract/PasswordError.h"
 #include "extract/PdftoppmRenderer.h"
 #include "extract/TextFileReader.h"
+#include "extract/WorkerCleanup.h"
 #include "ocr/PageRecognizer.h"
 
 #include <QDateTime>
@@ -37,11 +38,13 @@ public:
     explicit TextFileRemover(QString fileName)
         : m_fileName(std::move(fileName))
     {
+        WorkerCleanup::setTemporaryFile(m_fileName);
     }
     ~TextFileRemover()
     {
         if (!QFile::remove(m_fileName))
             QDir().rmdir(m_fileName);
+        WorkerCleanup::setTemporaryFile(QString());
     }
     TextFileRemover(const TextFileRemover&) = delete;
     TextFileRemover& operator=(const TextFileRemover&) = delete;

@@ -73,12 +73,6 @@ MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     , m_pageRecognizer(context.programFolder.ocrModule())
     , m_pdfiumEngine(context.programFolder.pdfiumLibrary())
 {
-    m_pdfiumEngine.setPageProgress([this](int page, int pages) { showPageProgress(page, pages); });
-    m_pdfiumEngine.setPageRecognizer(&m_pageRecognizer);
-    m_pageRecognizer.setProgress([this](int page, int pages) {
-        setStatusText(OcrMenu::progressText(page, pages));
-        m_statusPanel->repaint();
-    });
     initResources();
     setObjectName(QStringLiteral("mainWindow"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -162,6 +156,10 @@ void MainWindow::buildLayout()
     m_progressBar->setTextVisible(false);
     m_progressBar->setVisible(false);
     m_statusBar->addPermanentWidget(m_progressBar);
+    m_cancelButton = new QPushButton(translate(QStringLiteral("Cancel")), m_statusBar);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setVisible(false);
+    m_statusBar->addPermanentWidget(m_cancelButton);
     setStatusBar(m_statusBar);
 
     // The buttons only forward to their menu items, which are created next.
@@ -169,6 +167,7 @@ void MainWindow::buildLayout()
     connect(m_saveButton, &QPushButton::clicked, this, [this] { m_saveTextAction->trigger(); });
     connect(m_feedbackButton, &QPushButton::clicked, this, [this] { m_feedbackAction->trigger(); });
     connect(m_aboutButton, &QPushButton::clicked, this, [this] { m_aboutAction->trigger(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &MainWindow::cancelConversion);
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon)
@@ -203,6 +202,12 @@ void MainWindow::buildMenus()
     m_saveTextAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     addActions({m_loadPdfAction, m_saveTextAction, m_exitAction});
+    m_cancelAction = new QAction(this);
+    m_cancelAction->setObjectName(QStringLiteral("cancelAction"));
+    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_cancelAction->setEnabled(false);
+    connect(m_cancelAction, &QAction::triggered, this, &MainWindow::cancelConversion);
+    addAction(m_cancelAction);
 
     m_editActions = new EditActions(m_editor, this);
     m_editActions->setObjectName(QStringLiteral("editActions"));
@@ -330,6 +335,7 @@ void MainWindow::start()
         translateCaptions(this);
         m_findBar->retranslate();
         m_ocrMenu->restore(*m_settings);
+        m_cancelButton->setText(translate(QStringLiteral("Cancel")));
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.loadLibrary();
@@ -425,69 +431,107 @@ void MainWindow::fileStarted(int index, int count)
 
 void MainWindow::showPageProgress(int page, int pages)
 {
-    if (!m_progressBar->isVisible() || pages <= 0)
+    if (m_progressBar->isHidden() || pages <= 0)
         return;
     m_progressBar->setValue(m_batchFile * 100 + page * 100 / pages);
-    // The engine keeps the main thread while it reads a file: the bar is painted now, a few times a second
-    // at most, so that a long file shows its pages going by without slowing down.
-    if (!m_progressPainted.isValid() || m_progressPainted.elapsed() >= 100) {
-        m_progressBar->repaint();
-        m_progressPainted.start();
-    }
 }
 
-void MainWindow::deliverPendingEvents()
+void MainWindow::appendConvertedText(const QString& text)
 {
-    QCoreApplication::processEvents();
-}
-
-void MainWindow::batchFinished()
-{
-    m_editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
-}
-
-std::optional<QString> MainWindow::askPassword(const QString& fileName, bool wasWrong)
-{
-    return PasswordDialog::ask(this, fileName, wasWrong);
+    // The editor is read-only for the user during a batch, not for the batch.
+    m_editor->setReadOnly(false);
+    m_editor->appendText(text);
+    m_editor->setReadOnly(true);
 }
 
 void MainWindow::convertFiles(const QStringList& pdfFiles)
 {
-    // The engine is chosen once for the whole batch. Between two files the window keeps handling events, so
-    // another batch may run inside this one; a request to close waits for the outermost batch to end.
-    TextEngine& engine = engineForBatch();
-    ++m_batchDepth;
-    const ConversionOptions options{m_joinHyphensAction->isChecked()};
+    if (isConverting()) {
+        m_batch->addFiles(pdfFiles);
+        return;
+    }
+    // The engine is chosen once for the whole batch. The workers are the command-line program of the program
+    // folder.
+    BatchConverter::Setup setup;
+    setup.workerProgram = m_context.programFolder.filePath(QStringLiteral("quillory-extract"));
+    setup.engine = m_pdfiumAction->isChecked() ? QStringLiteral("pdfium") : QStringLiteral("xpdf");
+    setup.pdfiumLibrary = m_context.programFolder.pdfiumLibrary();
+    setup.toolFolder = m_context.programFolder.xpdfFolder();
+    setup.dataFolder = m_dataFolder;
+    setup.options.joinHyphenatedWords = m_joinHyphensAction->isChecked();
     m_ocrMenu->applyTo(m_pageRecognizer);
-    m_pageRecognizer.resetSkippedPages();
-    const bool converted = runGuarded(this, [&] { ::convertFiles(pdfFiles, engine, *m_editor, *this, options); });
-    // With OCR off, pages that are pictures give no text; the status bar says so and where to turn OCR on.
-    if (converted && !m_pageRecognizer.isEnabled() && m_pageRecognizer.skippedPages() > 0)
-        setStatusText(OcrMenu::skippedPagesText(m_pageRecognizer.skippedPages()));
-    --m_batchDepth;
-    if (m_batchDepth == 0)
-        m_progressBar->setVisible(false);
-    if (m_batchDepth == 0 && m_closeRequested)
-        close();
+    setup.ocr = m_pageRecognizer.isEnabled();
+    setup.ocrModule = m_context.programFolder.ocrModule();
+    setup.ocrLanguages = m_pageRecognizer.languages();
+    // The dialog is modal: the window keeps handling events, and the batch's other files go on converting.
+    setup.askPassword = [this](const QString& fileName, bool wasWrong) {
+        return PasswordDialog::ask(this, fileName, wasWrong);
+    };
+    if (!m_pdfiumAction->isChecked())
+        m_consoleLog->clear();
+    // The last batch may still be ending its workers; it goes once it is done.
+    if (m_batch)
+        m_batch.release()->deleteLater();
+    m_batch = std::make_unique<BatchConverter>(setup);
+    connect(m_batch.get(), &BatchConverter::fileStarted, this, &MainWindow::fileStarted);
+    connect(m_batch.get(), &BatchConverter::statusTextChanged, this, &MainWindow::setStatusText);
+    connect(m_batch.get(), &BatchConverter::pageProgress, this, &MainWindow::showPageProgress);
+    connect(m_batch.get(), &BatchConverter::ocrProgress, this,
+            [this](int page, int pages) { setStatusText(OcrMenu::progressText(page, pages)); });
+    connect(m_batch.get(), &BatchConverter::logAppended, this,
+            [this](const QString& text) { m_consoleLog->appendText(text); });
+    connect(m_batch.get(), &BatchConverter::fileConverted, this,
+            [this](int, const QString& text) { appendConvertedText(text); });
+    connect(m_batch.get(), &BatchConverter::finished, this, &MainWindow::endBatch);
+    setBatchRunning(true);
+    m_batch->start(pdfFiles);
 }
 
-TextEngine& MainWindow::engineForBatch()
+void MainWindow::cancelConversion()
 {
-    if (m_pdfiumAction->isChecked())
-        return m_pdfiumEngine;
-    if (!m_xpdfEngine) {
-        m_xpdfEngine = std::make_unique<XpdfEngine>(m_context.programFolder.xpdfFolder(), m_dataFolder, *m_consoleLog,
-                                                    m_pdfiumEngine);
-        m_xpdfEngine->setPageRecognizer(&m_pageRecognizer);
+    if (isConverting())
+        m_batch->cancel();
+}
+
+void MainWindow::setBatchRunning(bool running)
+{
+    for (QAction* action : {m_clearAction, m_loadPdfAction, m_resetAction, m_languageAction})
+        action->setEnabled(!running);
+    m_loadButton->setEnabled(!running);
+    m_cancelAction->setEnabled(running);
+    m_cancelButton->setVisible(running);
+    m_editor->setReadOnly(running);
+    if (!running)
+        m_progressBar->setVisible(false);
+    m_editActions->updateStates();
+}
+
+void MainWindow::endBatch(BatchConverter::Outcome outcome)
+{
+    setBatchRunning(false);
+    if (outcome == BatchConverter::Outcome::Completed) {
+        m_editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+        // With OCR off, pages that are pictures give no text; the status bar says so and where to turn OCR on.
+        if (!m_pageRecognizer.isEnabled() && m_batch->skippedPages() > 0)
+            setStatusText(OcrMenu::skippedPagesText(m_batch->skippedPages()));
+    } else if (outcome == BatchConverter::Outcome::Cancelled)
+        setStatusText(translate(QStringLiteral("Conversion cancelled.")));
+    else
+        ErrorBox::show(this, m_batch->errorMessage());
+    emit conversionFinished();
+    // A close requested during the batch goes on now, with its question about the text.
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        close();
     }
-    m_consoleLog->clear();
-    return *m_xpdfEngine;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (m_batchDepth > 0) {
+    // Closing during a batch cancels it; the window closes once the workers have ended.
+    if (isConverting()) {
         m_closeRequested = true;
+        m_batch->cancel();
         event->ignore();
         return;
     }

@@ -2,9 +2,8 @@
 
 #include "core/AppIdentity.h"
 #include "core/Settings.h"
-#include "extract/ConversionDriver.h"
+#include "extract/BatchConverter.h"
 #include "extract/PdfiumEngine.h"
-#include "extract/XpdfEngine.h"
 #include "gui/common/AppContext.h"
 #include "ocr/PageRecognizer.h"
 
@@ -32,7 +31,7 @@ class WindowGeometryKeeper;
 // The main window: menus, buttons, the editor that receives the extracted text, and the status bar. It wires
 // the menu items and buttons to their commands; the editor, the edit commands, the window's geometry and the
 // update check each live in a class of their own.
-class MainWindow : public QMainWindow, private BatchView
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -62,6 +61,9 @@ public:
     QStatusBar* m_statusBar;
     // Shown during a batch: the files done and the pages of the current file.
     QProgressBar* m_progressBar;
+    // Beside the progress bar during a batch; Esc does the same.
+    QPushButton* m_cancelButton;
+    QAction* m_cancelAction;
     QMenu* m_contextMenu;
     EditActions* m_editActions;
     FindBar* m_findBar;
@@ -84,13 +86,21 @@ public:
     QAction* m_aboutAction;
     UpdateCheckUi* m_updateCheck;
 
-    // Converts the files in order with the engine chosen now and appends their text to the editor.
+    // Converts the files in order with the engine chosen now and appends their text to the editor, in worker
+    // processes while the window goes on; files given during a batch join its end.
     void convertFiles(const QStringList& pdfFiles);
+    bool isConverting() const { return m_batch && m_batch->isRunning(); }
     // Converts the files named on the command line as one batch once the event loop runs, so that the window
     // is on screen first; relative names are taken from the working folder.
     void convertFilesLater(const QStringList& pdfFiles, const QString& workingFolder);
 
+signals:
+    // A batch has ended and its outcome has been shown.
+    void conversionFinished();
+
 public slots:
+    // Stops the running batch; the text of its finished files stays.
+    void cancelConversion();
     void clearText();
     void openPdfFiles();
     void saveAsText();
@@ -111,17 +121,17 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void setStatusText(const QString& text) override;
-    void fileStarted(int index, int count) override;
+    void setStatusText(const QString& text);
+    void fileStarted(int index, int count);
     void showPageProgress(int page, int pages);
-    void deliverPendingEvents() override;
-    void batchFinished() override;
-    std::optional<QString> askPassword(const QString& fileName, bool wasWrong) override;
+    void appendConvertedText(const QString& text);
+    void endBatch(BatchConverter::Outcome outcome);
+    // Commands that would change the text or start another batch wait while one runs.
+    void setBatchRunning(bool running);
 
     void start();
     void openSettings();
     void restoreChoices();
-    TextEngine& engineForBatch();
     void buildLayout();
     // Writes the editor's text to a file the user chooses; false when the user cancels or the saving fails.
     bool saveText();
@@ -143,10 +153,8 @@ private:
     OcrMenu* m_ocrMenu = nullptr;
     PdfiumEngine m_pdfiumEngine;
     std::unique_ptr<PlainTextConsoleLog> m_consoleLog;
-    std::unique_ptr<XpdfEngine> m_xpdfEngine;
-    int m_batchDepth = 0;
+    std::unique_ptr<BatchConverter> m_batch;
     int m_batchFile = 0;
-    QElapsedTimer m_progressPainted;
     bool m_closeRequested = false;
     QLabel* m_statusPanel = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "support/Fixtures.h"
+#include "support/StandIns.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,11 +9,13 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -386,6 +389,89 @@ TEST(QuilloryExtractTest, AtATerminalThePasswordIsAskedWithoutEcho)
         EXPECT_EQ(run.finish(), 1);
         EXPECT_TRUE(run.shown().contains("quillory-extract: Password required oder invalid password."))
             << run.shown().constData();
+    }
+}
+
+// A program folder of the test's own: a copy of quillory-extract (which finds its folder by its real path), the
+// PDF library, and a pdftotext that stalls on files whose names start with "stall".
+class StallingProgramFolder
+{
+public:
+    StallingProgramFolder()
+    {
+        const QString program = m_folder.filePath(QStringLiteral("quillory-extract"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QUILLORY_EXTRACT), program));
+        EXPECT_TRUE(
+            QFile::link(QFileInfo(QStringLiteral(QUILLORY_EXTRACT)).dir().filePath(QStringLiteral("libpdfium.so")),
+                        m_folder.filePath(QStringLiteral("libpdfium.so"))));
+        EXPECT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("xpdf")));
+        writeStallingPdftotext(m_folder.filePath(QStringLiteral("xpdf")), pidFile());
+        EXPECT_TRUE(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), stall()));
+    }
+
+    QString program() const { return m_folder.filePath(QStringLiteral("quillory-extract")); }
+    QString pidFile() const { return m_folder.filePath(QStringLiteral("tool.pid")); }
+    QString stall() const { return m_folder.filePath(QStringLiteral("stall.pdf")); }
+    // The program folder is the user's own, so it is the data folder too.
+    QString dataFolder() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// Ctrl+C and SIGTERM stop a batch in the middle of a file: the tool ends, its text file goes, the text of the
+// finished files is written (none here, as the first file stalls) and the status tells the signal.
+TEST(QuilloryExtractTest, SignalsStopTheBatchCleanly)
+{
+    const struct
+    {
+        int signal;
+        int status;
+    } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+    for (const auto& c : cases) {
+        StallingProgramFolder folder;
+        QTemporaryDir outputDir;
+        const QString output = outputDir.filePath(QStringLiteral("text.txt"));
+        QProcess run;
+        run.start(folder.program(),
+                  {QStringLiteral("--engine"), QStringLiteral("xpdf"), QStringLiteral("--output"), output,
+                   folder.stall(), fixturePath("corpus/pdfium/hello_world.pdf")});
+        ASSERT_TRUE(run.waitForStarted());
+        while (readPid(folder.pidFile()) == 0 && run.state() == QProcess::Running)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const qint64 tool = readPid(folder.pidFile());
+        ASSERT_GT(tool, 0) << run.readAllStandardError().constData();
+        ::kill(pid_t(run.processId()), c.signal);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << c.signal;
+        EXPECT_EQ(run.exitCode(), c.status) << c.signal;
+        EXPECT_EQ(run.readAllStandardError(), QByteArray()) << c.signal;
+        EXPECT_TRUE(QFile::exists(output)) << c.signal;
+        EXPECT_EQ(temporaryTextFiles(folder.dataFolder()), QStringList()) << c.signal;
+        for (int i = 0; i < 3000 && processIsRunning(tool); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(processIsRunning(tool)) << c.signal;
+    }
+}
+
+TEST(QuilloryExtractTest, TimeoutEndsAFileThatGivesNoText)
+{
+    StallingProgramFolder folder;
+    QProcess run;
+    run.start(folder.program(),
+              {QStringLiteral("--engine"), QStringLiteral("xpdf"), QStringLiteral("--timeout"), QStringLiteral("1"),
+               folder.stall(), fixturePath("corpus/pdfium/hello_world.pdf")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_EQ(run.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(run.readAllStandardError(),
+              "quillory-extract: " + folder.stall().toUtf8() + ": gave no text within 1 s\n");
+    EXPECT_EQ(temporaryTextFiles(folder.dataFolder()), QStringList());
+
+    // A limit that is not a whole number of seconds above 0 is a usage error.
+    for (const char* limit : {"0", "-3", "x"}) {
+        const Outcome bad = extract({QStringLiteral("--timeout"), QLatin1String(limit), folder.stall()});
+        EXPECT_EQ(bad.status, 2) << limit;
     }
 }
 

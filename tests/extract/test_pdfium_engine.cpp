@@ -259,4 +259,30 @@ TEST(PdfiumEngineTest, HyphenatedLineEndsComeBackAsPrinted)
     EXPECT_EQ(text, QStringLiteral("exam-\r\nple and hy-\r\nphen"));
 }
 
+// Page ranges joined in order give the text of the whole file, wherever the file is cut: empty pages at the
+// start, in the middle and at the cut included.
+TEST(PdfiumEngineTest, PageRangesJoinToTheWholeText)
+{
+    PdfiumEngine engine(kLibrary);
+    for (const char* file : {"corpus/qpdf/page-no-content.pdf", "made/scan-then-text.pdf", "made/hyphenated-lines.pdf",
+                             "corpus/pdfium/hello_world.pdf"}) {
+        const QString path = fixturePath(file);
+        const QString whole = engine.convert(path);
+        const int pages = engine.pageCount(path);
+        ASSERT_GT(pages, 0) << file;
+        // Every way of cutting the pages into ranges, each range at least one page: the cuts as bits.
+        for (int cuts = 0; cuts < (1 << (pages - 1)); ++cuts) {
+            QString joined;
+            int first = 0;
+            for (int page = 0; page < pages; ++page) {
+                if (page == pages - 1 || (cuts & (1 << page))) {
+                    PdfiumEngine::appendPageRange(joined, engine.convertPages(path, first, page));
+                    first = page + 1;
+                }
+            }
+            EXPECT_EQ(joined, whole) << file << " cuts " << cuts;
+        }
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/UrlOpener.h"
 #include "support/Fixtures.h"
 #include "support/RecordingUrlOpener.h"
+#include "support/StandIns.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -85,7 +86,10 @@ private slots:
     void filesFromTheCommandLineAreConvertedInOrder();
     void commandLineAnswersWithoutAWindow_data();
     void commandLineAnswersWithoutAWindow();
-    void closingDuringABatchWaitsForItsEnd();
+    void cancellingASlowBatchKeepsTheTextAndTheWindowUsable_data();
+    void cancellingASlowBatchKeepsTheTextAndTheWindowUsable();
+    void aCrashingConversionIsShownAndTheTextStays();
+    void filesGivenDuringABatchJoinItsEnd();
     void unsavedTextIsOfferedForSaving_data();
     void unsavedTextIsOfferedForSaving();
     void nothingIsAskedWhenNoTextIsLost();
@@ -118,6 +122,8 @@ private slots:
 
 private:
     std::unique_ptr<MainWindow> makeWindow(const QString& executable = {});
+    // Converts the files and waits for the batch to end.
+    void convert(MainWindow& window, const QStringList& files);
     QString settingsPath() const { return m_programFolder.filePath(QStringLiteral("settings.ini")); }
     void writeSettings(const QByteArray& content);
 
@@ -144,6 +150,8 @@ void TestMainWindow::initTestCase()
     QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), m_programFolder.filePath(QStringLiteral("quillory"))));
     QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), m_programFolder.filePath(QStringLiteral("libpdfium.so"))));
     QVERIFY(QFile::link(QStringLiteral(OCR_MODULE), m_programFolder.filePath(QStringLiteral("libquillory-ocr.so"))));
+    QVERIFY(
+        QFile::link(QStringLiteral(QUILLORY_EXTRACT), m_programFolder.filePath(QStringLiteral("quillory-extract"))));
 }
 
 void TestMainWindow::init()
@@ -191,6 +199,19 @@ std::unique_ptr<MainWindow> TestMainWindow::makeWindow(const QString& executable
     return std::make_unique<MainWindow>(AppContext{ProgramFolder(program), m_userData.path(),
                                                    QStringLiteral("127.0.0.1:9"), &m_opener,
                                                    [this](const QString& exe) { m_started.append(exe); }});
+}
+
+// Waits for the end of the batch that runs now or starts at once.
+static bool waitForBatch(MainWindow& window)
+{
+    QSignalSpy ended(&window, &MainWindow::conversionFinished);
+    return window.isConverting() ? ended.wait(120000) : true;
+}
+
+void TestMainWindow::convert(MainWindow& window, const QStringList& files)
+{
+    window.convertFiles(files);
+    QVERIFY(waitForBatch(window));
 }
 
 void TestMainWindow::shouldHaveDefaultState()
@@ -344,7 +365,7 @@ void TestMainWindow::splitWordsAreJoinedWhenTheItemIsMarked()
     window->m_pdfiumAction->trigger();
     const QString hyphenated = fixturePath("made/hyphenated-lines.pdf");
     window->m_joinHyphensAction->trigger();
-    window->convertFiles({hyphenated});
+    convert(*window, {hyphenated});
     QCOMPARE(window->m_editor->text(),
              QStringLiteral("Every user-level setting and its environment\nare kept; a user-level\nchoice stays. "
                             "Rhein-\nMain, area 51-\nb, and a hyphen at the end-"));
@@ -352,7 +373,7 @@ void TestMainWindow::splitWordsAreJoinedWhenTheItemIsMarked()
     m_answer = QMessageBox::Discard;
     window->m_clearAction->trigger();
     window->m_joinHyphensAction->trigger();
-    window->convertFiles({hyphenated});
+    convert(*window, {hyphenated});
     QCOMPARE(window->m_editor->text(),
              QStringLiteral("Every user-level setting and its environ-\nment are kept; a user-\nlevel choice stays. "
                             "Rhein-\nMain, area 51-\nb, and a hyphen at the end-"));
@@ -410,6 +431,7 @@ void TestMainWindow::loadedFilesAreAppendedAndSaved()
     FileDialogs::setNextOpenAnswer(
         {fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
     QTest::mouseClick(window->m_loadButton, Qt::LeftButton);
+    QVERIFY(waitForBatch(*window));
     QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
     QCOMPARE(window->statusText(), QString());
     int line = -1;
@@ -467,6 +489,7 @@ void TestMainWindow::anErrorEndsTheBatchAndIsShown()
     FileDialogs::setNextOpenAnswer(
         {fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")});
     window->m_loadPdfAction->trigger();
+    QVERIFY(waitForBatch(*window));
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
     QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
     QCOMPARE(window->m_editor->text(), kHello);
@@ -509,11 +532,11 @@ void TestMainWindow::filesFromTheCommandLineAreConvertedInOrder()
     auto window = makeWindow();
     // As the program does it: the window is shown, then the files are converted once the events flow.
     window->show();
+    QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
     window->convertFilesLater(arguments, fixturePath("corpus"));
     QCOMPARE(window->m_editor->text(), QString());
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // The whole batch runs inside one delivery of events.
-    QTRY_VERIFY(!window->m_editor->text().isEmpty());
+    QVERIFY(ended.wait(120000));
     QVERIFY(window->m_progressBar->isHidden());
     QCOMPARE(window->m_editor->text(), text);
     QCOMPARE(m_errors, errors);
@@ -566,22 +589,117 @@ void TestMainWindow::commandLineAnswersWithoutAWindow()
     QVERIFY2(standardError.startsWith(err) && (err.isEmpty() == standardError.isEmpty()), qPrintable(standardError));
 }
 
-void TestMainWindow::closingDuringABatchWaitsForItsEnd()
+void TestMainWindow::cancellingASlowBatchKeepsTheTextAndTheWindowUsable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("closing the window") << "close";
+}
+
+// The Xpdf engine's tool stalls on the second file: the window goes on meanwhile, and the batch stops at once,
+// with the tool, its text file and the first file's text dealt with.
+void TestMainWindow::cancellingASlowBatchKeepsTheTextAndTheWindowUsable()
+{
+    QFETCH(QString, how);
+    QTemporaryDir program;
+    for (const auto& [target, name] :
+         {std::pair{QUILLORY_EXECUTABLE, "quillory"}, std::pair{PDFIUM_LIBRARY, "libpdfium.so"},
+          std::pair{QUILLORY_EXTRACT, "quillory-extract"}, std::pair{OCR_MODULE, "libquillory-ocr.so"}})
+        QVERIFY(QFile::link(QString::fromUtf8(target), program.filePath(QLatin1String(name))));
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("xpdf")));
+    const QString pidFile = program.filePath(QStringLiteral("tool.pid"));
+    writeStallingPdftotext(program.filePath(QStringLiteral("xpdf")), pidFile);
+    const QString stall = program.filePath(QStringLiteral("stall.pdf"));
+    QVERIFY(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), stall));
+
+    auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    const QString hello = QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n");
+    window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), stall, fixturePath("made/scan-then-text.pdf")});
+    QTRY_VERIFY_WITH_TIMEOUT(window->m_editor->text() == hello && readPid(pidFile) > 0, 60000);
+    const qint64 tool = readPid(pidFile);
+    // While the tool stalls, the window's own timer goes on firing, and the commands that would change the
+    // text wait.
+    const int ticksBefore = ticks;
+    QTRY_VERIFY(ticks >= ticksBefore + 3);
+    QVERIFY(window->isConverting());
+    QVERIFY(!window->m_loadPdfAction->isEnabled());
+    QVERIFY(!window->m_clearAction->isEnabled());
+    QVERIFY(window->m_editor->isReadOnly());
+    QVERIFY(window->m_cancelButton->isVisible());
+    QCOMPARE(window->statusText(), QStringLiteral("Loading ") + stall + QStringLiteral("..."));
+
+    QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
+    m_answer = QMessageBox::Discard;
+    if (how == QLatin1String("button"))
+        QTest::mouseClick(window->m_cancelButton, Qt::LeftButton);
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(window->m_editor, Qt::Key_Escape);
+    else
+        QVERIFY(!window->close());
+    QVERIFY(ended.wait(60000));
+    QTRY_VERIFY(!processIsRunning(tool));
+    QCOMPARE(temporaryTextFiles(window->dataFolder()), QStringList());
+    QCOMPARE(window->m_editor->text(), hello);
+    QVERIFY(m_errors.isEmpty());
+    if (how == QLatin1String("close")) {
+        // The question about the converted text comes once the batch has ended, and the window closes.
+        QCOMPARE(m_questions, QStringList{QStringLiteral("Save the text before closing?")});
+        QVERIFY(!window->isVisible());
+        return;
+    }
+    QCOMPARE(window->statusText(), QStringLiteral("Conversion cancelled."));
+    QVERIFY(window->m_progressBar->isHidden());
+    QVERIFY(window->m_cancelButton->isHidden());
+    QVERIFY(window->m_loadPdfAction->isEnabled());
+    QVERIFY(!window->m_editor->isReadOnly());
+    // The window converts again.
+    convert(*window, {fixturePath("made/scan-then-text.pdf")});
+    QCOMPARE(window->m_editor->text(), hello + QStringLiteral("\n\n\fText after a scan\n\n\f\n"));
+    QCOMPARE(window->statusText(), QString());
+}
+
+// A conversion that crashes its worker ends the batch with an error that names the file; the window and the
+// text converted before stay.
+void TestMainWindow::aCrashingConversionIsShownAndTheTextStays()
+{
+    QTemporaryDir program;
+    for (const auto& [target, name] :
+         {std::pair{QUILLORY_EXECUTABLE, "quillory"}, std::pair{PDFIUM_LIBRARY, "libpdfium.so"},
+          std::pair{STAND_IN_WORKER, "quillory-extract"}})
+        QVERIFY(QFile::link(QString::fromUtf8(target), program.filePath(QLatin1String(name))));
+    const QString abort = program.filePath(QStringLiteral("abort.pdf"));
+    QVERIFY(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), abort));
+    auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
+    window->m_pdfiumAction->trigger();
+    convert(*window, {fixturePath("corpus/pdfium/hello_world.pdf"), abort, fixturePath("made/scan-then-text.pdf")});
+    QCOMPARE(m_errors,
+             QStringList{QStringLiteral("The conversion of ") + abort
+                         + QStringLiteral(" stopped unexpectedly: the converter crashed or ran out of "
+                                          "memory.")});
+    QCOMPARE(window->m_editor->text(), kHello);
+    QCOMPARE(window->statusText(), QStringLiteral("Loading ") + abort + QStringLiteral("..."));
+    QVERIFY(window->m_loadPdfAction->isEnabled());
+}
+
+// Files given while a batch runs, dropped or from the command line, join its end: one batch, in order.
+void TestMainWindow::filesGivenDuringABatchJoinItsEnd()
 {
     auto window = makeWindow();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    // The close request arrives while the first file's pending events are delivered; the question about the
-    // converted text comes once the batch has ended.
-    m_answer = QMessageBox::Discard;
-    QTimer::singleShot(0, window.get(), [&] {
-        window->close();
-        QVERIFY(m_questions.isEmpty());
-    });
+    window->m_pdfiumAction->trigger();
+    QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
     window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
-    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
-    QCOMPARE(m_questions, QStringList{QStringLiteral("Save the text before closing?")});
-    QVERIFY(!window->isVisible());
+    QVERIFY(window->isConverting());
+    window->convertFiles({fixturePath("corpus/qpdf/page-no-content.pdf")});
+    QVERIFY(ended.wait(120000));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan\n\nPotato\n\n\n\nPotato"));
 }
 
 void TestMainWindow::unsavedTextIsOfferedForSaving_data()
@@ -620,7 +738,7 @@ void TestMainWindow::unsavedTextIsOfferedForSaving()
     if (typed)
         window->m_editor->insert(QStringLiteral("Typed"));
     else
-        window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf")});
+        convert(*window, {fixturePath("corpus/pdfium/hello_world.pdf")});
     const QString text = window->m_editor->text();
     QTemporaryDir dir;
     const QString path = saveAs.isEmpty() ? QString() : dir.filePath(saveAs);
@@ -657,7 +775,7 @@ void TestMainWindow::nothingIsAskedWhenNoTextIsLost()
     // An empty editor.
     window->m_clearAction->trigger();
     // Text saved, then cleared without a question; the cleared editor has nothing to lose either.
-    window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf")});
+    convert(*window, {fixturePath("corpus/pdfium/hello_world.pdf")});
     QTemporaryDir dir;
     FileDialogs::setNextSaveAnswer(dir.filePath(QStringLiteral("text.txt")));
     window->m_saveTextAction->trigger();
@@ -718,6 +836,7 @@ void TestMainWindow::fileShortcutsReachTheirCommands()
     }
     FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf")});
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(waitForBatch(*window));
     QCOMPARE(window->m_editor->text(), kHello);
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("text.txt"));
@@ -734,16 +853,18 @@ void TestMainWindow::progressShowsDuringABatch()
 {
     auto window = makeWindow();
     window->m_pdfiumAction->trigger();
-    QList<int> seen;
-    // Looked at while the first file's pending events are delivered, and again at the second file's.
-    QTimer::singleShot(0, [&] {
-        seen << !window->m_progressBar->isHidden() << window->m_progressBar->maximum()
-             << window->m_progressBar->value();
-        QTimer::singleShot(0, [&] { seen << window->m_progressBar->value(); });
-    });
+    QSignalSpy values(window->m_progressBar, &QProgressBar::valueChanged);
     window->convertFiles(
         {fixturePath("corpus/pdfminer/font-size-test.pdf"), fixturePath("corpus/pdfium/hello_world.pdf")});
-    QCOMPARE(seen, QList<int>({1, 200, 0, 100}));
+    // Each file is a hundred steps, filled by its pages.
+    QVERIFY(!window->m_progressBar->isHidden());
+    QCOMPARE(window->m_progressBar->maximum(), 200);
+    QCOMPARE(window->m_progressBar->value(), 0);
+    QVERIFY(waitForBatch(*window));
+    QList<int> seen;
+    for (const QList<QVariant>& value : values)
+        seen << value.first().toInt();
+    QVERIFY2(seen.contains(100) && seen.last() == 200, qPrintable(QString::number(seen.size())));
     QVERIFY(window->m_progressBar->isHidden());
 }
 
@@ -919,7 +1040,7 @@ void TestMainWindow::scannedPagesAreReadUnlessOcrIsOff()
     const QString scanned = fixturePath("made/scanned-pages.pdf");
     for (QAction* engine : {window->m_pdfiumAction, window->m_xpdfAction}) {
         engine->trigger();
-        window->convertFiles({scanned});
+        convert(*window, {scanned});
         QVERIFY2(window->m_editor->text().contains(QStringLiteral("by the recognition engine")),
                  qPrintable(window->m_editor->text()));
         QVERIFY(window->m_editor->text().contains(QStringLiteral("This page has a text layer")));
@@ -928,7 +1049,7 @@ void TestMainWindow::scannedPagesAreReadUnlessOcrIsOff()
     }
     // Off: the text layer alone, and the status bar tells how many pages had no text and where OCR is.
     window->findChild<QAction*>(QStringLiteral("ocrAction"))->trigger();
-    window->convertFiles({scanned});
+    convert(*window, {scanned});
     QCOMPARE(window->m_editor->text().trimmed(), QStringLiteral("This page has a text layer"));
     QCOMPARE(window->statusText(),
              QStringLiteral("Pages without text: 2. Turn on Settings > Read Scanned Pages (OCR) to read them."));
@@ -1038,7 +1159,7 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     auto window = makeWindow();
     QVERIFY(window->m_xpdfAction->isChecked());
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
-    window->convertFiles({hello});
+    convert(*window, {hello});
     QCOMPARE(window->m_editor->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
     const QString log = window->m_consoleView->toPlainText();
     // The text file is the conversion's own, in the data folder, and gone when the text is read.
@@ -1055,7 +1176,7 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     // The converted text goes without being saved.
     m_answer = QMessageBox::Discard;
     window->m_clearAction->trigger();
-    window->convertFiles({hello});
+    convert(*window, {hello});
     QCOMPARE(window->m_editor->text(), kHello);
 }
 
@@ -1080,7 +1201,7 @@ void TestMainWindow::protectedFilesAskForTheirPassword()
     const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
     const QString wrong = QStringLiteral("Wr0ng-Secret");
     m_passwordAnswers = {wrong, QStringLiteral("1234")};
-    window->convertFiles({encrypted, hello, encrypted});
+    convert(*window, {encrypted, hello, encrypted});
     QCOMPARE(m_passwordQuestions,
              QStringList({QStringLiteral("encrypted.pdf"), QStringLiteral("encrypted.pdf again")}));
     QCOMPARE(m_errors, QStringList());
@@ -1094,7 +1215,7 @@ void TestMainWindow::protectedFilesAskForTheirPassword()
 
     m_passwordQuestions.clear();
     const QString before = window->m_editor->text();
-    window->convertFiles({encrypted, hello});
+    convert(*window, {encrypted, hello});
     QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
     QCOMPARE(window->m_editor->text(), before);
@@ -1191,7 +1312,7 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     QString status;
     QTimer::singleShot(0, [&] { status = window->statusText(); });
-    window->convertFiles({hello});
+    convert(*window, {hello});
     QCOMPARE(status, hello + QStringLiteral(" wird geladen..."));
     // OCR reads German by default, with English beside it.
     QCOMPARE(window->findChild<QAction*>(QStringLiteral("ocrAction"))->text(),

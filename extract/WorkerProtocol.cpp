@@ -1,0 +1,111 @@
+#include "extract/WorkerProtocol.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QtEndian>
+
+namespace WorkerProtocol {
+
+namespace {
+
+// Texts go as UTF-8, about half the bytes of a page's UTF-16 through the pipe.
+void writeText(QDataStream& stream, const QString& text)
+{
+    stream << text.toUtf8();
+}
+
+QString readText(QDataStream& stream)
+{
+    QByteArray bytes;
+    stream >> bytes;
+    return QString::fromUtf8(bytes);
+}
+
+QByteArray frame(const QByteArray& message)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(message.size()), bytes.data());
+    return bytes + message;
+}
+
+} // namespace
+
+QByteArray encode(const Request& request)
+{
+    QByteArray message;
+    QDataStream stream(&message, QIODevice::WriteOnly);
+    stream << quint8(request.type) << request.id;
+    writeText(stream, request.file);
+    writeText(stream, request.engine);
+    writeText(stream, request.pdfiumLibrary);
+    writeText(stream, request.toolFolder);
+    writeText(stream, request.dataFolder);
+    stream << request.joinHyphenatedWords;
+    writeText(stream, request.password);
+    stream << request.firstPage << request.lastPage << request.ocr;
+    writeText(stream, request.ocrModule);
+    writeText(stream, request.ocrLanguages);
+    return frame(message);
+}
+
+QByteArray encode(const Reply& reply)
+{
+    QByteArray message;
+    QDataStream stream(&message, QIODevice::WriteOnly);
+    stream << quint8(reply.type) << reply.id << reply.page << reply.pages;
+    writeText(stream, reply.text);
+    stream << quint8(reply.errorKind) << reply.leadingEmptyPages << reply.hasText << reply.skippedPages;
+    return frame(message);
+}
+
+bool decode(const QByteArray& message, Request& request)
+{
+    QDataStream stream(message);
+    quint8 type = 0;
+    stream >> type >> request.id;
+    request.type = Type(type);
+    request.file = readText(stream);
+    request.engine = readText(stream);
+    request.pdfiumLibrary = readText(stream);
+    request.toolFolder = readText(stream);
+    request.dataFolder = readText(stream);
+    stream >> request.joinHyphenatedWords;
+    request.password = readText(stream);
+    stream >> request.firstPage >> request.lastPage >> request.ocr;
+    request.ocrModule = readText(stream);
+    request.ocrLanguages = readText(stream);
+    return stream.status() == QDataStream::Ok;
+}
+
+bool decode(const QByteArray& message, Reply& reply)
+{
+    QDataStream stream(message);
+    quint8 type = 0;
+    quint8 kind = 0;
+    stream >> type >> reply.id >> reply.page >> reply.pages;
+    reply.type = Type(type);
+    reply.text = readText(stream);
+    stream >> kind >> reply.leadingEmptyPages >> reply.hasText >> reply.skippedPages;
+    reply.errorKind = ErrorKind(kind);
+    return stream.status() == QDataStream::Ok;
+}
+
+bool FrameReader::next(QByteArray& message)
+{
+    const qsizetype available = m_buffer.size() - m_start;
+    if (available < 4)
+        return false;
+    const quint32 length = qFromBigEndian<quint32>(m_buffer.constData() + m_start);
+    if (available - 4 < qsizetype(length))
+        return false;
+    message = m_buffer.mid(m_start + 4, length);
+    m_start += 4 + qsizetype(length);
+    // The consumed bytes go once they make up most of the buffer, so that many small messages cost little.
+    if (m_start > 65536 && m_start * 2 > m_buffer.size()) {
+        m_buffer.remove(0, m_start);
+        m_start = 0;
+    }
+    return true;
+}
+
+} // namespace WorkerProtocol

@@ -1,0 +1,372 @@
+#include "core/TextDocument.h"
+#include "extract/BatchConverter.h"
+#include "extract/PdfiumEngine.h"
+#include "support/Fixtures.h"
+#include "support/StandIns.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// What a batch reported, signal by signal.
+struct BatchRun
+{
+    BatchConverter::Outcome outcome = BatchConverter::Outcome::Completed;
+    QList<int> indexes;
+    TextDocument document;
+    QStringList statuses;
+    QString error;
+    WorkerProtocol::ErrorKind errorKind = WorkerProtocol::ErrorKind::Failure;
+    // The OCR progress as "page/pages", and the pages left unread with OCR off.
+    QStringList ocrProgress;
+    int skippedPages = 0;
+};
+
+BatchConverter::Setup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
+{
+    BatchConverter::Setup setup;
+    setup.workerProgram = QString::fromUtf8(workerProgram);
+    setup.pdfiumLibrary = QStringLiteral(PDFIUM_LIBRARY);
+    return setup;
+}
+
+// Runs a batch to its end; `converted` is called with the batch after each file's text.
+BatchRun runBatch(const BatchConverter::Setup& setup, const QStringList& files,
+                  const std::function<void(BatchConverter&, int index)>& converted = {})
+{
+    BatchRun run;
+    BatchConverter batch(setup);
+    QEventLoop loop;
+    QObject::connect(&batch, &BatchConverter::statusTextChanged, [&](const QString& text) { run.statuses << text; });
+    QObject::connect(&batch, &BatchConverter::ocrProgress,
+                     [&](int page, int pages) { run.ocrProgress << QStringLiteral("%1/%2").arg(page).arg(pages); });
+    QObject::connect(&batch, &BatchConverter::fileConverted, [&](int index, const QString& text) {
+        run.indexes << index;
+        run.document.appendText(text);
+        if (converted)
+            converted(batch, index);
+    });
+    bool done = false;
+    QObject::connect(&batch, &BatchConverter::finished, [&](BatchConverter::Outcome outcome) {
+        run.outcome = outcome;
+        run.error = batch.errorMessage();
+        run.errorKind = batch.errorKind();
+        run.skippedPages = batch.skippedPages();
+        done = true;
+        loop.quit();
+    });
+    batch.start(files);
+    if (!done)
+        loop.exec();
+    return run;
+}
+
+QString sequentialText(const QStringList& files)
+{
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    TextDocument document;
+    for (const QString& file : files)
+        document.appendText(engine.convert(file));
+    return document.text();
+}
+
+// Waits, with the events flowing, until the condition holds; gives up after a minute.
+template <typename Condition> bool waitFor(Condition condition)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!condition() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    return condition();
+}
+
+// Copies a fixture under another name into the folder.
+QString copyAs(const QTemporaryDir& dir, const char* fixture, const char* name)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile::copy(fixturePath(fixture), path);
+    return path;
+}
+
+const QString kHello = QStringLiteral("Hello, world!\r\nGoodbye, world!");
+
+TEST(BatchConverterTest, FilesConvertedInParallelComeOutInOrder)
+{
+    const QStringList files = {
+        fixturePath("corpus/pdfminer/font-size-test.pdf"),
+        fixturePath("corpus/pdfium/hello_world.pdf"),
+        fixturePath("made/scan-then-text.pdf"),
+        fixturePath("corpus/qpdf/page-no-content.pdf"),
+        fixturePath("made/hyphenated-lines.pdf"),
+        fixturePath("corpus/pdfium/hello_world.pdf"),
+        fixturePath("corpus/pdfjs/two_paragraphs.pdf"),
+    };
+    const QString expected = sequentialText(files);
+    // One worker, several, and small files split into pages across them.
+    const struct
+    {
+        const char* what;
+        int workers;
+        qint64 splitFileSize;
+    } cases[] = {{"one worker", 1, 0}, {"three workers", 3, 0}, {"three workers, split by pages", 3, 1}};
+    for (const auto& c : cases) {
+        BatchConverter::Setup setup = setupWith();
+        setup.workers = c.workers;
+        setup.splitFileSize = c.splitFileSize;
+        setup.fewestPartPages = 1;
+        const BatchRun run = runBatch(setup, files);
+        EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed) << c.what << ' ' << run.error.toStdString();
+        EXPECT_EQ(run.indexes, QList<int>({0, 1, 2, 3, 4, 5, 6})) << c.what;
+        EXPECT_EQ(run.document.text(), expected) << c.what;
+        QStringList statuses;
+        for (const QString& file : files)
+            statuses << QStringLiteral("Loading ") + file + QStringLiteral("...");
+        EXPECT_EQ(run.statuses, statuses + QStringList{QString()}) << c.what;
+    }
+}
+
+// The text of a file split into page ranges is byte for byte that of the whole file, hyphens joined or not;
+// R's manuals, where installed, are the large case.
+TEST(BatchConverterTest, SplitFilesGiveTheTextOfTheWholeFile)
+{
+    QStringList files = {fixturePath("made/hyphenated-lines.pdf"), fixturePath("corpus/qpdf/page-no-content.pdf")};
+    for (const char* manual : {"/usr/share/R/doc/manual/R-exts.pdf", "/usr/share/R/doc/manual/R-intro.pdf"}) {
+        if (QFile::exists(QLatin1String(manual)))
+            files << QLatin1String(manual);
+    }
+    for (const bool join : {false, true}) {
+        BatchConverter::Setup setup = setupWith();
+        setup.options.joinHyphenatedWords = join;
+        setup.workers = 1;
+        const BatchRun whole = runBatch(setup, files);
+        setup.workers = 3;
+        setup.splitFileSize = 1;
+        setup.fewestPartPages = 1;
+        const BatchRun split = runBatch(setup, files);
+        ASSERT_EQ(whole.outcome, BatchConverter::Outcome::Completed);
+        ASSERT_EQ(split.outcome, BatchConverter::Outcome::Completed);
+        EXPECT_TRUE(whole.document.text() == split.document.text()) << "join " << join;
+    }
+}
+
+TEST(BatchConverterTest, FilesAddedDuringTheBatchJoinItsEnd)
+{
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixturePath("made/scan-then-text.pdf");
+    BatchConverter::Setup setup = setupWith();
+    setup.workers = 2;
+    const BatchRun run = runBatch(setup, {hello, scan}, [&](BatchConverter& batch, int index) {
+        if (index == 0)
+            batch.addFiles({hello});
+    });
+    EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed);
+    EXPECT_EQ(run.indexes, QList<int>({0, 1, 2}));
+    EXPECT_EQ(run.document.text(), kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello);
+}
+
+// An error ends the batch at its file, as if the files had gone one by one: the text before it comes, none
+// after it, and the status names the failed file. The workers may have started later files already.
+TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* what;
+        QString failing;
+        QString message;
+        WorkerProtocol::ErrorKind kind;
+    } cases[] = {
+        {"protected", fixturePath("corpus/pdfium/encrypted.pdf"), "Password required oder invalid password",
+         WorkerProtocol::ErrorKind::PasswordNeeded},
+        {"missing", dir.filePath(QStringLiteral("missing.pdf")), "System Error.  Code: 2.\r\nNo such file or directory",
+         WorkerProtocol::ErrorKind::Failure},
+        {"damaged", fixturePath("made/truncated-before-pages.pdf"), "File is not a PDF document or is corrupted",
+         WorkerProtocol::ErrorKind::Failure},
+    };
+    for (const auto& c : cases) {
+        BatchConverter::Setup setup = setupWith();
+        setup.workers = 3;
+        const BatchRun run = runBatch(setup,
+                                      {fixturePath("corpus/pdfium/hello_world.pdf"), c.failing,
+                                       fixturePath("made/scan-then-text.pdf"), fixturePath("made/scan-then-text.pdf")});
+        EXPECT_EQ(run.outcome, BatchConverter::Outcome::Failed) << c.what;
+        EXPECT_EQ(run.error, c.message) << c.what;
+        EXPECT_EQ(run.errorKind, c.kind) << c.what;
+        EXPECT_EQ(run.document.text(), kHello) << c.what;
+        EXPECT_EQ(run.statuses.last(), QStringLiteral("Loading ") + c.failing + QStringLiteral("...")) << c.what;
+    }
+}
+
+// A protected file asks for its password in the batch's order, again after a wrong one, and the password given
+// opens the batch's later protected files without a question; giving up ends the batch at the file. So it goes
+// with one worker, with several, and with files split into page ranges.
+TEST(BatchConverterTest, ProtectedFilesAskForTheirPasswordOnce)
+{
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    PdfiumEngine engine(QStringLiteral(PDFIUM_LIBRARY));
+    engine.setPassword(QStringLiteral("1234"));
+    TextDocument expected;
+    for (const QString& file : {encrypted, hello, encrypted})
+        expected.appendText(engine.convert(file));
+
+    const struct
+    {
+        const char* what;
+        int workers;
+        qint64 splitFileSize;
+    } setups[] = {{"one worker", 1, 0}, {"three workers", 3, 0}, {"three workers, split by pages", 3, 1}};
+    const QString wrong = QStringLiteral("Wr0ng-Secret");
+    const struct
+    {
+        const char* what;
+        std::vector<std::optional<QString>> answers;
+        QStringList questions;
+        bool opens;
+    } cases[] = {
+        {"right after wrong", {wrong, QStringLiteral("1234")}, {"encrypted.pdf", "encrypted.pdf again"}, true},
+        {"wrong twice",
+         {wrong, wrong, QStringLiteral("1234")},
+         {"encrypted.pdf", "encrypted.pdf again", "encrypted.pdf again"},
+         true},
+        {"given up", {std::nullopt}, {"encrypted.pdf"}, false},
+        {"given up after wrong", {wrong, std::nullopt}, {"encrypted.pdf", "encrypted.pdf again"}, false},
+    };
+    for (const auto& s : setups) {
+        for (const auto& c : cases) {
+            BatchConverter::Setup setup = setupWith();
+            setup.workers = s.workers;
+            setup.splitFileSize = s.splitFileSize;
+            setup.fewestPartPages = 1;
+            QStringList questions;
+            size_t answered = 0;
+            setup.askPassword = [&](const QString& fileName, bool wasWrong) -> std::optional<QString> {
+                questions << QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString());
+                return answered < c.answers.size() ? c.answers[answered++] : std::nullopt;
+            };
+            const BatchRun run = runBatch(setup, {encrypted, hello, encrypted});
+            EXPECT_EQ(questions, c.questions) << s.what << ", " << c.what;
+            if (c.opens) {
+                EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed) << s.what << ", " << c.what;
+                EXPECT_EQ(run.document.text(), expected.text()) << s.what << ", " << c.what;
+            } else {
+                EXPECT_EQ(run.outcome, BatchConverter::Outcome::Failed) << s.what << ", " << c.what;
+                EXPECT_EQ(run.error, QStringLiteral("Password required oder invalid password")) << s.what;
+                EXPECT_EQ(run.errorKind, WorkerProtocol::ErrorKind::PasswordNeeded) << s.what << ", " << c.what;
+                EXPECT_EQ(run.document.text(), QString()) << s.what << ", " << c.what;
+            }
+        }
+    }
+}
+
+// Pages without text are read by OCR in the workers, with the progress of the pages read; with OCR off they are
+// counted. A file is read whole with OCR, and in page ranges without it.
+TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
+{
+    const QString scanned = fixturePath("made/scanned-pages.pdf");
+    for (const qint64 splitFileSize : {qint64(0), qint64(1)}) {
+        BatchConverter::Setup setup = setupWith();
+        setup.workers = 2;
+        setup.splitFileSize = splitFileSize;
+        setup.fewestPartPages = 1;
+        setup.ocrModule = QStringLiteral(OCR_MODULE);
+        setup.ocr = true;
+        const BatchRun read = runBatch(setup, {scanned, scanned});
+        ASSERT_EQ(read.outcome, BatchConverter::Outcome::Completed) << read.error.toStdString();
+        EXPECT_EQ(read.document.text().count(QStringLiteral("by the recognition engine")), 2);
+        EXPECT_TRUE(read.ocrProgress.contains(QStringLiteral("2/2"))) << read.ocrProgress.join(' ').toStdString();
+        EXPECT_EQ(read.skippedPages, 0);
+
+        setup.ocr = false;
+        const BatchRun counted = runBatch(setup, {scanned, scanned});
+        ASSERT_EQ(counted.outcome, BatchConverter::Outcome::Completed) << counted.error.toStdString();
+        EXPECT_FALSE(counted.document.text().contains(QStringLiteral("by the recognition engine")));
+        EXPECT_EQ(counted.ocrProgress, QStringList());
+        EXPECT_EQ(counted.skippedPages, 4) << splitFileSize;
+    }
+}
+
+// A worker that crashes, one that gives no text in time, and a cancel in the middle of a file: the text of
+// the files before stays.
+TEST(BatchConverterTest, AFileThatCrashesOrStallsEndsOnlyItsBatch)
+{
+    QTemporaryDir dir;
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString abort = copyAs(dir, "corpus/pdfium/hello_world.pdf", "abort.pdf");
+    const QString stall = copyAs(dir, "corpus/qpdf/page-no-content.pdf", "stall.pdf");
+    const struct
+    {
+        const char* what;
+        QString fault;
+        int timeout;
+        bool cancel;
+        BatchConverter::Outcome outcome;
+        QString message;
+    } cases[] = {
+        {"crash", abort, 0, false, BatchConverter::Outcome::Failed,
+         "The conversion of " + abort + " stopped unexpectedly: the converter crashed or ran out of memory"},
+        {"timeout", stall, 1, false, BatchConverter::Outcome::Failed, stall + ": gave no text within 1 s"},
+        {"cancel", stall, 0, true, BatchConverter::Outcome::Cancelled, QString()},
+    };
+    for (const auto& c : cases) {
+        BatchConverter::Setup setup = setupWith(STAND_IN_WORKER);
+        setup.workers = 2;
+        setup.fileTimeoutSeconds = c.timeout;
+        const BatchRun run = runBatch(setup, {hello, c.fault, hello}, [&](BatchConverter& batch, int) {
+            if (c.cancel)
+                batch.cancel();
+        });
+        EXPECT_EQ(run.outcome, c.outcome) << c.what;
+        EXPECT_EQ(run.error, c.message) << c.what;
+        EXPECT_EQ(run.document.text(), kHello) << c.what;
+    }
+}
+
+// Cancelling an Xpdf conversion ends the tool with its worker and leaves no text file in the data folder.
+TEST(BatchConverterTest, CancelledXpdfBatchLeavesNoToolAndNoTextFile)
+{
+    QTemporaryDir dir;
+    const QString tools = dir.filePath(QStringLiteral("xpdf"));
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(tools) && QDir().mkpath(data));
+    const QString pidFile = dir.filePath(QStringLiteral("tool.pid"));
+    writeStallingPdftotext(tools, pidFile);
+    const QString stall = copyAs(dir, "corpus/pdfium/hello_world.pdf", "stall.pdf");
+
+    BatchConverter::Setup setup = setupWith();
+    setup.engine = QStringLiteral("xpdf");
+    setup.toolFolder = tools;
+    setup.dataFolder = data + QLatin1Char('/');
+    BatchConverter batch(setup);
+    bool done = false;
+    BatchConverter::Outcome outcome = BatchConverter::Outcome::Completed;
+    QObject::connect(&batch, &BatchConverter::finished, [&](BatchConverter::Outcome result) {
+        outcome = result;
+        done = true;
+    });
+    batch.start({stall});
+    ASSERT_TRUE(waitFor([&] { return readPid(pidFile) > 0; }));
+    const qint64 tool = readPid(pidFile);
+    EXPECT_TRUE(processIsRunning(tool));
+    EXPECT_EQ(temporaryTextFiles(data).size(), 1);
+    batch.cancel();
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(outcome, BatchConverter::Outcome::Cancelled);
+    EXPECT_EQ(temporaryTextFiles(data), QStringList());
+    EXPECT_TRUE(waitFor([&] { return !processIsRunning(tool); }));
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Writes an executable "pdftotext" into the tool folder. For a PDF whose name starts with "stall" it writes
+// part of a text, puts its process id into pidFile and waits until it is killed; any other PDF goes to the
+// real pdftotext.
+void writeStallingPdftotext(const QString& toolFolder, const QString& pidFile);
+
+// The process id written into a file; 0 while the file is missing or empty.
+qint64 readPid(const QString& pidFile);
+
+// True while the process exists and has not ended (a zombie has ended).
+bool processIsRunning(qint64 pid);
+
+// The names of the tool's text files ("temp-*.txt") in a folder.
+QStringList temporaryTextFiles(const QString& folder);
