@@ -228,9 +228,8 @@ bool BatchConverter::assignNext(Worker& worker)
         request.ocrLanguages = m_setup.ocrLanguages;
         int part = -1;
         if (file.stage == File::Stage::Pending) {
-            const bool count = !file.whole && !m_setup.ocr && m_setup.engine == QLatin1String("pdfium")
-                && m_setup.splitFileSize > 0 && workerLimit() > 1
-                && QFileInfo(file.name).size() >= m_setup.splitFileSize;
+            const bool count = !file.whole && m_setup.engine == QLatin1String("pdfium") && m_setup.splitFileSize > 0
+                && workerLimit() > 1 && QFileInfo(file.name).size() >= m_setup.splitFileSize;
             request.type = count ? Type::CountPages : Type::Convert;
             file.stage = count ? File::Stage::Counting : File::Stage::Converting;
             part = count ? -2 : -1;

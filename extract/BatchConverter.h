@@ -54,8 +54,8 @@ public:
         qint64 splitFileSize = 2 * 1024 * 1024;
         // The fewest pages of a part, so that each part pays for opening the file once more.
         int fewestPartPages = 64;
-        // Whether pages without text are read by OCR, with the OCR module and Tesseract's languages. A file
-        // read with OCR is converted whole, so that its pages are read in one go with one progress count.
+        // Whether pages without text are read by OCR, with the OCR module and Tesseract's languages. In a file
+        // split into page ranges, each range reads its own such pages, with a progress count of its own.
         bool ocr = false;
         QString ocrModule;
         QString ocrLanguages;

@@ -39,16 +39,7 @@ QString PdfiumEngine::convert(const QString& fileName)
             m_document->goToNextPage();
     }
 
-    if (m_recognizer && !blankPages.isEmpty()) {
-        if (m_recognizer->isEnabled()) {
-            const QStringList read = m_recognizer->recognise(
-                blankPages, [this](int page) { return m_document->renderPage(page - 1, kOcrResolution); });
-            for (int i = 0; i < blankPages.size(); ++i)
-                pageTexts[blankPages[i] - 1] = withLineBreaks(read[i], QStringLiteral("\r\n"));
-        } else {
-            m_recognizer->countSkippedPages(int(blankPages.size()));
-        }
-    }
+    readPagesWithoutText(pageTexts, blankPages, 0);
 
     // Pages without text before the first page with text add nothing; every later page adds the separator.
     QString text;
@@ -82,13 +73,20 @@ PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int 
     openForRanges(fileName);
     const int pages = m_document->pageCount();
     const int last = lastPage < pages ? lastPage : pages - 1;
-    PageRange range;
-    int blankPages = 0;
+    QStringList pageTexts;
+    QList<int> blankPages;
     for (int i = firstPage; i <= last; ++i) {
         m_document->goToPage(i);
-        const QString page = m_document->currentPageText();
-        if (isBlankPageText(page))
-            ++blankPages;
+        pageTexts.append(m_document->currentPageText());
+        if (isBlankPageText(pageTexts.last()))
+            blankPages.append(i + 1);
+        if (m_pageProgress)
+            m_pageProgress(i + 1, pages);
+    }
+    readPagesWithoutText(pageTexts, blankPages, firstPage);
+
+    PageRange range;
+    for (const QString& page : pageTexts) {
         if (!range.hasText && page.isEmpty())
             ++range.leadingEmptyPages;
         else if (!range.hasText)
@@ -96,13 +94,22 @@ PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int 
         else
             range.text += QStringLiteral("\r\r") + page;
         range.hasText = range.hasText || !page.isEmpty();
-        if (m_pageProgress)
-            m_pageProgress(i + 1, pages);
     }
-    // Ranges are only read without OCR (a file to be read with OCR converts whole), so blank pages are counted.
-    if (m_recognizer && blankPages > 0)
-        m_recognizer->countSkippedPages(blankPages);
     return range;
+}
+
+void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, int firstPage)
+{
+    if (!m_recognizer || blankPages.isEmpty())
+        return;
+    if (!m_recognizer->isEnabled()) {
+        m_recognizer->countSkippedPages(int(blankPages.size()));
+        return;
+    }
+    const QStringList read = m_recognizer->recognise(
+        blankPages, [this](int page) { return m_document->renderPage(page - 1, kOcrResolution); });
+    for (int i = 0; i < blankPages.size(); ++i)
+        pageTexts[blankPages[i] - 1 - firstPage] = withLineBreaks(read[i], QStringLiteral("\r\n"));
 }
 
 void PdfiumEngine::appendPageRange(QString& text, const PageRange& range)

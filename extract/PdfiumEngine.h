@@ -49,6 +49,9 @@ public:
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
 
 private:
+    // With a recogniser, the pages without text (numbers from 1) of pageTexts, which starts at page index
+    // firstPage, are read by OCR, or counted when OCR is off.
+    void readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, int firstPage);
     void openForRanges(const QString& fileName);
 
     QString m_libraryPath;

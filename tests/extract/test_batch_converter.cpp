@@ -273,10 +273,11 @@ TEST(BatchConverterTest, ProtectedFilesAskForTheirPasswordOnce)
 }
 
 // Pages without text are read by OCR in the workers, with the progress of the pages read; with OCR off they are
-// counted. A file is read whole with OCR, and in page ranges without it.
+// counted, whole or in page ranges, with the same text.
 TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
 {
     const QString scanned = fixturePath("made/scanned-pages.pdf");
+    QString wholeText;
     for (const qint64 splitFileSize : {qint64(0), qint64(1)}) {
         BatchConverter::Setup setup = setupWith();
         setup.workers = 2;
@@ -287,7 +288,13 @@ TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
         const BatchRun read = runBatch(setup, {scanned, scanned});
         ASSERT_EQ(read.outcome, BatchConverter::Outcome::Completed) << read.error.toStdString();
         EXPECT_EQ(read.document.text().count(QStringLiteral("by the recognition engine")), 2);
-        EXPECT_TRUE(read.ocrProgress.contains(QStringLiteral("2/2"))) << read.ocrProgress.join(' ').toStdString();
+        // Whole, both scanned pages are read in one count; in ranges of a page, each in a count of its own.
+        const QString lastStep = splitFileSize == 0 ? QStringLiteral("2/2") : QStringLiteral("1/1");
+        EXPECT_TRUE(read.ocrProgress.contains(lastStep)) << read.ocrProgress.join(' ').toStdString();
+        if (splitFileSize == 0)
+            wholeText = read.document.text();
+        else
+            EXPECT_EQ(read.document.text(), wholeText);
         EXPECT_EQ(read.skippedPages, 0);
 
         setup.ocr = false;

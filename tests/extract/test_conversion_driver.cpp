@@ -173,8 +173,9 @@ TEST(ConversionDriverTest, AsksForPasswordsAndTriesThemAgainInTheBatch)
         EXPECT_EQ(view.asked, c.asked) << c.what;
         EXPECT_EQ(failed, c.texts.isEmpty()) << c.what;
         EXPECT_EQ(view.finished, !failed) << c.what;
-        if (failed)
+        if (failed) {
             EXPECT_EQ(document.text(), c.files.first() == hello ? kHello : QString()) << c.what;
+        }
         const QStringList texts = document.text().split(QStringLiteral("\r\n\r\n"));
         for (qsizetype i = 0; i < c.texts.size(); ++i)
             EXPECT_TRUE(texts.value(i).startsWith(c.texts[i])) << c.what << ' ' << i << qPrintable(document.text());

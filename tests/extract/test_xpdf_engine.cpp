@@ -190,8 +190,9 @@ TEST_F(XpdfEngineTest, RealToolTakesThePasswordAndTheLogHidesIt)
         EXPECT_TRUE(log.text().startsWith(
             QStringLiteral("pdftotext.exe -enc UTF-8%1 \"%2\" \"%3\"\n").arg(options, pdf, output())))
             << qPrintable(log.text());
-        if (!password.isEmpty())
+        if (!password.isEmpty()) {
             EXPECT_FALSE(log.text().contains(password)) << qPrintable(log.text());
+        }
     }
 }
 
