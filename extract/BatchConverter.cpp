@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <QTimer>
 
@@ -265,6 +266,12 @@ BatchConverter::Worker* BatchConverter::startWorker()
     raw->process = process;
     process->setProgram(m_setup.workerProgram);
     process->setArguments(m_setup.workerArguments);
+    // The OpenMP runtime reads its thread limit once, when it is first loaded, and the PDF library brings it in
+    // before the OCR module: only a limit in the worker's environment from the start keeps each Tesseract reader
+    // on one core (without it, the readers' threads fight over the cores and OCR takes four times as long).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process->setProcessEnvironment(environment);
     // What the library prints about damaged files goes where the program's own messages go.
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // A group of its own keeps a terminal's Ctrl+C from reaching the worker past its batch, and the worker
