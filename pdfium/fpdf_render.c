@@ -137,32 +137,31 @@ FPDF_EXPORT FPDF_BOOL FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int top,
     return 1;
 }
 
-FPDF_EXPORT float FPDF_GetPageWidthF(FPDF_PAGE page)
+/* The page's bounds in page space; an empty rectangle when the page cannot be measured. */
+static fz_rect pageBounds(FPDF_PAGE page)
 {
     StandInPage *p = page;
     fz_context *ctx = standInContext();
-    if (!p || !ctx)
-        return 0;
     fz_rect bounds = fz_empty_rect;
+    if (!p || !ctx)
+        return bounds;
     fz_try(ctx)
         bounds = fz_bound_page(ctx, p->page);
     fz_catch(ctx)
-        return 0;
-    return bounds.x1 - bounds.x0;
+        return fz_empty_rect;
+    return bounds;
+}
+
+FPDF_EXPORT float FPDF_GetPageWidthF(FPDF_PAGE page)
+{
+    fz_rect bounds = pageBounds(page);
+    return fz_is_empty_rect(bounds) ? 0 : bounds.x1 - bounds.x0;
 }
 
 FPDF_EXPORT float FPDF_GetPageHeightF(FPDF_PAGE page)
 {
-    StandInPage *p = page;
-    fz_context *ctx = standInContext();
-    if (!p || !ctx)
-        return 0;
-    fz_rect bounds = fz_empty_rect;
-    fz_try(ctx)
-        bounds = fz_bound_page(ctx, p->page);
-    fz_catch(ctx)
-        return 0;
-    return bounds.y1 - bounds.y0;
+    fz_rect bounds = pageBounds(page);
+    return fz_is_empty_rect(bounds) ? 0 : bounds.y1 - bounds.y0;
 }
 
 /* The matrix from page space to the bitmap: the page turned by `rotate` quarter turns clockwise, its
