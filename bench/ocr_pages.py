@@ -6,15 +6,17 @@ put back together as an image-only PDF with img2pdf, as a scanner would deliver 
 file: quillory-extract with each engine, `ocrmypdf --force-ocr -j <cores> --sidecar`, and the tesseract command
 on the page pictures (one process for all pages, with its own threads). For each: wall time, peak memory (the
 largest resident set of the command or of any process it waited for) and word F1 against the original PDF's text
-layer (pdftotext of the same pages; tokens are what remains between white space after NFKC normalisation,
-compared as multisets; words are the tokens that hold a letter, the figure the goal is about, since the pages'
-dot leaders and page numbers are layout that OCR reads as "." or not at all). Exits 0 with a message when the
-packages are absent.
+layer (pdftotext of the same pages), both texts NFKC-normalised and compared as multisets. Word F1, the figure
+the goal is about, takes the runs of letters, digits and underscores, case-folded, as the usual measure of OCR
+does: punctuation that OCR reads as another mark, or joins to a word, then costs nothing. Token F1 is stricter
+and takes all that lies between white space, so that every mark counts. Exits 0 with a message when the packages
+are absent.
 
 usage: ocr_pages.py [BUILD_DIR]      BUILD_DIR defaults to <repository>/build
 """
 import collections
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -25,12 +27,12 @@ PDF = "/usr/share/R/doc/manual/R-intro.pdf"
 FIRST, LAST = 5, 24
 
 
-def words(text):
+def tokens(text):
     return collections.Counter(unicodedata.normalize("NFKC", text).split())
 
 
-def letter_words(counts):
-    return collections.Counter({t: n for t, n in counts.items() if any(c.isalpha() for c in t)})
+def words(text):
+    return collections.Counter(re.findall(r"\w+", unicodedata.normalize("NFKC", text).casefold()))
 
 
 def f1(found, truth):
@@ -67,8 +69,8 @@ def main():
         pages = sorted(os.path.join(tmp, name) for name in os.listdir(tmp) if name.endswith(".png"))
         scan = os.path.join(tmp, "scan.pdf")
         subprocess.run(["img2pdf", "-o", scan] + pages, check=True)
-        truth = words(subprocess.run(["pdftotext", "-enc", "UTF-8", "-f", str(FIRST), "-l", str(LAST), PDF, "-"],
-                                     check=True, capture_output=True, text=True).stdout)
+        truth = subprocess.run(["pdftotext", "-enc", "UTF-8", "-f", str(FIRST), "-l", str(LAST), PDF, "-"],
+                               check=True, capture_output=True, text=True).stdout
         # The scan has no text layer at all: without OCR nothing comes out.
         alone = subprocess.run([extract, "--ocr", "off", scan], capture_output=True, text=True).stdout
         print(f"== OCR of {len(pages)} scanned pages (R-intro pages {FIRST}-{LAST}, 300 dpi gray), {cores} cores; "
@@ -77,10 +79,9 @@ def main():
         def report(name, seconds, mib, text):
             # ocrmypdf runs first, so that every later line compares with it as soon as it is measured.
             reference.setdefault("seconds", seconds)
-            found = words(text)
             print(f"{name:16s} {seconds:7.1f} s  {seconds / reference['seconds']:5.2f} x ocrmypdf  {mib:7.1f} MiB "
-                  f"peak  word F1 {f1(letter_words(found), letter_words(truth)):.3f}  "
-                  f"token F1 {f1(found, truth):.3f}", flush=True)
+                  f"peak  word F1 {f1(words(text), words(truth)):.4f}  token F1 {f1(tokens(text), tokens(truth)):.4f}",
+                  flush=True)
 
         reference = {}
         out = os.path.join(tmp, "out.txt")

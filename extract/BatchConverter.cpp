@@ -210,9 +210,29 @@ BatchConverter::Worker* BatchConverter::idleWorker()
     return nullptr;
 }
 
+int BatchConverter::ocrThreadsPerWorker() const
+{
+    const auto busy =
+        std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return !w->ending && w->file >= 0; });
+    int waiting = 0;
+    const int end = m_failedFile >= 0 ? m_failedFile : int(m_files.size());
+    for (int i = m_head; i < end; ++i) {
+        const File& file = m_files[size_t(i)];
+        if (file.stage == File::Stage::Pending)
+            ++waiting;
+        else if (file.stage == File::Stage::Converting)
+            waiting +=
+                int(std::count_if(file.parts.begin(), file.parts.end(), [](const Part& p) { return !p.assigned; }));
+    }
+    const int sharing = std::clamp(int(busy) + waiting, 1, workerLimit());
+    return std::max(1, QThread::idealThreadCount() / sharing);
+}
+
 bool BatchConverter::assignNext(Worker& worker)
 {
     const int end = m_failedFile >= 0 ? m_failedFile : int(m_files.size());
+    // Reckoned before this request counts as busy: it is among the work waiting.
+    const int ocrThreads = ocrThreadsPerWorker();
     for (int i = m_head; i < end; ++i) {
         File& file = m_files[size_t(i)];
         Request request;
@@ -227,6 +247,7 @@ bool BatchConverter::assignNext(Worker& worker)
         request.ocr = m_setup.ocr;
         request.ocrModule = m_setup.ocrModule;
         request.ocrLanguages = m_setup.ocrLanguages;
+        request.ocrThreads = ocrThreads;
         int part = -1;
         if (file.stage == File::Stage::Pending) {
             const bool count = !file.whole && m_setup.engine == QLatin1String("pdfium") && m_setup.splitFileSize > 0

@@ -134,6 +134,11 @@ private:
     void removeTemporaryFiles(Worker& worker);
     bool isCancellingDone() const;
     int workerLimit() const;
+    // The cores shared among the workers that will be busy at once: those at work and as many more as there is
+    // work waiting, up to the limit. A scanned file alone gets every core for its OCR; in a batch, each
+    // worker reads its pages on its own share, so that the workers' recognition threads never outnumber
+    // the cores, and neither do the language data they hold.
+    int ocrThreadsPerWorker() const;
 
     Setup m_setup;
     State m_state = State::Idle;

@@ -12,6 +12,8 @@
 #include "pdfium/fpdf_api.h"
 #include "platform/Exception.h"
 
+#include <QThread>
+
 #include <cerrno>
 #include <climits>
 #include <map>
@@ -93,6 +95,7 @@ private:
         m_recognizer->setEnabled(request.ocr);
         if (!request.ocrLanguages.isEmpty())
             m_recognizer->setLanguages(request.ocrLanguages);
+        m_recognizer->setThreadCount(request.ocrThreads > 0 ? request.ocrThreads : QThread::idealThreadCount());
         m_recognizer->resetSkippedPages();
         return *m_recognizer;
     }

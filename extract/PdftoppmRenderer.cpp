@@ -61,7 +61,8 @@ GrayImage renderPageWithPdftoppm(const QString& toolFolder, const QString& dataF
                           QString::number(page), QStringLiteral("-singlefile")};
     if (!password.isEmpty())
         arguments << QStringLiteral("-opw") << password << QStringLiteral("-upw") << password;
-    process.setArguments(arguments << pdfFile << picture.chopped(4));
+    // The tool runs in its own folder: the file goes by its full name.
+    process.setArguments(arguments << QFileInfo(pdfFile).absoluteFilePath() << picture.chopped(4));
     if (QFileInfo(toolFolder).isDir())
         process.setWorkingDirectory(toolFolder);
     process.setStandardInputFile(QProcess::nullDevice());

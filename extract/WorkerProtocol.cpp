@@ -45,6 +45,7 @@ QByteArray encode(const Request& request)
     stream << request.firstPage << request.lastPage << request.ocr;
     writeText(stream, request.ocrModule);
     writeText(stream, request.ocrLanguages);
+    stream << request.ocrThreads;
     return frame(message);
 }
 
@@ -74,6 +75,7 @@ bool decode(const QByteArray& message, Request& request)
     stream >> request.firstPage >> request.lastPage >> request.ocr;
     request.ocrModule = readText(stream);
     request.ocrLanguages = readText(stream);
+    stream >> request.ocrThreads;
     return stream.status() == QDataStream::Ok;
 }
 

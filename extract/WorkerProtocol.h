@@ -60,6 +60,9 @@ struct Request
     bool ocr = false;
     QString ocrModule;
     QString ocrLanguages;
+    // The recognition threads of this request; 0 means one per core. The batch shares the cores among the
+    // workers that run at the same time.
+    qint32 ocrThreads = 0;
 };
 
 struct Reply

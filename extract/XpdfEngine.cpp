@@ -98,8 +98,11 @@ QString XpdfEngine::convert(const QString& fileName)
         arguments << QStringLiteral("-opw") << password() << QStringLiteral("-upw") << password();
         commandLine += QStringLiteral(" -opw *** -upw ***");
     }
-    arguments << fileName << output;
-    m_log.appendLine(commandLine + QStringLiteral(" \"%1\" \"%2\"").arg(fileName, output));
+    // The tool runs in its own folder, so a name relative to ours would name another file or none, and one
+    // that starts with "-" would be taken for an option.
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    arguments << file << output;
+    m_log.appendLine(commandLine + QStringLiteral(" \"%1\" \"%2\"").arg(file, output));
     const QString toolOutput = runConsoleTool(QStringLiteral("pdftotext"), arguments, m_toolFolder, m_log);
 
     // The tool passes a password on to the file's encryption as UTF-8, which older encryptions (up to AES-128)
@@ -130,7 +133,7 @@ QString XpdfEngine::convert(const QString& fileName)
     }
 
     if (m_recognizer)
-        readPagesWithoutText(fileName, lines);
+        readPagesWithoutText(file, lines);
 
     qsizetype length = 0;
     for (const QString& line : lines)

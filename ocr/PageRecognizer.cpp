@@ -134,15 +134,28 @@ void PageRecognizer::prepareReaders(int count)
         m_readers.clear();
         m_readerLanguages = m_languages;
     }
+    // Readers beyond the threads of this reading would only hold their language data.
+    if (m_readers.size() > size_t(count))
+        m_readers.resize(size_t(count));
+    // Loading the data takes a few tenths of a second per reader, so the readers are made side by side.
     const QByteArray folder = QFile::encodeName(ocrDataFolder());
     const QByteArray languages = m_languages.toUtf8();
-    while (m_readers.size() < size_t(count)) {
-        QuilloryOcrReader* handle = m_module->create(folder.constData(), languages.constData());
-        if (!handle)
-            throw Exception(QStringLiteral("Cannot load the OCR language data \"%1\" from \"%2\"")
-                                .arg(m_languages, ocrDataFolder()));
-        m_readers.push_back(std::make_unique<Reader>(*m_module, handle));
+    std::vector<QuilloryOcrReader*> made(size_t(count) - m_readers.size(), nullptr);
+    {
+        std::vector<std::thread> loaders;
+        for (QuilloryOcrReader*& handle : made)
+            loaders.emplace_back([&] { handle = m_module->create(folder.constData(), languages.constData()); });
+        for (std::thread& loader : loaders)
+            loader.join();
     }
+    const bool failed = std::find(made.begin(), made.end(), nullptr) != made.end();
+    for (QuilloryOcrReader* handle : made) {
+        if (handle)
+            m_readers.push_back(std::make_unique<Reader>(*m_module, handle));
+    }
+    if (failed)
+        throw Exception(
+            QStringLiteral("Cannot load the OCR language data \"%1\" from \"%2\"").arg(m_languages, ocrDataFolder()));
 }
 
 QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& render)

@@ -248,15 +248,26 @@ static void drawInGray(fz_context *ctx, StandInBitmap *b, fz_page *page, fz_matr
     }
 }
 
+/* MuPDF keeps each decoded picture in its store for a later draw of the same image, up to the store's 256 MB.
+   Pages are drawn to be read by OCR, one after another, and a scanned page's picture (tens of megabytes) is seldom
+   on another page: kept, they would fill the whole store. The store is emptied after each draw, which costs a
+   later use of the document at most the reload of a font. */
+static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int startX, int startY, int sizeX, int sizeY,
+                       int rotate, int flags);
+
 FPDF_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY,
                                        int rotate, int flags)
 {
-    StandInBitmap *b = bitmap;
-    StandInPage *p = page;
     fz_context *ctx = standInContext();
-    if (!b || !p || !ctx || sizeX <= 0 || sizeY <= 0)
+    if (!bitmap || !page || !ctx || sizeX <= 0 || sizeY <= 0)
         return;
+    renderPage(bitmap, page, ctx, startX, startY, sizeX, sizeY, rotate, flags);
+    fz_empty_store(ctx);
+}
 
+static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int startX, int startY, int sizeX, int sizeY,
+                       int rotate, int flags)
+{
     if (flags & FPDF_GRAYSCALE) {
         fz_try(ctx)
             drawInGray(ctx, b, p->page, pageToBitmap(fz_bound_page(ctx, p->page), startX, startY, sizeX, sizeY, rotate),

@@ -338,6 +338,24 @@ TEST_F(XpdfEngineTest, FileNamesReachTheToolAsTheyAre)
     EXPECT_TRUE(fallback.files.isEmpty());
 }
 
+// The tool runs in its own folder: a name relative to the current folder, one that starts like an option too,
+// still reaches it as that file.
+TEST_F(XpdfEngineTest, RelativeNamesAreFilesOfTheCurrentFolder)
+{
+    linkRealTool();
+    const QString pdfFolder = root.filePath(QStringLiteral("pdfs"));
+    ASSERT_TRUE(QDir().mkpath(pdfFolder));
+    const QString name = QStringLiteral("-enc Latin1.pdf");
+    ASSERT_TRUE(QFile::copy(fixturePath("made/scan-then-text.pdf"), pdfFolder + QLatin1Char('/') + name));
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pdfFolder));
+    const QString text = convert(name);
+    QDir::setCurrent(previous);
+    EXPECT_EQ(text, "\fText after a scan\r\n\r\n\f\r\n");
+    EXPECT_EQ(log.text(), logStart(pdfFolder + QLatin1Char('/') + name) + kClosing);
+    EXPECT_TRUE(fallback.files.isEmpty());
+}
+
 TEST_F(XpdfEngineTest, TextThatCannotBeReadIsAnErrorAndTheFileGoes)
 {
     // Tests run as root, where permission bits do not stop reading; a folder in the text file's place does.
