@@ -1,5 +1,6 @@
 #include "extract/PdftoppmRenderer.h"
 
+#include "extract/WorkerCleanup.h"
 #include "ocr/PgmImage.h"
 #include "platform/Exception.h"
 
@@ -15,14 +16,20 @@
 
 namespace {
 
+// Removes the picture however the render ends; a worker ended by its batch removes it on its way out.
 class FileRemover
 {
 public:
     explicit FileRemover(QString fileName)
         : m_fileName(std::move(fileName))
     {
+        WorkerCleanup::setTemporaryFile(m_fileName);
     }
-    ~FileRemover() { QFile::remove(m_fileName); }
+    ~FileRemover()
+    {
+        QFile::remove(m_fileName);
+        WorkerCleanup::setTemporaryFile(QString());
+    }
     FileRemover(const FileRemover&) = delete;
     FileRemover& operator=(const FileRemover&) = delete;
 
@@ -74,7 +81,12 @@ GrayImage renderPageWithPdftoppm(const QString& toolFolder, const QString& dataF
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
     process.start();
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForStarted(-1))
+        throw failure();
+    WorkerCleanup::setToolProcess(process.processId());
+    const bool finished = process.waitForFinished(-1);
+    WorkerCleanup::setToolProcess(0);
+    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         throw failure();
     try {
         return readPgmFile(picture, resolution);

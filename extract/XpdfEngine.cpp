@@ -71,18 +71,43 @@ QString XpdfEngine::fallbackConvert(const QString& fileName)
 
 QString XpdfEngine::convert(const QString& fileName)
 {
+    // The tool runs in its own folder, so a name relative to ours would name another file or none, and one
+    // that starts with "-" would be taken for an option.
+    const QString file = QFileInfo(fileName).absoluteFilePath();
+    std::optional<QStringList> lines = readWithPdftotext(file);
+    if (!lines)
+        return fallbackConvert(fileName);
+
+    // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
+    if (m_recognizer)
+        readPagesWithoutText(file, *lines);
+
+    qsizetype length = 0;
+    for (const QString& line : *lines)
+        length += line.size() + 2;
+    QString text;
+    text.reserve(length);
+    for (const QString& line : *lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file)
+{
     // Every conversion has a text file of its own, so that conversions at the same time in the same data
     // folder (two windows, or scripts) never read each other's text. The file is made here, new and for the
     // user alone (mode 0600), before the tool runs; the tool truncates it and keeps its mode.
     QString output;
     {
-        QTemporaryFile file(m_dataFolder + QStringLiteral("temp-XXXXXX.txt"));
-        file.setAutoRemove(false);
+        QTemporaryFile textFile(m_dataFolder + QStringLiteral("temp-XXXXXX.txt"));
+        textFile.setAutoRemove(false);
         // Without a file for the tool there is no text from it, as when the tool cannot write one.
-        if (!file.open())
-            return fallbackConvert(fileName);
-        output = file.fileName();
-        file.setFileTime(untouchedTime(), QFileDevice::FileModificationTime);
+        if (!textFile.open())
+            return std::nullopt;
+        output = textFile.fileName();
+        textFile.setFileTime(untouchedTime(), QFileDevice::FileModificationTime);
     }
     const TextFileRemover remover(output);
     const QDateTime createdTime = QFileInfo(output).lastModified();
@@ -98,9 +123,6 @@ QString XpdfEngine::convert(const QString& fileName)
         arguments << QStringLiteral("-opw") << password() << QStringLiteral("-upw") << password();
         commandLine += QStringLiteral(" -opw *** -upw ***");
     }
-    // The tool runs in its own folder, so a name relative to ours would name another file or none, and one
-    // that starts with "-" would be taken for an option.
-    const QString file = QFileInfo(fileName).absoluteFilePath();
     arguments << file << output;
     m_log.appendLine(commandLine + QStringLiteral(" \"%1\" \"%2\"").arg(file, output));
     const QString toolOutput = runConsoleTool(QStringLiteral("pdftotext"), arguments, m_toolFolder, m_log);
@@ -113,7 +135,7 @@ QString XpdfEngine::convert(const QString& fileName)
             std::all_of(password().cbegin(), password().cend(), [](QChar c) { return c.unicode() < 0x80; });
         if (ascii)
             throw PasswordError();
-        return fallbackConvert(fileName);
+        return std::nullopt;
     }
 
     // A tool that could not convert the file (not found, or stopped by the file before writing) leaves the
@@ -121,7 +143,7 @@ QString XpdfEngine::convert(const QString& fileName)
     // to read instead of going unnoticed. A text written before a failure or a crash is kept, as it always was.
     const QFileInfo written(output);
     if (!written.exists() || (written.isFile() && written.size() == 0 && written.lastModified() == createdTime))
-        return fallbackConvert(fileName);
+        return std::nullopt;
 
     // Text that is not UTF-8, a sequence cut off at the end of the file included, is read as Windows-1252,
     // where every byte is a character, so that none of it is lost.
@@ -131,20 +153,7 @@ QString XpdfEngine::convert(const QString& fileName)
     } catch (...) {
         lines = readTextLines(output, TextDecoding::Encoding::Windows1252);
     }
-
-    if (m_recognizer)
-        readPagesWithoutText(file, lines);
-
-    qsizetype length = 0;
-    for (const QString& line : lines)
-        length += line.size() + 2;
-    QString text;
-    text.reserve(length);
-    for (const QString& line : lines) {
-        text += line;
-        text += QLatin1String("\r\n");
-    }
-    return text;
+    return lines;
 }
 
 void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& lines)

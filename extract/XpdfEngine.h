@@ -2,6 +2,10 @@
 
 #include "extract/TextEngine.h"
 
+#include <QStringList>
+
+#include <optional>
+
 class ConsoleLog;
 class PageRecognizer;
 
@@ -28,6 +32,8 @@ public:
 
 private:
     QString fallbackConvert(const QString& fileName);
+    // The lines of pdftotext's text of the file (a full name); nothing when the file goes to the fallback.
+    std::optional<QStringList> readWithPdftotext(const QString& file);
 
     void readPagesWithoutText(const QString& fileName, QStringList& lines);
 

@@ -342,38 +342,56 @@ TEST(BatchConverterTest, AFileThatCrashesOrStallsEndsOnlyItsBatch)
     }
 }
 
-// Cancelling an Xpdf conversion ends the tool with its worker and leaves no text file in the data folder.
-TEST(BatchConverterTest, CancelledXpdfBatchLeavesNoToolAndNoTextFile)
+// Cancelling an Xpdf conversion ends the tool with its worker and leaves none of its files in the data folder:
+// pdftotext's text, or pdftoppm's picture of a page for OCR.
+TEST(BatchConverterTest, CancelledXpdfBatchLeavesNoToolAndNoFile)
 {
-    QTemporaryDir dir;
-    const QString tools = dir.filePath(QStringLiteral("xpdf"));
-    const QString data = dir.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(tools) && QDir().mkpath(data));
-    const QString pidFile = dir.filePath(QStringLiteral("tool.pid"));
-    writeStallingPdftotext(tools, pidFile);
-    const QString stall = copyAs(dir, "corpus/pdfium/hello_world.pdf", "stall.pdf");
+    for (const QString& stalling : {QStringLiteral("pdftotext"), QStringLiteral("pdftoppm")}) {
+        QTemporaryDir dir;
+        const QString tools = dir.filePath(QStringLiteral("xpdf"));
+        const QString data = dir.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(QDir().mkpath(tools) && QDir().mkpath(data));
+        const QString pidFile = dir.filePath(QStringLiteral("tool.pid"));
+        BatchConverter::Setup setup = setupWith();
+        setup.engine = QStringLiteral("xpdf");
+        setup.toolFolder = tools;
+        setup.dataFolder = data + QLatin1Char('/');
+        QString stall;
+        QString pattern;
+        if (stalling == QLatin1String("pdftotext")) {
+            writeStallingPdftotext(tools, pidFile);
+            stall = copyAs(dir, "corpus/pdfium/hello_world.pdf", "stall.pdf");
+            pattern = QStringLiteral("temp-*.txt");
+        } else {
+            writeStallingPdftoppm(tools, pidFile);
+            stall = fixturePath("made/scanned-pages.pdf");
+            pattern = QStringLiteral("temp-*.pgm");
+            setup.ocr = true;
+            setup.ocrModule = QStringLiteral(OCR_MODULE);
+        }
+        const auto files = [&data](const QString& pattern) {
+            return QDir(data).entryList({pattern},
+                                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
 
-    BatchConverter::Setup setup = setupWith();
-    setup.engine = QStringLiteral("xpdf");
-    setup.toolFolder = tools;
-    setup.dataFolder = data + QLatin1Char('/');
-    BatchConverter batch(setup);
-    bool done = false;
-    BatchConverter::Outcome outcome = BatchConverter::Outcome::Completed;
-    QObject::connect(&batch, &BatchConverter::finished, [&](BatchConverter::Outcome result) {
-        outcome = result;
-        done = true;
-    });
-    batch.start({stall});
-    ASSERT_TRUE(waitFor([&] { return readPid(pidFile) > 0; }));
-    const qint64 tool = readPid(pidFile);
-    EXPECT_TRUE(processIsRunning(tool));
-    EXPECT_EQ(temporaryTextFiles(data).size(), 1);
-    batch.cancel();
-    ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(outcome, BatchConverter::Outcome::Cancelled);
-    EXPECT_EQ(temporaryTextFiles(data), QStringList());
-    EXPECT_TRUE(waitFor([&] { return !processIsRunning(tool); }));
+        BatchConverter batch(setup);
+        bool done = false;
+        BatchConverter::Outcome outcome = BatchConverter::Outcome::Completed;
+        QObject::connect(&batch, &BatchConverter::finished, [&](BatchConverter::Outcome result) {
+            outcome = result;
+            done = true;
+        });
+        batch.start({stall});
+        ASSERT_TRUE(waitFor([&] { return readPid(pidFile) > 0; })) << stalling.toStdString();
+        const qint64 tool = readPid(pidFile);
+        EXPECT_TRUE(processIsRunning(tool));
+        EXPECT_EQ(files(pattern).size(), 1) << stalling.toStdString();
+        batch.cancel();
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(outcome, BatchConverter::Outcome::Cancelled);
+        EXPECT_EQ(files(QStringLiteral("*")), QStringList()) << stalling.toStdString();
+        EXPECT_TRUE(waitFor([&] { return !processIsRunning(tool); })) << stalling.toStdString();
+    }
 }
 
 } // namespace

@@ -22,6 +22,17 @@ void writeStallingPdftotext(const QString& toolFolder, const QString& pidFile)
     tool.setPermissions(tool.permissions() | QFile::ExeOwner);
 }
 
+void writeStallingPdftoppm(const QString& toolFolder, const QString& pidFile)
+{
+    QFile tool(QDir(toolFolder).filePath(QStringLiteral("pdftoppm")));
+    if (!tool.open(QIODevice::WriteOnly))
+        return;
+    tool.write(
+        QStringLiteral("#!/bin/sh\necho $$ > '%1.new'; mv '%1.new' '%1'; exec sleep 600\n").arg(pidFile).toUtf8());
+    tool.close();
+    tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+}
+
 qint64 readPid(const QString& pidFile)
 {
     QFile file(pidFile);

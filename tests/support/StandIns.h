@@ -7,6 +7,10 @@
 // real pdftotext.
 void writeStallingPdftotext(const QString& toolFolder, const QString& pidFile);
 
+// Writes an executable "pdftoppm" into the tool folder that puts its process id into pidFile and waits until
+// it is killed, whatever page it is asked for.
+void writeStallingPdftoppm(const QString& toolFolder, const QString& pidFile);
+
 // The process id written into a file; 0 while the file is missing or empty.
 qint64 readPid(const QString& pidFile);
 

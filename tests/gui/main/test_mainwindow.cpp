@@ -106,6 +106,8 @@ private slots:
     void maximisingKeepsTheNormalSize();
     void choicesAreWritten();
     void scannedPagesAreReadUnlessOcrIsOff();
+    void cancellingOcrStopsWithinASecond_data();
+    void cancellingOcrStopsWithinASecond();
     void aSettingsFileThatCannotBeReadIsLeftAlone_data();
     void aSettingsFileThatCannotBeReadIsLeftAlone();
     void resetToDefaultsAsksThenRestarts();
@@ -1053,6 +1055,40 @@ void TestMainWindow::scannedPagesAreReadUnlessOcrIsOff()
     QCOMPARE(window->m_editor->text().trimmed(), QStringLiteral("This page has a text layer"));
     QCOMPARE(window->statusText(),
              QStringLiteral("Pages without text: 2. Turn on Settings > Read Scanned Pages (OCR) to read them."));
+}
+
+void TestMainWindow::cancellingOcrStopsWithinASecond_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("PDFium") << "pdfium";
+    QTest::newRow("Xpdf") << "xpdf";
+}
+
+// Cancel in the middle of reading scanned pages gives the window back at once, with nothing left of the reading
+// in the data folder.
+void TestMainWindow::cancellingOcrStopsWithinASecond()
+{
+    QFETCH(QString, engine);
+    auto window = makeWindow();
+    (engine == QLatin1String("xpdf") ? window->m_xpdfAction : window->m_pdfiumAction)->trigger();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // Sixty pages of a picture, seconds of reading.
+    window->convertFiles({fixturePath("made/many-scanned-pages.pdf")});
+    QTRY_VERIFY_WITH_TIMEOUT(window->statusText().startsWith(QLatin1String("OCR page ")), 60000);
+    QTest::qWait(300);
+    QVERIFY(window->statusText().endsWith(QLatin1String(" of 60")));
+    QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->m_cancelButton, Qt::LeftButton);
+    QVERIFY(ended.wait(10000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QCOMPARE(window->statusText(), QStringLiteral("Conversion cancelled."));
+    QCOMPARE(window->m_editor->text(), QString());
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(QDir(window->dataFolder()).entryList({QStringLiteral("temp-*")}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
 }
 
 void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone_data()
