@@ -4,7 +4,7 @@
 Pages 5-24 of R's "An Introduction to R" (Debian r-doc-pdf) are rendered at 300 dpi in gray with pdftoppm and
 put back together as an image-only PDF with img2pdf, as a scanner would deliver them. Each contender reads that
 file: quillory-extract with each engine, `ocrmypdf --force-ocr -j <cores> --sidecar`, and the tesseract command
-on the page pictures (one process for all pages, with its own threads). For each: wall time, peak memory (the
+on the page pictures (one process for all pages, with its own threads, then again with one thread). For each: wall time, peak memory (the
 largest resident set of the command or of any process it waited for) and word F1 against the original PDF's text
 layer (pdftotext of the same pages), both texts NFKC-normalised and compared as multisets. Word F1, the figure
 the goal is about, takes the runs of letters, digits and underscores, case-folded, as the usual measure of OCR
@@ -44,11 +44,11 @@ def f1(found, truth):
     return 2 * precision * recall / (precision + recall)
 
 
-def timed(command, stdout=None):
+def timed(command, stdout=None, env=None):
     """Runs the command; returns its wall time in seconds and its peak resident set in MiB."""
     with tempfile.NamedTemporaryFile("r") as report:
         subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command, check=True,
-                       stdout=stdout, stderr=subprocess.DEVNULL)
+                       stdout=stdout, stderr=subprocess.DEVNULL, env=env)
         seconds, kib = report.read().split()[-2:]
     return float(seconds), int(kib) / 1024
 
@@ -79,7 +79,7 @@ def main():
         def report(name, seconds, mib, text):
             # ocrmypdf runs first, so that every later line compares with it as soon as it is measured.
             reference.setdefault("seconds", seconds)
-            print(f"{name:16s} {seconds:7.1f} s  {seconds / reference['seconds']:5.2f} x ocrmypdf  {mib:7.1f} MiB "
+            print(f"{name:18s} {seconds:7.1f} s  {seconds / reference['seconds']:5.2f} x ocrmypdf  {mib:7.1f} MiB "
                   f"peak  word F1 {f1(words(text), words(truth)):.4f}  token F1 {f1(tokens(text), tokens(truth)):.4f}",
                   flush=True)
 
@@ -97,10 +97,13 @@ def main():
         listing = os.path.join(tmp, "pages.txt")
         with open(listing, "w") as f:
             f.write("\n".join(pages) + "\n")
-        with open(out, "w") as f:
-            seconds, mib = timed(["tesseract", listing, "-", "-l", "eng"], stdout=f)
-        with open(out, encoding="utf-8", errors="replace") as f:
-            report("tesseract alone", seconds, mib, f.read())
+        # Tesseract's own threads (OpenMP, all cores) first, then one thread: the cost of a page on one core.
+        for name, threads in (("tesseract alone", None), ("tesseract 1 thread", "1")):
+            env = dict(os.environ, OMP_THREAD_LIMIT=threads) if threads else None
+            with open(out, "w") as f:
+                seconds, mib = timed(["tesseract", listing, "-", "-l", "eng"], stdout=f, env=env)
+            with open(out, encoding="utf-8", errors="replace") as f:
+                report(name, seconds, mib, f.read())
         print("goals: quillory at most 0.6 x ocrmypdf's time, word F1 at least 0.97")
 
 
