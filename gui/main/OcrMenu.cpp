@@ -8,7 +8,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCollator>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,8 +66,15 @@ void OcrMenu::restore(Settings& settings)
         if (!installed.contains(chosen))
             chosen = QStringLiteral("eng");
     }
+    // By name, as a user looks for a language, not by Tesseract's codes ("spa" would follow "por").
+    QStringList byName = installed;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(byName.begin(), byName.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(ocrLanguageName(a), ocrLanguageName(b)) < 0;
+    });
     m_languageMenu->clear();
-    for (const QString& code : installed) {
+    for (const QString& code : byName) {
         QAction* action = m_languageMenu->addAction(ocrLanguageName(code));
         action->setObjectName(QStringLiteral("ocrLanguage_") + code);
         action->setData(code);
