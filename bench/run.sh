@@ -128,3 +128,6 @@ echo
 
 echo
 "$(dirname "$0")/ocr_pages.py" "$build"
+
+echo
+"$(dirname "$0")/ocr_cancel.py" "$build"
