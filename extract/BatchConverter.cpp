@@ -189,16 +189,26 @@ void BatchConverter::dispatch()
 
 bool BatchConverter::hasWork() const
 {
-    const int end = m_failedFile >= 0 ? m_failedFile : int(m_files.size());
-    for (int i = m_head; i < end; ++i) {
+    return waitingRequests(1) > 0;
+}
+
+int BatchConverter::workEnd() const
+{
+    return m_failedFile >= 0 ? m_failedFile : int(m_files.size());
+}
+
+int BatchConverter::waitingRequests(int atMost) const
+{
+    int waiting = 0;
+    for (int i = m_head; i < workEnd() && waiting < atMost; ++i) {
         const File& file = m_files[size_t(i)];
         if (file.stage == File::Stage::Pending)
-            return true;
-        if (file.stage == File::Stage::Converting
-            && std::any_of(file.parts.begin(), file.parts.end(), [](const Part& p) { return !p.assigned; }))
-            return true;
+            ++waiting;
+        else if (file.stage == File::Stage::Converting)
+            waiting +=
+                int(std::count_if(file.parts.begin(), file.parts.end(), [](const Part& p) { return !p.assigned; }));
     }
-    return false;
+    return std::min(waiting, atMost);
 }
 
 BatchConverter::Worker* BatchConverter::idleWorker()
@@ -214,40 +224,17 @@ int BatchConverter::ocrThreadsPerWorker() const
 {
     const auto busy =
         std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return !w->ending && w->file >= 0; });
-    int waiting = 0;
-    const int end = m_failedFile >= 0 ? m_failedFile : int(m_files.size());
-    for (int i = m_head; i < end; ++i) {
-        const File& file = m_files[size_t(i)];
-        if (file.stage == File::Stage::Pending)
-            ++waiting;
-        else if (file.stage == File::Stage::Converting)
-            waiting +=
-                int(std::count_if(file.parts.begin(), file.parts.end(), [](const Part& p) { return !p.assigned; }));
-    }
-    const int sharing = std::clamp(int(busy) + waiting, 1, workerLimit());
+    const int sharing = std::clamp(int(busy) + waitingRequests(workerLimit()), 1, workerLimit());
     return std::max(1, QThread::idealThreadCount() / sharing);
 }
 
 bool BatchConverter::assignNext(Worker& worker)
 {
-    const int end = m_failedFile >= 0 ? m_failedFile : int(m_files.size());
     // Reckoned before this request counts as busy: it is among the work waiting.
     const int ocrThreads = ocrThreadsPerWorker();
-    for (int i = m_head; i < end; ++i) {
+    for (int i = m_head; i < workEnd(); ++i) {
         File& file = m_files[size_t(i)];
         Request request;
-        request.id = m_nextRequestId;
-        request.file = file.name;
-        request.engine = m_setup.engine;
-        request.pdfiumLibrary = m_setup.pdfiumLibrary;
-        request.toolFolder = m_setup.toolFolder;
-        request.dataFolder = m_setup.dataFolder;
-        request.joinHyphenatedWords = m_setup.options.joinHyphenatedWords;
-        request.password = file.password;
-        request.ocr = m_setup.ocr;
-        request.ocrModule = m_setup.ocrModule;
-        request.ocrLanguages = m_setup.ocrLanguages;
-        request.ocrThreads = ocrThreads;
         int part = -1;
         if (file.stage == File::Stage::Pending) {
             const bool count = !file.whole && m_setup.engine == QLatin1String("pdfium") && m_setup.splitFileSize > 0
@@ -267,9 +254,20 @@ bool BatchConverter::assignNext(Worker& worker)
         } else {
             continue;
         }
+        request.id = m_nextRequestId++;
+        request.file = file.name;
+        request.engine = m_setup.engine;
+        request.pdfiumLibrary = m_setup.pdfiumLibrary;
+        request.toolFolder = m_setup.toolFolder;
+        request.dataFolder = m_setup.dataFolder;
+        request.joinHyphenatedWords = m_setup.options.joinHyphenatedWords;
+        request.password = file.password;
+        request.ocr = m_setup.ocr;
+        request.ocrModule = m_setup.ocrModule;
+        request.ocrLanguages = m_setup.ocrLanguages;
+        request.ocrThreads = ocrThreads;
         if (!file.clock.isValid())
             file.clock.start();
-        ++m_nextRequestId;
         worker.file = i;
         worker.part = part;
         worker.requestId = request.id;
@@ -368,7 +366,7 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
             Part& part = file.parts[size_t(worker.part)];
             part.done = true;
             part.pagesDone = part.last - part.first + 1;
-            part.range = {reply.text, reply.leadingEmptyPages, reply.hasText};
+            part.range = {reply.text, reply.leadingEmptyPages};
             if (std::all_of(file.parts.begin(), file.parts.end(), [](const Part& p) { return p.done; })) {
                 QString text;
                 for (Part& done : file.parts) {

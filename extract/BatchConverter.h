@@ -139,6 +139,10 @@ private:
     // worker reads its pages on its own share, so that the workers' recognition threads never outnumber
     // the cores, and neither do the language data they hold.
     int ocrThreadsPerWorker() const;
+    // The end of the files the batch still works on: all of them, or up to the file that failed.
+    int workEnd() const;
+    // The requests that wait for a worker (files not begun and page ranges not assigned), counted up to atMost.
+    int waitingRequests(int atMost) const;
 
     Setup m_setup;
     State m_state = State::Idle;

@@ -3,13 +3,11 @@
 #include "core/HyphenJoining.h"
 #include "extract/ConsoleLog.h"
 #include "extract/PasswordError.h"
-#include "extract/PdfException.h"
 #include "extract/PdfiumEngine.h"
 #include "extract/WorkerCleanup.h"
 #include "extract/WorkerProtocol.h"
 #include "extract/XpdfEngine.h"
 #include "ocr/PageRecognizer.h"
-#include "pdfium/fpdf_api.h"
 #include "platform/Exception.h"
 
 #include <QThread>
@@ -125,7 +123,6 @@ private:
                 engine.convertPages(request.file, request.firstPage, request.lastPage < 0 ? INT_MAX : request.lastPage);
             reply.text = range.text;
             reply.leadingEmptyPages = range.leadingEmptyPages;
-            reply.hasText = range.hasText;
             reply.skippedPages = ocr.skippedPages();
             send(reply);
             return;
@@ -147,7 +144,6 @@ private:
             text = engine.convert(request.file);
         }
         reply.text = request.joinHyphenatedWords ? joinHyphenatedWords(text) : text;
-        reply.hasText = !reply.text.isEmpty();
         reply.skippedPages = ocr.skippedPages();
         send(reply);
     }

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+// Pages are drawn for OCR at the resolution scanners and Tesseract are made for, in dots per inch.
+constexpr int kOcrResolution = 300;
+
 // Whether a page's text is empty or nothing but blanks, which makes it a page for OCR.
 bool isBlankPageText(const QString& text);
 

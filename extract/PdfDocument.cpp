@@ -119,14 +119,6 @@ QString PdfDocument::currentPageText()
     return text;
 }
 
-void PdfDocument::goToNextPage()
-{
-    if (m_pageIndex + 1 >= m_pageCount)
-        return;
-    closePage();
-    ++m_pageIndex;
-}
-
 GrayImage PdfDocument::renderPage(int index, int resolution)
 {
     const auto failure = [index] {
@@ -135,7 +127,7 @@ GrayImage PdfDocument::renderPage(int index, int resolution)
     PdfiumLibrary::Page page = m_pdf.loadPage(m_document, index);
     checkMapping();
     if (!page)
-        throw PdfException::fromErrorCode(m_pdf.getLastError());
+        PdfException::throwFromErrorCode(m_pdf.getLastError());
     struct Closer
     {
         const PdfiumLibrary::Functions& pdf;

@@ -27,8 +27,6 @@ public:
     // All text of the current page as the library gives it. Throws PdfException when the page cannot be
     // loaded.
     QString currentPageText();
-    // Makes the next page current; does nothing on the last page.
-    void goToNextPage();
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);

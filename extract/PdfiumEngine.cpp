@@ -3,12 +3,7 @@
 #include "extract/OcrText.h"
 #include "ocr/PageRecognizer.h"
 
-namespace {
-
-// Pages are drawn for OCR at the resolution scanners and Tesseract are made for.
-constexpr int kOcrResolution = 300;
-
-} // namespace
+#include <algorithm>
 
 PdfiumEngine::PdfiumEngine(QString libraryPath)
     : m_libraryPath(std::move(libraryPath))
@@ -26,30 +21,7 @@ QString PdfiumEngine::convert(const QString& fileName)
     loadLibrary();
     m_openRangeFile.clear();
     m_document->openFile(fileName, password());
-    const int pages = m_document->pageCount();
-    QStringList pageTexts;
-    QList<int> blankPages;
-    for (int i = 0; i < pages; ++i) {
-        pageTexts.append(m_document->currentPageText());
-        if (isBlankPageText(pageTexts.last()))
-            blankPages.append(i + 1);
-        if (m_pageProgress)
-            m_pageProgress(i + 1, pages);
-        if (i + 1 < pages)
-            m_document->goToNextPage();
-    }
-
-    readPagesWithoutText(pageTexts, blankPages, 0);
-
-    // Pages without text before the first page with text add nothing; every later page adds the separator.
-    QString text;
-    for (const QString& page : pageTexts) {
-        if (text.isEmpty())
-            text = page;
-        else
-            text += QStringLiteral("\r\r") + page;
-    }
-    return text;
+    return readPages(0, m_document->pageCount() - 1).text;
 }
 
 int PdfiumEngine::pageCount(const QString& fileName)
@@ -71,11 +43,15 @@ void PdfiumEngine::openForRanges(const QString& fileName)
 PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int lastPage)
 {
     openForRanges(fileName);
+    return readPages(firstPage, std::min(lastPage, m_document->pageCount() - 1));
+}
+
+PdfiumEngine::PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
+{
     const int pages = m_document->pageCount();
-    const int last = lastPage < pages ? lastPage : pages - 1;
     QStringList pageTexts;
     QList<int> blankPages;
-    for (int i = firstPage; i <= last; ++i) {
+    for (int i = firstPage; i <= lastPage; ++i) {
         m_document->goToPage(i);
         pageTexts.append(m_document->currentPageText());
         if (isBlankPageText(pageTexts.last()))
@@ -85,15 +61,15 @@ PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int 
     }
     readPagesWithoutText(pageTexts, blankPages, firstPage);
 
+    // Pages without text before the first page with text add nothing; every later page adds the separator.
     PageRange range;
     for (const QString& page : pageTexts) {
-        if (!range.hasText && page.isEmpty())
-            ++range.leadingEmptyPages;
-        else if (!range.hasText)
-            range.text = page;
-        else
+        if (!range.text.isEmpty())
             range.text += QStringLiteral("\r\r") + page;
-        range.hasText = range.hasText || !page.isEmpty();
+        else if (page.isEmpty())
+            ++range.leadingEmptyPages;
+        else
+            range.text = page;
     }
     return range;
 }
@@ -122,6 +98,6 @@ void PdfiumEngine::appendPageRange(QString& text, const PageRange& range)
     text.reserve(text.size() + 2 * range.leadingEmptyPages + 2 + range.text.size());
     for (int i = 0; i < range.leadingEmptyPages; ++i)
         text += QStringLiteral("\r\r");
-    if (range.hasText)
+    if (!range.text.isEmpty())
         text += QStringLiteral("\r\r") + range.text;
 }

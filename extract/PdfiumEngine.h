@@ -18,9 +18,9 @@ public:
     struct PageRange
     {
         QString text;
-        // The pages before the range's first page with text (all of them when none has text).
+        // The pages before the range's first page with text (all of them when none has text, and the text is
+        // empty).
         int leadingEmptyPages = 0;
-        bool hasText = false;
     };
 
     explicit PdfiumEngine(QString libraryPath);
@@ -52,6 +52,8 @@ private:
     // With a recogniser, the pages without text (numbers from 1) of pageTexts, which starts at page index
     // firstPage, are read by OCR, or counted when OCR is off.
     void readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, int firstPage);
+    // The pages first to last (from 0, inclusive, within the file) of the open document.
+    PageRange readPages(int firstPage, int lastPage);
     void openForRanges(const QString& fileName);
 
     QString m_libraryPath;

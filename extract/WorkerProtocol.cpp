@@ -55,7 +55,7 @@ QByteArray encode(const Reply& reply)
     QDataStream stream(&message, QIODevice::WriteOnly);
     stream << quint8(reply.type) << reply.id << reply.page << reply.pages;
     writeText(stream, reply.text);
-    stream << quint8(reply.errorKind) << reply.leadingEmptyPages << reply.hasText << reply.skippedPages;
+    stream << quint8(reply.errorKind) << reply.leadingEmptyPages << reply.skippedPages;
     return frame(message);
 }
 
@@ -87,7 +87,7 @@ bool decode(const QByteArray& message, Reply& reply)
     stream >> type >> reply.id >> reply.page >> reply.pages;
     reply.type = Type(type);
     reply.text = readText(stream);
-    stream >> kind >> reply.leadingEmptyPages >> reply.hasText >> reply.skippedPages;
+    stream >> kind >> reply.leadingEmptyPages >> reply.skippedPages;
     reply.errorKind = ErrorKind(kind);
     return stream.status() == QDataStream::Ok;
 }

@@ -74,9 +74,8 @@ struct Reply
     // The text, the error message, or the temporary file's name.
     QString text;
     ErrorKind errorKind = ErrorKind::Failure;
-    // For a page range: the pages before its first page with text, and whether it has one.
+    // For a page range: the pages before its first page with text.
     qint32 leadingEmptyPages = 0;
-    bool hasText = false;
     // With the text: the pages without text left unread because OCR is off.
     qint32 skippedPages = 0;
 };

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Pages are drawn for OCR at the resolution scanners and Tesseract are made for.
-constexpr int kOcrResolution = 300;
-
 // The modification time the text file gets before the tool runs. A tool that opens the file for writing
 // sets it to the present, an empty text included, so that a text file the tool never touched is told apart
 // from an empty text.
