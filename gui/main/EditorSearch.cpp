@@ -44,6 +44,13 @@ EditorSearch::EditorSearch(QsciScintilla* editor)
     m_editor->SendScintilla(QsciScintillaBase::SCI_INDICSETALPHA, kMatchIndicator, 110);
     m_editor->SendScintilla(QsciScintillaBase::SCI_INDICSETOUTLINEALPHA, kMatchIndicator, 220);
     m_editor->SendScintilla(QsciScintillaBase::SCI_INDICSETUNDER, kMatchIndicator, 1);
+    m_textChanges =
+        QObject::connect(m_editor, &QsciScintilla::textChanged, m_editor, [this] { m_textIsCurrent = false; });
+}
+
+EditorSearch::~EditorSearch()
+{
+    QObject::disconnect(m_textChanges);
 }
 
 void EditorSearch::setQuery(const QString& pattern, const SearchOptions& options)
@@ -57,14 +64,20 @@ void EditorSearch::run()
 {
     m_matches.clear();
     m_markedFirst = m_markedEnd = 0;
-    m_text.clear();
-    if (m_pattern.isEmpty() || !m_expression.isValid())
+    if (m_pattern.isEmpty() || !m_expression.isValid()) {
+        // Without a search the copy is not worth its memory.
+        m_text.clear();
+        m_textIsCurrent = false;
         return;
-    // One UTF-16 copy of the editor's bytes, straight from its buffer.
-    const long length = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const auto* bytes =
-        static_cast<const char*>(m_editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    m_text = QString::fromUtf8(bytes, length);
+    }
+    if (!m_textIsCurrent) {
+        // One UTF-16 copy of the editor's bytes, straight from its buffer.
+        const long length = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const auto* bytes =
+            static_cast<const char*>(m_editor->SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        m_text = QString::fromUtf8(bytes, length);
+        m_textIsCurrent = true;
+    }
 
     // The byte position follows the matches through the text, so converting all of them costs one pass.
     qsizetype textPosition = 0;

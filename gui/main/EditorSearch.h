@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaObject>
 #include <QRegularExpression>
 #include <QString>
 
@@ -35,14 +36,17 @@ public:
     static constexpr int kHighlightLimit = 20000;
 
     explicit EditorSearch(QsciScintilla* editor);
+    ~EditorSearch();
+    EditorSearch(const EditorSearch&) = delete;
+    EditorSearch& operator=(const EditorSearch&) = delete;
 
     void setQuery(const QString& pattern, const SearchOptions& options);
-    const QString& pattern() const { return m_pattern; }
     bool hasQuery() const { return !m_pattern.isEmpty(); }
     // False when the pattern is a regular expression that does not compile.
     bool isValid() const { return m_expression.isValid(); }
 
-    // Searches the editor's current text again.
+    // Searches the editor's current text again. The text is read from the editor only when it has changed
+    // since the last search, so a new query on an unchanged text of many megabytes costs the search alone.
     void run();
     const std::vector<Match>& matches() const { return m_matches; }
     int count() const { return static_cast<int>(m_matches.size()); }
@@ -76,7 +80,10 @@ private:
     QString m_pattern;
     QRegularExpression m_expression;
     bool m_literalReplacement = true;
+    // A copy of the editor's text as last searched; stale once the editor reports a change.
     QString m_text;
+    bool m_textIsCurrent = false;
+    QMetaObject::Connection m_textChanges;
     std::vector<Match> m_matches;
     int m_markedFirst = 0;
     int m_markedEnd = 0;

@@ -7,7 +7,6 @@
 #include "gui/common/AppContext.h"
 #include "ocr/PageRecognizer.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <memory>
