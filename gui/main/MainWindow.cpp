@@ -70,7 +70,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
-    , m_pageRecognizer(context.programFolder.ocrModule())
     , m_pdfiumEngine(context.programFolder.pdfiumLibrary())
 {
     initResources();
@@ -459,10 +458,9 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     setup.toolFolder = m_context.programFolder.xpdfFolder();
     setup.dataFolder = m_dataFolder;
     setup.options.joinHyphenatedWords = m_joinHyphensAction->isChecked();
-    m_ocrMenu->applyTo(m_pageRecognizer);
-    setup.ocr = m_pageRecognizer.isEnabled();
+    setup.ocr = m_ocrMenu->readsScannedPages();
     setup.ocrModule = m_context.programFolder.ocrModule();
-    setup.ocrLanguages = m_pageRecognizer.languages();
+    setup.ocrLanguages = m_ocrMenu->ocrLanguages();
     // The dialog is modal: the window keeps handling events, and the batch's other files go on converting.
     setup.askPassword = [this](const QString& fileName, bool wasWrong) {
         return PasswordDialog::ask(this, fileName, wasWrong);
@@ -511,8 +509,9 @@ void MainWindow::endBatch(BatchConverter::Outcome outcome)
     setBatchRunning(false);
     if (outcome == BatchConverter::Outcome::Completed) {
         m_editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
-        // With OCR off, pages that are pictures give no text; the status bar says so and where to turn OCR on.
-        if (!m_pageRecognizer.isEnabled() && m_batch->skippedPages() > 0)
+        // With OCR off, pages that are pictures give no text and are counted; the status bar says so and where to
+        // turn OCR on.
+        if (m_batch->skippedPages() > 0)
             setStatusText(OcrMenu::skippedPagesText(m_batch->skippedPages()));
     } else if (outcome == BatchConverter::Outcome::Cancelled)
         setStatusText(translate(QStringLiteral("Conversion cancelled.")));

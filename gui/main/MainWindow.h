@@ -5,7 +5,6 @@
 #include "extract/BatchConverter.h"
 #include "extract/PdfiumEngine.h"
 #include "gui/common/AppContext.h"
-#include "ocr/PageRecognizer.h"
 
 #include <QMainWindow>
 
@@ -148,7 +147,6 @@ private:
     QString m_dataFolder;
     std::unique_ptr<Settings> m_settings;
     WindowGeometryKeeper* m_geometryKeeper = nullptr;
-    PageRecognizer m_pageRecognizer;
     OcrMenu* m_ocrMenu = nullptr;
     PdfiumEngine m_pdfiumEngine;
     std::unique_ptr<PlainTextConsoleLog> m_consoleLog;

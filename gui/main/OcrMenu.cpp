@@ -4,7 +4,6 @@
 #include "gui/common/ErrorBox.h"
 #include "i18n/Translation.h"
 #include "ocr/OcrLanguages.h"
-#include "ocr/PageRecognizer.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -99,10 +98,14 @@ QString OcrMenu::chosenLanguage() const
     return action ? action->data().toString() : QStringLiteral("eng");
 }
 
-void OcrMenu::applyTo(PageRecognizer& recognizer) const
+bool OcrMenu::readsScannedPages() const
 {
-    recognizer.setEnabled(m_readAction->isChecked());
-    recognizer.setLanguages(ocrLanguagesFor(chosenLanguage()));
+    return m_readAction->isChecked();
+}
+
+QString OcrMenu::ocrLanguages() const
+{
+    return ocrLanguagesFor(chosenLanguage());
 }
 
 QString OcrMenu::progressText(int page, int pages)

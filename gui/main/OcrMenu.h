@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class PageRecognizer;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -23,9 +22,11 @@ public:
     // Takes the choices from the settings and the captions from the loaded language; the default language
     // follows the interface language where its data is installed, English otherwise.
     void restore(Settings& settings);
-    // Makes the recogniser read the way the menu says: on or off, the chosen language followed by English.
-    void applyTo(PageRecognizer& recognizer) const;
+    // Whether pages without text are read, as the check item says.
+    bool readsScannedPages() const;
     QString chosenLanguage() const;
+    // The languages the next batch reads: the chosen one followed by English ("deu+eng").
+    QString ocrLanguages() const;
 
     // "OCR page 3 of 7", in the interface language.
     static QString progressText(int page, int pages);
