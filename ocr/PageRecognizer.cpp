@@ -126,6 +126,11 @@ void PageRecognizer::setThreadCount(int count)
 
 void PageRecognizer::prepareReaders(int count)
 {
+    // Readers beyond the threads of this reading would only hold their language data.
+    if (m_readerLanguages == m_languages && m_readers.size() >= size_t(count)) {
+        m_readers.resize(size_t(count));
+        return;
+    }
     if (const std::optional<QString> missing = missingOcrLanguage(m_languages))
         throw Exception(QStringLiteral("OCR language \"%1\" is not installed").arg(*missing));
     if (!m_module)
@@ -134,11 +139,9 @@ void PageRecognizer::prepareReaders(int count)
         m_readers.clear();
         m_readerLanguages = m_languages;
     }
-    // Readers beyond the threads of this reading would only hold their language data.
-    if (m_readers.size() > size_t(count))
-        m_readers.resize(size_t(count));
     // Loading the data takes a few tenths of a second per reader, so the readers are made side by side.
-    const QByteArray folder = QFile::encodeName(ocrDataFolder());
+    const QString dataFolder = ocrDataFolder();
+    const QByteArray folder = QFile::encodeName(dataFolder);
     const QByteArray languages = m_languages.toUtf8();
     std::vector<QuilloryOcrReader*> made(size_t(count) - m_readers.size(), nullptr);
     {
@@ -155,7 +158,7 @@ void PageRecognizer::prepareReaders(int count)
     }
     if (failed)
         throw Exception(
-            QStringLiteral("Cannot load the OCR language data \"%1\" from \"%2\"").arg(m_languages, ocrDataFolder()));
+            QStringLiteral("Cannot load the OCR language data \"%1\" from \"%2\"").arg(m_languages, dataFolder));
 }
 
 QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& render)
