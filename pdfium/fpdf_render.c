@@ -203,6 +203,21 @@ static void unpremultiply(StandInBitmap *b)
     }
 }
 
+/* Runs the page, with its annotations or without, through the device and closes it. A content stream that breaks
+   off still shows what was drawn before the damage, as in PDFium. */
+static void runPage(fz_context *ctx, fz_page *page, fz_device *device, fz_matrix ctm, int withAnnotations)
+{
+    fz_try(ctx) {
+        if (withAnnotations)
+            fz_run_page(ctx, page, device, ctm, NULL);
+        else
+            fz_run_page_contents(ctx, page, device, ctm, NULL);
+    }
+    fz_catch(ctx) {
+    }
+    fz_close_device(ctx, device);
+}
+
 /* Draws the page into a transparent pixmap of the bitmap's size, then lays its gray over the bitmap, so that
    what the page draws turns gray and the bitmap's own colours stay, as PDFium's grayscale rendering does. */
 static void drawInGray(fz_context *ctx, StandInBitmap *b, fz_page *page, fz_matrix ctm, int withAnnotations)
@@ -215,15 +230,7 @@ static void drawInGray(fz_context *ctx, StandInBitmap *b, fz_page *page, fz_matr
         layer = fz_new_pixmap(ctx, fz_device_gray(ctx), b->width, b->height, NULL, 1);
         fz_clear_pixmap(ctx, layer);
         device = fz_new_draw_device(ctx, fz_identity, layer);
-        fz_try(ctx) {
-            if (withAnnotations)
-                fz_run_page(ctx, page, device, ctm, NULL);
-            else
-                fz_run_page_contents(ctx, page, device, ctm, NULL);
-        }
-        fz_catch(ctx) {
-        }
-        fz_close_device(ctx, device);
+        runPage(ctx, page, device, ctm, withAnnotations);
         int bpp = bytesPerPixel(b->format);
         const unsigned char *samples = fz_pixmap_samples(ctx, layer);
         int layerStride = fz_pixmap_stride(ctx, layer);
@@ -246,23 +253,6 @@ static void drawInGray(fz_context *ctx, StandInBitmap *b, fz_page *page, fz_matr
     }
     fz_catch(ctx) {
     }
-}
-
-/* MuPDF keeps each decoded picture in its store for a later draw of the same image, up to the store's 256 MB.
-   Pages are drawn to be read by OCR, one after another, and a scanned page's picture (tens of megabytes) is seldom
-   on another page: kept, they would fill the whole store. The store is emptied after each draw, which costs a
-   later use of the document at most the reload of a font. */
-static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int startX, int startY, int sizeX, int sizeY,
-                       int rotate, int flags);
-
-FPDF_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY,
-                                       int rotate, int flags)
-{
-    fz_context *ctx = standInContext();
-    if (!bitmap || !page || !ctx || sizeX <= 0 || sizeY <= 0)
-        return;
-    renderPage(bitmap, page, ctx, startX, startY, sizeX, sizeY, rotate, flags);
-    fz_empty_store(ctx);
 }
 
 static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int startX, int startY, int sizeX, int sizeY,
@@ -300,16 +290,7 @@ static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int st
         pixmap = fz_new_pixmap_with_data(ctx, colorspace, b->width, b->height, NULL, alpha, b->stride, b->buffer);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
         fz_matrix ctm = pageToBitmap(fz_bound_page(ctx, p->page), startX, startY, sizeX, sizeY, rotate);
-        /* A content stream that breaks off still shows what was drawn before the damage, as in PDFium. */
-        fz_try(ctx) {
-            if (flags & FPDF_ANNOT)
-                fz_run_page(ctx, p->page, device, ctm, NULL);
-            else
-                fz_run_page_contents(ctx, p->page, device, ctm, NULL);
-        }
-        fz_catch(ctx) {
-        }
-        fz_close_device(ctx, device);
+        runPage(ctx, p->page, device, ctm, (flags & FPDF_ANNOT) != 0);
     }
     fz_always(ctx) {
         fz_drop_device(ctx, device);
@@ -320,4 +301,18 @@ static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int st
 
     if (b->format == FPDFBitmap_BGRA)
         unpremultiply(b);
+}
+
+/* MuPDF keeps each decoded picture in its store for a later draw of the same image, up to the store's 256 MB.
+   Pages are drawn to be read by OCR, one after another, and a scanned page's picture (tens of megabytes) is seldom
+   on another page: kept, they would fill the whole store. The store is emptied after each draw, which costs a
+   later use of the document at most the reload of a font. */
+FPDF_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY,
+                                       int rotate, int flags)
+{
+    fz_context *ctx = standInContext();
+    if (!bitmap || !page || !ctx || sizeX <= 0 || sizeY <= 0)
+        return;
+    renderPage(bitmap, page, ctx, startX, startY, sizeX, sizeY, rotate, flags);
+    fz_empty_store(ctx);
 }
