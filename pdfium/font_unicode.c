@@ -200,8 +200,9 @@ typedef struct ResourceWalk {
     fz_context *ctx;
     pdf_document *doc;
     StandInFontHold *fonts;
-    unsigned char *seen; /* by object number: resources, forms and fonts already taken */
-    int seenLength;
+    int *seen;        /* a hash set of the object numbers of resources, forms and fonts already taken */
+    int seenCapacity; /* a power of two, or 0 */
+    int seenCount;
     pdf_obj **queue; /* resources still to prepare, each kept, with their depths */
     int *depths;
     int queueLength;
@@ -213,6 +214,38 @@ typedef struct ResourceWalk {
    many thousands of fonts from loading them all, and their Unicode tables, for one page. */
 enum { kMaxLoadedFontsPerPage = 1024 };
 
+/* Adds the object number (above 0) to the set, unless it is there; returns 1 when it was added. The set is sized
+   by the objects a page meets, not by the file's objects, so that preparing a page of a large file costs what
+   the page uses. Throws like any MuPDF call. */
+static int addSeen(ResourceWalk *walk, int number)
+{
+    if (2 * (walk->seenCount + 1) > walk->seenCapacity) {
+        int capacity = walk->seenCapacity ? 2 * walk->seenCapacity : 64;
+        int *grown = fz_calloc(walk->ctx, (size_t)capacity, sizeof *grown);
+        for (int i = 0; i < walk->seenCapacity; ++i) {
+            int old = walk->seen[i];
+            if (old) {
+                unsigned slot = (unsigned)old * 2654435761u & (unsigned)(capacity - 1);
+                while (grown[slot])
+                    slot = (slot + 1) & (unsigned)(capacity - 1);
+                grown[slot] = old;
+            }
+        }
+        fz_free(walk->ctx, walk->seen);
+        walk->seen = grown;
+        walk->seenCapacity = capacity;
+    }
+    unsigned slot = (unsigned)number * 2654435761u & (unsigned)(walk->seenCapacity - 1);
+    while (walk->seen[slot]) {
+        if (walk->seen[slot] == number)
+            return 0;
+        slot = (slot + 1) & (unsigned)(walk->seenCapacity - 1);
+    }
+    walk->seen[slot] = number;
+    ++walk->seenCount;
+    return 1;
+}
+
 /* Returns 1 the first time an indirect object is met. Direct objects have one parent each, which
    is met once, so they need no record. Throws like any MuPDF call. */
 static int isFirstMeeting(ResourceWalk *walk, pdf_obj *obj)
@@ -222,18 +255,7 @@ static int isFirstMeeting(ResourceWalk *walk, pdf_obj *obj)
     int number = pdf_to_num(walk->ctx, obj);
     if (number <= 0)
         return 1;
-    if (number >= walk->seenLength) {
-        int length = pdf_xref_len(walk->ctx, walk->doc);
-        if (number >= length)
-            length = number + 1;
-        walk->seen = fz_realloc(walk->ctx, walk->seen, (size_t)length);
-        memset(walk->seen + walk->seenLength, 0, (size_t)(length - walk->seenLength));
-        walk->seenLength = length;
-    }
-    if (walk->seen[number])
-        return 0;
-    walk->seen[number] = 1;
-    return 1;
+    return addSeen(walk, number);
 }
 
 static void enqueue(ResourceWalk *walk, pdf_obj *resources, int depth)
@@ -281,7 +303,7 @@ StandInFontHold *standInPrepareFonts(fz_context *ctx, fz_page *page)
     StandInFontHold *fonts = calloc(1, sizeof *fonts);
     if (!fonts)
         return NULL;
-    ResourceWalk walk = { ctx, pdfPage->doc, fonts, NULL, 0, NULL, NULL, 0, 0, 0 };
+    ResourceWalk walk = { ctx, pdfPage->doc, fonts, NULL, 0, 0, NULL, NULL, 0, 0, 0 };
     int next = 0;
     fz_var(next);
     fz_try(ctx) {
