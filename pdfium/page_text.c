@@ -278,26 +278,43 @@ static void offsetBetween(const PlacedChar *a, const PlacedChar *b, float *along
     *up = ox * dy - oy * dx;
 }
 
+/* A run of combining marks in a row and the glyphs on either side of it, found once for all its marks. */
+typedef struct MarkRun {
+    size_t before;          /* the run's first mark */
+    size_t after;           /* the glyph after its last mark, or the row's end */
+    int betweenRightToLeft; /* a glyph before it, and a right-to-left one after it */
+    float beforeStart, afterStart;
+} MarkRun;
+
+static MarkRun findMarkRun(const Builder *b, size_t mark)
+{
+    MarkRun run = { mark, mark + 1, 0, 0.0f, 0.0f };
+    while (run.before > 0 && isCombiningMark((uint32_t)b->row[run.before - 1].ch->c))
+        --run.before;
+    while (run.after < b->rowLength && isCombiningMark((uint32_t)b->row[run.after].ch->c))
+        ++run.after;
+    if (run.before > 0 && run.after < b->rowLength && isRightToLeft((uint32_t)b->row[run.after].ch->c)) {
+        float end;
+        charExtent(b->row[run.before - 1].line, b->row[run.before - 1].ch, &run.beforeStart, &end);
+        charExtent(b->row[run.after].line, b->row[run.after].ch, &run.afterStart, &end);
+        run.betweenRightToLeft = 1;
+    }
+    return run;
+}
+
 /* Text drawn in visual order draws the marks of a right-to-left letter before the letter itself,
    as the mirror image of reading order; text drawn in reading order draws them after it. Which one a
-   row does shows in the glyphs around the marks: visual order moves rightwards. */
-static int marksFollowingLetter(const Builder *b, size_t mark)
+   row does shows in the glyphs around the marks (the run the mark is in): visual order moves rightwards. */
+static int marksFollowingLetter(const Builder *b, const MarkRun *run, size_t mark)
 {
-    size_t before = mark, after = mark + 1;
-    while (before > 0 && isCombiningMark((uint32_t)b->row[before - 1].ch->c))
-        --before;
-    while (after < b->rowLength && isCombiningMark((uint32_t)b->row[after].ch->c))
-        ++after;
-    if (before == 0 || after >= b->rowLength || !isRightToLeft((uint32_t)b->row[mark].ch->c)
-        || !isRightToLeft((uint32_t)b->row[after].ch->c))
+    if (!run->betweenRightToLeft || !isRightToLeft((uint32_t)b->row[mark].ch->c))
         return 0;
-    float beforeStart, beforeEnd, afterStart, afterEnd, markStart, markEnd;
-    charExtent(b->row[before - 1].line, b->row[before - 1].ch, &beforeStart, &beforeEnd);
-    charExtent(b->row[after].line, b->row[after].ch, &afterStart, &afterEnd);
+    float markStart, markEnd;
     charExtent(b->row[mark].line, b->row[mark].ch, &markStart, &markEnd);
     /* A line typeset from left to right with its letters in reading order draws its marks after
        their letter as well; the mark is placed nearer the start of its own letter. */
-    return afterStart > beforeStart && fabsf(markStart - afterStart) < fabsf(markStart - beforeStart);
+    return run->afterStart > run->beforeStart
+        && fabsf(markStart - run->afterStart) < fabsf(markStart - run->beforeStart);
 }
 
 /* A letter shaped to join the one read after it, or the tatweel that stretches such a join. */
@@ -344,13 +361,18 @@ static void appendRightToLeftRow(Builder *b)
     int previousZeroWidth = 0;
     /* Marks waiting for the letter they sit on, which text drawn in visual order draws after them. */
     int pendingFirst = -1;
+    /* The run of marks the last mark was in; a long run is looked over once, not once a mark. */
+    MarkRun markRun = { 0, 0, 0, 0.0f, 0.0f };
     for (size_t i = 0; i < charCount; ++i) {
         const fz_stext_char *ch = b->row[i].ch;
         uint32_t c = (uint32_t)ch->c;
         float start, end;
         charExtent(b->row[i].line, ch, &start, &end);
         int zeroWidth = end - start < 0.01f;
-        if (isCombiningMark(c) && marksFollowingLetter(b, i)) {
+        int isMark = isCombiningMark(c);
+        if (isMark && i >= markRun.after)
+            markRun = findMarkRun(b, i);
+        if (isMark && marksFollowingLetter(b, &markRun, i)) {
             if (pendingFirst < 0)
                 pendingFirst = codeCount;
             b->codes[codeCount++] = c;
