@@ -2,9 +2,9 @@
 
 #include "core/HyphenJoining.h"
 #include "extract/PdfiumEngine.h"
+#include "extract/ToolOutputFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -640,9 +640,7 @@ void BatchConverter::finish(Outcome outcome)
 
 void BatchConverter::removeTemporaryFiles(Worker& worker)
 {
-    for (const QString& name : std::as_const(worker.temporaryFiles)) {
-        if (!QFile::remove(name))
-            QDir().rmdir(name);
-    }
+    for (const QString& name : std::as_const(worker.temporaryFiles))
+        removeToolOutput(name);
     worker.temporaryFiles.clear();
 }

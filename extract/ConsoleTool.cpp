@@ -75,9 +75,7 @@ QString runAndCopyOutput(const QString& program, const QStringList& arguments, c
     // Without its working folder the tool is not started at all, even when PATH has it.
     if (!QFileInfo(workingFolder).isDir())
         return {};
-    QString executable = QStandardPaths::findExecutable(program, {workingFolder});
-    if (executable.isEmpty())
-        executable = QStandardPaths::findExecutable(program);
+    const QString executable = findConsoleTool(program, workingFolder);
     if (executable.isEmpty())
         return {};
 
@@ -88,11 +86,7 @@ QString runAndCopyOutput(const QString& program, const QStringList& arguments, c
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::MergedChannels);
     // What the tool writes (pdftotext's text of the document) is for the user alone, whatever the umask.
-    // The tool ends with the process that started it, however that one ends.
-    process.setChildProcessModifier([] {
-        ::umask(077);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
+    confineToolProcess(process);
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1))
         return {};
@@ -115,6 +109,20 @@ QString runAndCopyOutput(const QString& program, const QStringList& arguments, c
 }
 
 } // namespace
+
+QString findConsoleTool(const QString& program, const QString& folder)
+{
+    const QString executable = QStandardPaths::findExecutable(program, {folder});
+    return executable.isEmpty() ? QStandardPaths::findExecutable(program) : executable;
+}
+
+void confineToolProcess(QProcess& process)
+{
+    process.setChildProcessModifier([] {
+        ::umask(077);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+}
 
 QString runConsoleTool(const QString& program, const QStringList& arguments, const QString& workingFolder,
                        ConsoleLog& log)

@@ -4,6 +4,14 @@
 #include <QStringList>
 
 class ConsoleLog;
+class QProcess;
+
+// A console tool's executable: in `folder` first, then on PATH, as a command interpreter looks for it; empty when
+// neither has it.
+QString findConsoleTool(const QString& program, const QString& folder);
+// Makes the tool's process create its files for the user alone (umask 077) and end with the process that
+// started it, however that one ends (a worker's batch ends it with SIGTERM on Cancel).
+void confineToolProcess(QProcess& process);
 
 // Runs a console tool in `workingFolder` and copies what it prints to the log, standard output and standard
 // error together, with the standard input at the null device. The tool is looked up in the working folder

@@ -6,14 +6,11 @@
 #include "extract/PasswordError.h"
 #include "extract/PdftoppmRenderer.h"
 #include "extract/TextFileReader.h"
-#include "extract/WorkerCleanup.h"
+#include "extract/ToolOutputFile.h"
 #include "ocr/PageRecognizer.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -26,29 +23,6 @@ QDateTime untouchedTime()
 {
     return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
 }
-
-// Removes the tool's text file when the conversion ends, however it ends. The tool may have put something
-// else at its name: a link goes, never what it points to, and so does an empty folder.
-class TextFileRemover
-{
-public:
-    explicit TextFileRemover(QString fileName)
-        : m_fileName(std::move(fileName))
-    {
-        WorkerCleanup::setTemporaryFile(m_fileName);
-    }
-    ~TextFileRemover()
-    {
-        if (!QFile::remove(m_fileName))
-            QDir().rmdir(m_fileName);
-        WorkerCleanup::setTemporaryFile(QString());
-    }
-    TextFileRemover(const TextFileRemover&) = delete;
-    TextFileRemover& operator=(const TextFileRemover&) = delete;
-
-private:
-    QString m_fileName;
-};
 
 } // namespace
 
@@ -94,19 +68,12 @@ QString XpdfEngine::convert(const QString& fileName)
 std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file)
 {
     // Every conversion has a text file of its own, so that conversions at the same time in the same data
-    // folder (two windows, or scripts) never read each other's text. The file is made here, new and for the
-    // user alone (mode 0600), before the tool runs; the tool truncates it and keeps its mode.
-    QString output;
-    {
-        QTemporaryFile textFile(m_dataFolder + QStringLiteral("temp-XXXXXX.txt"));
-        textFile.setAutoRemove(false);
-        // Without a file for the tool there is no text from it, as when the tool cannot write one.
-        if (!textFile.open())
-            return std::nullopt;
-        output = textFile.fileName();
-        textFile.setFileTime(untouchedTime(), QFileDevice::FileModificationTime);
-    }
-    const TextFileRemover remover(output);
+    // folder (two windows, or scripts) never read each other's text.
+    const ToolOutputFile textFile(m_dataFolder, QStringLiteral(".txt"), untouchedTime());
+    // Without a file for the tool there is no text from it, as when the tool cannot write one.
+    if (!textFile.isCreated())
+        return std::nullopt;
+    const QString& output = textFile.fileName();
     const QDateTime createdTime = QFileInfo(output).lastModified();
 
     // The log shows the command line the program has always shown, with *** for a password; the tool itself
