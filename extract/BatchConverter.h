@@ -1,6 +1,5 @@
 #pragma once
 
-#include "extract/ConversionDriver.h"
 #include "extract/WorkerProtocol.h"
 
 #include <QElapsedTimer>
@@ -15,12 +14,19 @@
 class QProcess;
 class QTimer;
 
+// What is done to each file's text before it is given; by default the text stays as the engine gave it.
+struct ConversionOptions
+{
+    // Words split at line ends are joined (core/HyphenJoining.h).
+    bool joinHyphenatedWords = false;
+};
+
 // Converts a batch of files in worker processes, so that the thread that drives it stays free: each worker
 // is the program's worker mode (WorkerProtocol::kWorkerOption), up to one per core. Files are handed out in
 // their order and large files of the PDF library are split into page ranges; each file's text is given in
 // the batch's order, as each one is complete. Everything is reported by signals from the event loop.
 //
-// As with convertFiles(): an error ends the batch at its file, the text of the files before it is still
+// An error ends the batch at its file, the text of the files before it is still
 // given, and the status text keeps naming the failed file. A worker that crashes or runs out of memory ends
 // its file with an error that names the file.
 class BatchConverter : public QObject

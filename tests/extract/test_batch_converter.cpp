@@ -32,6 +32,8 @@ struct BatchRun
     // The OCR progress as "page/pages", and the pages left unread with OCR off.
     QStringList ocrProgress;
     int skippedPages = 0;
+    // The console log of the Xpdf engine.
+    QString log;
 };
 
 BatchConverter::Setup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
@@ -50,6 +52,7 @@ BatchRun runBatch(const BatchConverter::Setup& setup, const QStringList& files,
     BatchConverter batch(setup);
     QEventLoop loop;
     QObject::connect(&batch, &BatchConverter::statusTextChanged, [&](const QString& text) { run.statuses << text; });
+    QObject::connect(&batch, &BatchConverter::logAppended, [&](const QString& text) { run.log += text; });
     QObject::connect(&batch, &BatchConverter::ocrProgress,
                      [&](int page, int pages) { run.ocrProgress << QStringLiteral("%1/%2").arg(page).arg(pages); });
     QObject::connect(&batch, &BatchConverter::fileConverted, [&](int index, const QString& text) {
@@ -195,6 +198,8 @@ TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
          WorkerProtocol::ErrorKind::Failure},
         {"damaged", fixturePath("made/truncated-before-pages.pdf"), "File is not a PDF document or is corrupted",
          WorkerProtocol::ErrorKind::Failure},
+        {"page tree in a loop", fixturePath("made/page-tree-loop.pdf"), "Page does not exist or data error",
+         WorkerProtocol::ErrorKind::Failure},
     };
     for (const auto& c : cases) {
         BatchConverter::Setup setup = setupWith();
@@ -268,6 +273,74 @@ TEST(BatchConverterTest, ProtectedFilesAskForTheirPasswordOnce)
                 EXPECT_EQ(run.errorKind, WorkerProtocol::ErrorKind::PasswordNeeded) << s.what << ", " << c.what;
                 EXPECT_EQ(run.document.text(), QString()) << s.what << ", " << c.what;
             }
+        }
+    }
+}
+
+// A password given once in a batch is tried on its later protected files, newest first, before anyone is asked:
+// a file with another password asks once more, and both open the files after it silently. With pdftotext too,
+// where a file with an empty user password opens as it is, and the log never shows a password.
+TEST(BatchConverterTest, PasswordsGivenInTheBatchOpenItsLaterFiles)
+{
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    const QString r2 = fixturePath("corpus/pdfium/encrypted_hello_world_r2.pdf");
+    const QString r6 = fixturePath("corpus/pdfium/encrypted_hello_world_r6.pdf");
+    const QString emptyUserPassword = fixturePath("corpus/pdfjs/empty_protected.pdf");
+    const QString scanned = QStringLiteral("file:///C|/Users/User/Desktop/1.txt[5/21/2016 6:24:00 AM]");
+    QTemporaryDir toolFolder;
+    ASSERT_TRUE(toolFolder.isValid());
+    const struct
+    {
+        const char* what;
+        const char* engine;
+        QStringList files;
+        std::vector<std::optional<QString>> answers;
+        QStringList questions;
+        int openedEncrypted; // the texts of encrypted.pdf
+        QStringList texts;   // what each file's text starts with, where its text has no empty lines
+    } cases[] = {
+        {"the owner password", "pdfium", {encrypted, hello}, {"5678"}, {"encrypted.pdf"}, 1, {scanned, kHello}},
+        {"a file with another password asks again; both are tried silently later",
+         "pdfium",
+         {encrypted, r6, encrypted, r2},
+         {"1234", QStringLiteral("hôtel")},
+         {"encrypted.pdf", "encrypted_hello_world_r6.pdf"},
+         2,
+         {scanned, kHello, scanned, kHello}},
+        {"pdftotext",
+         "xpdf",
+         {encrypted, emptyUserPassword, encrypted},
+         {"wrong", "5678"},
+         {"encrypted.pdf", "encrypted.pdf again"},
+         2,
+         {}},
+    };
+    for (const auto& c : cases) {
+        BatchConverter::Setup setup = setupWith();
+        setup.engine = QLatin1String(c.engine);
+        // The tool folder has no pdftotext, so the one on PATH runs.
+        setup.toolFolder = toolFolder.path();
+        setup.dataFolder = toolFolder.path() + QLatin1Char('/');
+        setup.workers = 1;
+        QStringList questions;
+        size_t answered = 0;
+        setup.askPassword = [&](const QString& fileName, bool wasWrong) -> std::optional<QString> {
+            questions << QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString());
+            return answered < c.answers.size() ? c.answers[answered++] : std::nullopt;
+        };
+        const BatchRun run = runBatch(setup, c.files);
+        EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed) << c.what << qPrintable(run.error);
+        EXPECT_EQ(questions, c.questions) << c.what;
+        EXPECT_EQ(run.document.text().count(QStringLiteral("file:///C|/Users/User/Desktop/1.txt")), c.openedEncrypted)
+            << c.what;
+        const QStringList texts = run.document.text().split(QStringLiteral("\r\n\r\n"));
+        for (qsizetype i = 0; i < c.texts.size(); ++i)
+            EXPECT_TRUE(texts.value(i).startsWith(c.texts[i])) << c.what << ' ' << i << qPrintable(run.document.text());
+        for (const auto& answer : c.answers)
+            EXPECT_FALSE(run.log.contains(*answer)) << c.what;
+        if (setup.engine == QLatin1String("xpdf")) {
+            EXPECT_TRUE(run.log.contains(QStringLiteral(" -opw *** -upw *** "))) << qPrintable(run.log);
         }
     }
 }
