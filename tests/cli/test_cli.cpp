@@ -28,10 +28,14 @@ struct Outcome
     QByteArray err;
 };
 
-Outcome extract(const QStringList& arguments)
+// Runs the program (quillory-extract, or that of another program folder) to its end.
+Outcome extract(const QStringList& arguments,
+                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                const QString& program = QStringLiteral(QUILLORY_EXTRACT))
 {
     QProcess process;
-    process.start(QStringLiteral(QUILLORY_EXTRACT), arguments);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
@@ -259,18 +263,13 @@ TEST(QuilloryExtractTest, PasswordFileOpensProtectedFiles)
     for (const char* engine : {"pdfium", "xpdf"}) {
         for (const auto& c : cases) {
             writeFile(passwordFile, c.content);
-            QProcess process;
-            process.setProcessEnvironment(environment);
-            process.start(QStringLiteral(QUILLORY_EXTRACT),
-                          {QStringLiteral("--engine"), QString::fromLatin1(engine), QStringLiteral("--password-file"),
-                           passwordFile, hello, encrypted, encrypted});
-            ASSERT_TRUE(process.waitForFinished(60000));
-            const QByteArray out = process.readAllStandardOutput();
-            const QByteArray err = process.readAllStandardError();
-            EXPECT_EQ(process.exitCode(), c.opens ? 0 : 1) << engine << ' ' << c.content.constData();
-            EXPECT_TRUE(out.contains("Hello, world!")) << engine;
-            EXPECT_EQ(out.count(kScannedStart), c.opens ? 2 : 0) << engine << ' ' << c.content.constData();
-            EXPECT_EQ(err, c.opens ? QByteArray() : "quillory-extract: Password required oder invalid password.\n")
+            const Outcome run = extract({QStringLiteral("--engine"), QString::fromLatin1(engine),
+                                         QStringLiteral("--password-file"), passwordFile, hello, encrypted, encrypted},
+                                        environment);
+            EXPECT_EQ(run.status, c.opens ? 0 : 1) << engine << ' ' << c.content.constData();
+            EXPECT_TRUE(run.out.contains("Hello, world!")) << engine;
+            EXPECT_EQ(run.out.count(kScannedStart), c.opens ? 2 : 0) << engine << ' ' << c.content.constData();
+            EXPECT_EQ(run.err, c.opens ? QByteArray() : "quillory-extract: Password required oder invalid password.\n")
                 << engine << ' ' << c.content.constData();
         }
     }
@@ -437,8 +436,9 @@ TEST(QuilloryExtractTest, SignalsStopTheBatchCleanly)
                   {QStringLiteral("--engine"), QStringLiteral("xpdf"), QStringLiteral("--output"), output,
                    folder.stall(), fixturePath("corpus/pdfium/hello_world.pdf")});
         ASSERT_TRUE(run.waitForStarted());
+        // Waiting on the process itself sees it end, should it end before its tool starts.
         while (readPid(folder.pidFile()) == 0 && run.state() == QProcess::Running)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            run.waitForFinished(20);
         const qint64 tool = readPid(folder.pidFile());
         ASSERT_GT(tool, 0) << run.readAllStandardError().constData();
         ::kill(pid_t(run.processId()), c.signal);
@@ -457,15 +457,12 @@ TEST(QuilloryExtractTest, SignalsStopTheBatchCleanly)
 TEST(QuilloryExtractTest, TimeoutEndsAFileThatGivesNoText)
 {
     StallingProgramFolder folder;
-    QProcess run;
-    run.start(folder.program(),
-              {QStringLiteral("--engine"), QStringLiteral("xpdf"), QStringLiteral("--timeout"), QStringLiteral("1"),
-               folder.stall(), fixturePath("corpus/pdfium/hello_world.pdf")});
-    ASSERT_TRUE(run.waitForFinished(60000));
-    EXPECT_EQ(run.exitCode(), 1);
-    EXPECT_EQ(run.readAllStandardOutput(), QByteArray());
-    EXPECT_EQ(run.readAllStandardError(),
-              "quillory-extract: " + folder.stall().toUtf8() + ": gave no text within 1 s\n");
+    const Outcome run = extract({QStringLiteral("--engine"), QStringLiteral("xpdf"), QStringLiteral("--timeout"),
+                                 QStringLiteral("1"), folder.stall(), fixturePath("corpus/pdfium/hello_world.pdf")},
+                                QProcessEnvironment::systemEnvironment(), folder.program());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, QByteArray());
+    EXPECT_EQ(run.err, "quillory-extract: " + folder.stall().toUtf8() + ": gave no text within 1 s\n");
     EXPECT_EQ(temporaryTextFiles(folder.dataFolder()), QStringList());
 
     // A limit that is not a whole number of seconds above 0 is a usage error.
