@@ -147,11 +147,11 @@ FindBar::FindBar(TextEditor* editor, QWidget* parent)
             updateStatus();
     });
 
-    retranslate();
+    setCaptions();
     setVisible(false);
 }
 
-void FindBar::retranslate()
+void FindBar::setCaptions()
 {
     m_findAction->setText(translate(QStringLiteral("Find...")));
     m_replaceAction->setText(translate(QStringLiteral("Replace...")));

@@ -28,8 +28,6 @@ public:
     QAction* m_findNextAction;
     QAction* m_findPreviousAction;
 
-    // The texts the user sees, in the current language.
-    void retranslate();
     // The bar's line: "3 of 17", "No matches" and the like.
     QString statusText() const;
     const EditorSearch& search() const { return m_search; }
@@ -51,6 +49,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The texts the user sees, in the language loaded when the bar is made; the window translates them again
+    // once it has loaded the user's.
+    void setCaptions();
     void open(bool withReplace);
     // Searches again with the bar's text and choices and selects the first match from `position` on.
     void searchFrom(long position);

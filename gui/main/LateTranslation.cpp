@@ -17,6 +17,8 @@ void translateCaptions(QWidget* window)
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->text().isEmpty())
             button->setText(translate(button->text()));
+        if (!button->toolTip().isEmpty())
+            button->setToolTip(translate(button->toolTip()));
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->text().isEmpty())

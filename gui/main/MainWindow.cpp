@@ -332,9 +332,7 @@ void MainWindow::start()
         loadLanguageFile(m_settings->languageFile(), m_context.programFolder);
         // The menus and buttons were captioned in English, before the settings named the language.
         translateCaptions(this);
-        m_findBar->retranslate();
         m_ocrMenu->restore(*m_settings);
-        m_cancelButton->setText(translate(QStringLiteral("Cancel")));
 
         // The PDF library is loaded once, with the holder of the converted document.
         m_pdfiumEngine.loadLibrary();

@@ -54,8 +54,6 @@ OcrMenu::OcrMenu(QMenu* menu, QObject* parent)
 void OcrMenu::restore(Settings& settings)
 {
     m_settings = &settings;
-    m_readAction->setText(translate(QStringLiteral("Read Scanned Pages (OCR)")));
-    m_languageMenu->setTitle(translate(QStringLiteral("OCR Language")));
     m_readAction->setChecked(settings.readsScannedPages());
 
     const QStringList installed = installedOcrLanguages();

@@ -19,8 +19,8 @@ public:
     // Adds the items to the end of `menu`.
     OcrMenu(QMenu* menu, QObject* parent);
 
-    // Takes the choices from the settings and the captions from the loaded language; the default language
-    // follows the interface language where its data is installed, English otherwise.
+    // Takes the choices from the settings; the default language follows the interface language where its data
+    // is installed, English otherwise.
     void restore(Settings& settings);
     // Whether pages without text are read, as the check item says.
     bool readsScannedPages() const;

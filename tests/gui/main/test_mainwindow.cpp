@@ -1350,6 +1350,8 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
         {window->m_contextMenu->actions().constFirst()->text(), "&Rückgängig"},
         {window->m_loadButton->text(), "PDF laden"},
         {window->m_aboutButton->text(), "Über..."},
+        {window->m_cancelButton->text(), "Abbrechen"},
+        {window->findChild<QAbstractButton*>("closeFindButton")->toolTip(), "Schließen"},
     };
     for (const auto& [shownCaption, german] : captions)
         QCOMPARE(shownCaption, german);
