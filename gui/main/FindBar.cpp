@@ -321,26 +321,17 @@ void FindBar::replaceAll()
     const long topLine = m_editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
 
     // The whole stretch from the first match to the last is one change, which one Undo takes back and which
-    // costs the editor one update however many matches there are. Wrapping is off while it goes in, so that
-    // the lines on screen are wrapped first and the rest while the program is idle; and QScintilla, which
-    // counts the characters in front of each change it reports, is spared the report: the editor's signals
-    // are sent once at the end.
+    // costs the editor one update however many matches there are.
     m_replacing = true;
-    const long wrapMode = m_editor->SendScintilla(QsciScintillaBase::SCI_GETWRAPMODE);
-    const long eventMask = m_editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE,
-                            static_cast<unsigned long>(QsciScintillaBase::SC_WRAP_NONE));
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0UL);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
-    m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(range.size()),
-                            range.constData());
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
-    m_editor->SendScintilla(QsciScintillaBase::SCI_SETWRAPMODE, static_cast<unsigned long>(wrapMode));
+    m_editor->changeUnreported([&] {
+        m_editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(first), last);
+        m_editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(range.size()),
+                                range.constData());
+    });
     // The caret stays by the text it was at, and the view where it was.
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret + caretShift));
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(topLine));
-    emit m_editor->linesChanged();
-    emit m_editor->textChanged();
+    m_editor->announceChange();
     m_replacing = false;
     refresh();
 }

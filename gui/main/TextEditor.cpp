@@ -99,26 +99,18 @@ void TextEditor::appendText(const QString& fileText)
 {
     const TextRules::Addition addition = TextRules::appendFileText(length() == 0, lines() > 1, fileText);
     const QByteArray bytes = addition.lines.toUtf8();
-    // Inserting into wrapped text makes Scintilla wrap every line at once; with wrapping off during the
-    // insertion, it wraps the lines on screen first and the rest while the program is idle. And for every
-    // change it reports, QScintilla counts the characters in front of the change for accessibility clients,
-    // which would cost the length of the whole text for every file; so the change goes in unreported and the
-    // editor announces it itself.
-    const long wrapMode = sci(SCI_GETWRAPMODE);
-    const long eventMask = sci(SCI_GETMODEVENTMASK);
-    sci(SCI_SETWRAPMODE, SC_WRAP_NONE);
-    sci(SCI_SETMODEVENTMASK, 0);
-    if (addition.replacesEditorText)
-        sci(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
-    // Like any whole-text assignment, a conversion starts a new undo history.
-    sci(SCI_EMPTYUNDOBUFFER);
-    sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
-    sci(SCI_SETWRAPMODE, static_cast<unsigned long>(wrapMode));
+    // Inserting into wrapped text makes Scintilla wrap every line at once, and a reported change would cost the
+    // length of the whole text for every file.
+    changeUnreported([&] {
+        if (addition.replacesEditorText)
+            sci(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(bytes.size()), bytes.constData());
+        // Like any whole-text assignment, a conversion starts a new undo history.
+        sci(SCI_EMPTYUNDOBUFFER);
+    });
     m_lineBreak = addition.style;
     m_convertedUnsaved = true;
-    emit linesChanged();
-    emit textChanged();
+    announceChange();
 }
 
 void TextEditor::clearAll()
@@ -222,6 +214,20 @@ void TextEditor::undo()
 void TextEditor::redo()
 {
     withWrappingDeferred([this] { QsciScintilla::redo(); });
+}
+
+void TextEditor::changeUnreported(const std::function<void()>& change)
+{
+    const long eventMask = sci(SCI_GETMODEVENTMASK);
+    sci(SCI_SETMODEVENTMASK, 0);
+    withWrappingDeferred(change);
+    sci(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+}
+
+void TextEditor::announceChange()
+{
+    emit linesChanged();
+    emit textChanged();
 }
 
 void TextEditor::withWrappingDeferred(const std::function<void()>& change)

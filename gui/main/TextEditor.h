@@ -41,6 +41,14 @@ public:
     // Replace All) would otherwise wrap every line at once.
     void undo() override;
     void redo() override;
+    // Makes a change of any size, however much text it replaces, in one go: wrapping is put off while it is
+    // made, so that the lines on screen are wrapped first and the rest while the program is idle, and the
+    // change goes in unreported, sparing QScintilla its count of the characters in front of each change it
+    // reports (for accessibility clients), which costs the length of the text. The caller then reports it once
+    // with announceChange().
+    void changeUnreported(const std::function<void()>& change);
+    // Sends linesChanged() and textChanged() for a change made unreported.
+    void announceChange();
     // The configuration of the window's creation: gutter, right edge, behaviours, scroll hint, Tab key.
     void configure();
 
