@@ -185,6 +185,19 @@ QString translate(const QString& text)
     return wording;
 }
 
+QString fillPlaceholders(QString text, QLatin1String placeholder, const QStringList& values)
+{
+    qsizetype from = 0;
+    for (const QString& value : values) {
+        const qsizetype at = text.indexOf(placeholder, from);
+        if (at < 0)
+            break;
+        text.replace(at, placeholder.size(), value);
+        from = at + value.size();
+    }
+    return text;
+}
+
 QString translateFromLines(const QString& key, const QStringList& lines)
 {
     if (lines.isEmpty())

@@ -31,6 +31,11 @@ void findLanguageFiles(const QString& folder);
 // The current language's wording of an English text, or the text itself when the language has none.
 QString translate(const QString& text);
 
+// A translated text with its placeholders (such as "%s" or "%d") filled with the values, in order, each where
+// the translation placed it. What a value holds is never taken for a placeholder; placeholders beyond the values
+// stay as they are.
+QString fillPlaceholders(QString text, QLatin1String placeholder, const QStringList& values);
+
 // The wording of `key` in lines the caller loaded itself; an empty wording stays empty.
 QString translateFromLines(const QString& key, const QStringList& lines);
 

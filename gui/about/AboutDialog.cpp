@@ -84,16 +84,6 @@ constexpr int sideMargin = 48;
 constexpr int topMargin = 42;
 constexpr int bottomMargin = 41;
 
-// The "About %s" caption with the product's name put in after the lookup, so that translations can place it.
-QString formatCaption(const QString& format, const QString& productName)
-{
-    QString caption = format;
-    const int placeholder = caption.indexOf(QStringLiteral("%s"));
-    if (placeholder >= 0)
-        caption.replace(placeholder, 2, productName);
-    return caption;
-}
-
 // The rain's strokes on the window's off-screen canvas.
 class CanvasSurface : public RainSurface
 {
@@ -273,7 +263,9 @@ void AboutDialog::buildLayout()
 
 void AboutDialog::setUpContents()
 {
-    setWindowTitle(formatCaption(translate(QStringLiteral("About %s")), m_identity.productName));
+    // The product's name goes in after the lookup, so that translations can place it.
+    setWindowTitle(
+        fillPlaceholders(translate(QStringLiteral("About %s")), QLatin1String("%s"), {m_identity.productName}));
     showProgramIcon();
     m_productLabel->setText(m_identity.productName + QLatin1Char(' ') + m_identity.version);
     m_okButton->setText(translate(QStringLiteral("OK")));

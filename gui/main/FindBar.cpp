@@ -25,21 +25,6 @@ QAction* makeAction(QObject* parent, const char* name, const QKeySequence& key, 
     return action;
 }
 
-// Fills the placeholders "%d" of a translated text with numbers, in order.
-QString withNumbers(QString text, std::initializer_list<int> numbers)
-{
-    qsizetype from = 0;
-    for (int number : numbers) {
-        const qsizetype at = text.indexOf(QLatin1String("%d"), from);
-        if (at < 0)
-            break;
-        const QString digits = QString::number(number);
-        text.replace(at, 2, digits);
-        from = at + digits.size();
-    }
-    return text;
-}
-
 } // namespace
 
 FindBar::FindBar(TextEditor* editor, QWidget* parent)
@@ -354,8 +339,10 @@ void FindBar::updateStatus()
     } else if (m_search.hasQuery()) {
         const int index = m_search.indexOf(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
                                            m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
-        text = index >= 0 ? withNumbers(translate(QStringLiteral("%d of %d")), {index + 1, m_search.count()})
-                          : withNumbers(translate(QStringLiteral("Matches: %d")), {m_search.count()});
+        text = index >= 0 ? fillPlaceholders(translate(QStringLiteral("%d of %d")), QLatin1String("%d"),
+                                             {QString::number(index + 1), QString::number(m_search.count())})
+                          : fillPlaceholders(translate(QStringLiteral("Matches: %d")), QLatin1String("%d"),
+                                             {QString::number(m_search.count())});
     }
     m_statusLabel->setText(text);
 }

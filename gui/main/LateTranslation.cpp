@@ -33,10 +33,8 @@ QString translatedStatus(const QString& text)
     if (text.size() < prefix.size() + suffix.size() || !text.startsWith(prefix) || !text.endsWith(suffix))
         return text;
     const QString fileName = text.mid(prefix.size(), text.size() - prefix.size() - suffix.size());
-    // Only the first placeholder is filled, so that a file name holding "%s" is shown as it is.
-    QString status = translate(QStringLiteral("Loading %s..."));
-    const qsizetype placeholder = status.indexOf(QStringLiteral("%s"));
-    if (placeholder < 0)
+    const QString status = translate(QStringLiteral("Loading %s..."));
+    if (!status.contains(QLatin1String("%s")))
         return text;
-    return status.replace(placeholder, 2, fileName);
+    return fillPlaceholders(status, QLatin1String("%s"), {fileName});
 }

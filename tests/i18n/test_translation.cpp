@@ -272,4 +272,26 @@ TEST(LanguageChoiceTest, TheChoiceIsAnEntryOfTheSettingsFile)
     EXPECT_TRUE(reread.toBytes().contains("[Settings]\r\nEngine=PDFium\r\nLanguage=French.lang.txt\r\n"));
 }
 
+// Values go where the translation put the placeholders, in order; a value that holds a placeholder is shown as
+// it is, and placeholders beyond the values stay.
+TEST(PlaceholderTest, FillsThePlaceholdersInOrderAndNeverWhatWasFilledIn)
+{
+    const struct
+    {
+        const char* text;
+        const char* placeholder;
+        QStringList values;
+        const char* filled;
+    } cases[] = {
+        {"%d of %d", "%d", {"3", "17"}, "3 of 17"},
+        {"Loading %s...", "%s", {"/tmp/%s %d.pdf"}, "Loading /tmp/%s %d.pdf..."},
+        {"%s wird geladen...", "%s", {"a.pdf"}, "a.pdf wird geladen..."},
+        {"%d of %d", "%d", {"3"}, "3 of %d"},
+        {"No placeholder", "%s", {"x"}, "No placeholder"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fillPlaceholders(QString::fromUtf8(c.text), QLatin1String(c.placeholder), c.values), c.filled)
+            << c.text;
+}
+
 } // namespace
