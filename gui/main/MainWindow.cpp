@@ -2,6 +2,7 @@
 
 #include "core/VendorSite.h"
 #include "core/VersionInfo.h"
+#include "extract/PdfiumEngine.h"
 #include "gui/about/AboutDialog.h"
 #include "gui/about/RandomSource.h"
 #include "gui/about/TickSource.h"
@@ -70,7 +71,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 MainWindow::MainWindow(const AppContext& context, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
-    , m_pdfiumEngine(context.programFolder.pdfiumLibrary())
 {
     initResources();
     setObjectName(QStringLiteral("mainWindow"));
@@ -334,8 +334,9 @@ void MainWindow::start()
         translateCaptions(this);
         m_ocrMenu->restore(*m_settings);
 
-        // The PDF library is loaded once, with the holder of the converted document.
-        m_pdfiumEngine.loadLibrary();
+        // The PDF library is loaded at start, so that one that is missing or broken is reported at once; the
+        // workers load their own for the conversions, so the window keeps no document holder.
+        PdfiumEngine(m_context.programFolder.pdfiumLibrary()).loadLibrary();
     });
 }
 

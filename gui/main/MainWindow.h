@@ -3,7 +3,6 @@
 #include "core/AppIdentity.h"
 #include "core/Settings.h"
 #include "extract/BatchConverter.h"
-#include "extract/PdfiumEngine.h"
 #include "gui/common/AppContext.h"
 
 #include <QMainWindow>
@@ -148,7 +147,6 @@ private:
     std::unique_ptr<Settings> m_settings;
     WindowGeometryKeeper* m_geometryKeeper = nullptr;
     OcrMenu* m_ocrMenu = nullptr;
-    PdfiumEngine m_pdfiumEngine;
     std::unique_ptr<PlainTextConsoleLog> m_consoleLog;
     std::unique_ptr<BatchConverter> m_batch;
     int m_batchFile = 0;
