@@ -23,25 +23,14 @@ import sys
 import tempfile
 import unicodedata
 
+from split_words import f1, tokens
+
 PDF = "/usr/share/R/doc/manual/R-intro.pdf"
 FIRST, LAST = 5, 24
 
 
-def tokens(text):
-    return collections.Counter(unicodedata.normalize("NFKC", text).split())
-
-
 def words(text):
     return collections.Counter(re.findall(r"\w+", unicodedata.normalize("NFKC", text).casefold()))
-
-
-def f1(found, truth):
-    matches = sum((found & truth).values())
-    if not matches:
-        return 0.0
-    precision = matches / sum(found.values())
-    recall = matches / sum(truth.values())
-    return 2 * precision * recall / (precision + recall)
 
 
 def timed(command, stdout=None, env=None):

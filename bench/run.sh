@@ -120,8 +120,8 @@ for sink in ("TextEditor", "TextDocument"):
 PY
 
 echo "== Find bar over the text of $pdf (pdftotext)"
-pdftotext -enc UTF-8 "$pdf" "$tmp/find.txt"
-QT_QPA_PLATFORM=offscreen "$build/bench/bench_find" "$tmp/find.txt" --benchmark_format=console
+# The text pdftotext wrote in the first part.
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_find" "$tmp/pdftotext.txt" --benchmark_format=console
 
 echo
 "$(dirname "$0")/split_words.py" "$build"

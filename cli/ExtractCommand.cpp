@@ -38,9 +38,8 @@ const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hy
 class ProgressView
 {
 public:
-    ProgressView(std::FILE* errorStream, int fileCount, PasswordSource& passwords)
+    ProgressView(std::FILE* errorStream, PasswordSource& passwords)
         : m_errorStream(errorStream)
-        , m_fileCount(fileCount)
         , m_toTerminal(isatty(fileno(errorStream)) != 0)
         , m_passwords(passwords)
     {
@@ -79,7 +78,8 @@ private:
     }
 
     std::FILE* m_errorStream;
-    int m_fileCount;
+    // Both set when a file starts; nothing is shown before.
+    int m_fileCount = 0;
     int m_fileNumber = 0;
     bool m_toTerminal;
     PasswordSource& m_passwords;
@@ -243,7 +243,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
             return 1;
         }
     }
-    ProgressView view(err, static_cast<int>(options.files.size()), passwords);
+    ProgressView view(err, passwords);
     BatchConverter::Setup setup;
     // The worker is this program, by its real path.
     setup.workerProgram = program.executable();
