@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -106,6 +107,36 @@ QString copyAs(const QTemporaryDir& dir, const char* fixture, const char* name)
 
 const QString kHello = QStringLiteral("Hello, world!\r\nGoodbye, world!");
 
+// The ways a batch is spread over workers: one worker, several, and files split into pages across them.
+struct Layout
+{
+    const char* what;
+    int workers;
+    qint64 splitFileSize;
+};
+const Layout kLayouts[] = {{"one worker", 1, 0}, {"three workers", 3, 0}, {"three workers, split by pages", 3, 1}};
+
+BatchConverter::Setup setupWith(const Layout& layout)
+{
+    BatchConverter::Setup setup = setupWith();
+    setup.workers = layout.workers;
+    setup.splitFileSize = layout.splitFileSize;
+    setup.fewestPartPages = 1;
+    return setup;
+}
+
+// A user who answers the password questions with `answers` in turn and gives up after them; each question
+// goes to `questions` as the file's name, with " again" after a wrong password.
+std::function<std::optional<QString>(const QString&, bool)>
+answering(const std::vector<std::optional<QString>>& answers, QStringList& questions)
+{
+    auto answered = std::make_shared<size_t>(0);
+    return [&answers, &questions, answered](const QString& fileName, bool wasWrong) -> std::optional<QString> {
+        questions << QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString());
+        return *answered < answers.size() ? answers[(*answered)++] : std::nullopt;
+    };
+}
+
 TEST(BatchConverterTest, FilesConvertedInParallelComeOutInOrder)
 {
     const QStringList files = {
@@ -118,18 +149,8 @@ TEST(BatchConverterTest, FilesConvertedInParallelComeOutInOrder)
         fixturePath("corpus/pdfjs/two_paragraphs.pdf"),
     };
     const QString expected = sequentialText(files);
-    // One worker, several, and small files split into pages across them.
-    const struct
-    {
-        const char* what;
-        int workers;
-        qint64 splitFileSize;
-    } cases[] = {{"one worker", 1, 0}, {"three workers", 3, 0}, {"three workers, split by pages", 3, 1}};
-    for (const auto& c : cases) {
-        BatchConverter::Setup setup = setupWith();
-        setup.workers = c.workers;
-        setup.splitFileSize = c.splitFileSize;
-        setup.fewestPartPages = 1;
+    for (const Layout& c : kLayouts) {
+        const BatchConverter::Setup setup = setupWith(c);
         const BatchRun run = runBatch(setup, files);
         EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed) << c.what << ' ' << run.error.toStdString();
         EXPECT_EQ(run.indexes, QList<int>({0, 1, 2, 3, 4, 5, 6})) << c.what;
@@ -228,12 +249,6 @@ TEST(BatchConverterTest, ProtectedFilesAskForTheirPasswordOnce)
     for (const QString& file : {encrypted, hello, encrypted})
         expected.appendText(engine.convert(file));
 
-    const struct
-    {
-        const char* what;
-        int workers;
-        qint64 splitFileSize;
-    } setups[] = {{"one worker", 1, 0}, {"three workers", 3, 0}, {"three workers, split by pages", 3, 1}};
     const QString wrong = QStringLiteral("Wr0ng-Secret");
     const struct
     {
@@ -250,18 +265,11 @@ TEST(BatchConverterTest, ProtectedFilesAskForTheirPasswordOnce)
         {"given up", {std::nullopt}, {"encrypted.pdf"}, false},
         {"given up after wrong", {wrong, std::nullopt}, {"encrypted.pdf", "encrypted.pdf again"}, false},
     };
-    for (const auto& s : setups) {
+    for (const Layout& s : kLayouts) {
         for (const auto& c : cases) {
-            BatchConverter::Setup setup = setupWith();
-            setup.workers = s.workers;
-            setup.splitFileSize = s.splitFileSize;
-            setup.fewestPartPages = 1;
+            BatchConverter::Setup setup = setupWith(s);
             QStringList questions;
-            size_t answered = 0;
-            setup.askPassword = [&](const QString& fileName, bool wasWrong) -> std::optional<QString> {
-                questions << QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString());
-                return answered < c.answers.size() ? c.answers[answered++] : std::nullopt;
-            };
+            setup.askPassword = answering(c.answers, questions);
             const BatchRun run = runBatch(setup, {encrypted, hello, encrypted});
             EXPECT_EQ(questions, c.questions) << s.what << ", " << c.what;
             if (c.opens) {
@@ -324,11 +332,7 @@ TEST(BatchConverterTest, PasswordsGivenInTheBatchOpenItsLaterFiles)
         setup.dataFolder = toolFolder.path() + QLatin1Char('/');
         setup.workers = 1;
         QStringList questions;
-        size_t answered = 0;
-        setup.askPassword = [&](const QString& fileName, bool wasWrong) -> std::optional<QString> {
-            questions << QFileInfo(fileName).fileName() + (wasWrong ? QStringLiteral(" again") : QString());
-            return answered < c.answers.size() ? c.answers[answered++] : std::nullopt;
-        };
+        setup.askPassword = answering(c.answers, questions);
         const BatchRun run = runBatch(setup, c.files);
         EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed) << c.what << qPrintable(run.error);
         EXPECT_EQ(questions, c.questions) << c.what;
