@@ -404,7 +404,7 @@ public:
             QFile::link(QFileInfo(QStringLiteral(QUILLORY_EXTRACT)).dir().filePath(QStringLiteral("libpdfium.so")),
                         m_folder.filePath(QStringLiteral("libpdfium.so"))));
         EXPECT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("xpdf")));
-        writeStallingPdftotext(m_folder.filePath(QStringLiteral("xpdf")), pidFile());
+        EXPECT_TRUE(writeStallingPdftotext(m_folder.filePath(QStringLiteral("xpdf")), pidFile()));
         EXPECT_TRUE(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), stall()));
     }
 

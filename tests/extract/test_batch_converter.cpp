@@ -436,11 +436,11 @@ TEST(BatchConverterTest, CancelledXpdfBatchLeavesNoToolAndNoFile)
         QString stall;
         QString pattern;
         if (stalling == QLatin1String("pdftotext")) {
-            writeStallingPdftotext(tools, pidFile);
+            ASSERT_TRUE(writeStallingPdftotext(tools, pidFile));
             stall = copyAs(dir, "corpus/pdfium/hello_world.pdf", "stall.pdf");
             pattern = QStringLiteral("temp-*.txt");
         } else {
-            writeStallingPdftoppm(tools, pidFile);
+            ASSERT_TRUE(writeStallingPdftoppm(tools, pidFile));
             stall = fixturePath("made/scanned-pages.pdf");
             pattern = QStringLiteral("temp-*.pgm");
             setup.ocr = true;

@@ -4,6 +4,7 @@
 #include "ocr/OcrCancelled.h"
 #include "ocr/PageRecognizer.h"
 #include "support/Fixtures.h"
+#include "support/StandIns.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,11 +153,7 @@ TEST_F(OcrTest, FailuresNameThePageOrTheLanguage)
 
     // A pdftoppm that fails leaves no picture: the error names the first page without text.
     recognizer.setLanguages(QStringLiteral("eng"));
-    QFile tool(QDir(toolFolder()).filePath(QStringLiteral("pdftoppm")));
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.write("#!/bin/sh\nexit 1\n");
-    tool.close();
-    tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+    ASSERT_TRUE(writeTool(toolFolder(), QStringLiteral("pdftoppm"), "exit 1\n"));
     try {
         convert(QStringLiteral("xpdf"), fixturePath("made/scanned-pages.pdf"));
         ADD_FAILURE() << "did not throw";

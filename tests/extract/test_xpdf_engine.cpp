@@ -3,6 +3,7 @@
 #include "extract/XpdfEngine.h"
 #include "platform/OsError.h"
 #include "support/Fixtures.h"
+#include "support/StandIns.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,11 +83,7 @@ public:
 
     void writeTool(const QByteArray& body)
     {
-        QFile tool(toolFolder() + QStringLiteral("/pdftotext"));
-        ASSERT_TRUE(tool.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        tool.write("#!/bin/sh\n" + body + "\n");
-        tool.close();
-        ASSERT_TRUE(tool.setPermissions(tool.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        ASSERT_TRUE(::writeTool(toolFolder(), QStringLiteral("pdftotext"), body + "\n"));
     }
 
     void linkRealTool()

@@ -4,33 +4,34 @@
 #include <QFile>
 #include <QStandardPaths>
 
-void writeStallingPdftotext(const QString& toolFolder, const QString& pidFile)
+bool writeTool(const QString& toolFolder, const QString& name, const QByteArray& script)
 {
-    const QString real = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QFile tool(QDir(toolFolder).filePath(QStringLiteral("pdftotext")));
-    if (!tool.open(QIODevice::WriteOnly))
-        return;
-    // The arguments are "-enc UTF-8 PDF TEXT"; the id is written whole or not at all.
-    tool.write(QStringLiteral("#!/bin/sh\n"
-                              "case \"$(basename \"$3\")\" in\n"
-                              "stall*) echo partial > \"$4\"; echo $$ > '%1.new'; mv '%1.new' '%1'; exec sleep 600 ;;\n"
-                              "esac\n"
-                              "exec '%2' \"$@\"\n")
-                   .arg(pidFile, real)
-                   .toUtf8());
+    QFile tool(QDir(toolFolder).filePath(name));
+    if (!tool.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = tool.write("#!/bin/sh\n" + script) == script.size() + 10;
     tool.close();
-    tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+    return written && tool.setPermissions(tool.permissions() | QFile::ExeOwner);
 }
 
-void writeStallingPdftoppm(const QString& toolFolder, const QString& pidFile)
+bool writeStallingPdftotext(const QString& toolFolder, const QString& pidFile)
 {
-    QFile tool(QDir(toolFolder).filePath(QStringLiteral("pdftoppm")));
-    if (!tool.open(QIODevice::WriteOnly))
-        return;
-    tool.write(
-        QStringLiteral("#!/bin/sh\necho $$ > '%1.new'; mv '%1.new' '%1'; exec sleep 600\n").arg(pidFile).toUtf8());
-    tool.close();
-    tool.setPermissions(tool.permissions() | QFile::ExeOwner);
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    // The arguments are "-enc UTF-8 PDF TEXT"; the id is written whole or not at all.
+    return writeTool(
+        toolFolder, QStringLiteral("pdftotext"),
+        QStringLiteral("case \"$(basename \"$3\")\" in\n"
+                       "stall*) echo partial > \"$4\"; echo $$ > '%1.new'; mv '%1.new' '%1'; exec sleep 600 ;;\n"
+                       "esac\n"
+                       "exec '%2' \"$@\"\n")
+            .arg(pidFile, real)
+            .toUtf8());
+}
+
+bool writeStallingPdftoppm(const QString& toolFolder, const QString& pidFile)
+{
+    return writeTool(toolFolder, QStringLiteral("pdftoppm"),
+                     QStringLiteral("echo $$ > '%1.new'; mv '%1.new' '%1'; exec sleep 600\n").arg(pidFile).toUtf8());
 }
 
 qint64 readPid(const QString& pidFile)

@@ -612,7 +612,7 @@ void TestMainWindow::cancellingASlowBatchKeepsTheTextAndTheWindowUsable()
         QVERIFY(QFile::link(QString::fromUtf8(target), program.filePath(QLatin1String(name))));
     QVERIFY(QDir(program.path()).mkdir(QStringLiteral("xpdf")));
     const QString pidFile = program.filePath(QStringLiteral("tool.pid"));
-    writeStallingPdftotext(program.filePath(QStringLiteral("xpdf")), pidFile);
+    QVERIFY(writeStallingPdftotext(program.filePath(QStringLiteral("xpdf")), pidFile));
     const QString stall = program.filePath(QStringLiteral("stall.pdf"));
     QVERIFY(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), stall));
 
