@@ -61,6 +61,14 @@ public:
     }
 };
 
+// Makes a program folder of links: each pair is a built file and its name in the folder.
+bool linkInto(const QTemporaryDir& folder, std::initializer_list<std::pair<const char*, const char*>> links)
+{
+    return std::all_of(links.begin(), links.end(), [&](const auto& link) {
+        return QFile::link(QString::fromUtf8(link.first), folder.filePath(QLatin1String(link.second)));
+    });
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -149,11 +157,11 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), m_programFolder.filePath(QStringLiteral("quillory"))));
-    QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), m_programFolder.filePath(QStringLiteral("libpdfium.so"))));
-    QVERIFY(QFile::link(QStringLiteral(OCR_MODULE), m_programFolder.filePath(QStringLiteral("libquillory-ocr.so"))));
-    QVERIFY(
-        QFile::link(QStringLiteral(QUILLORY_EXTRACT), m_programFolder.filePath(QStringLiteral("quillory-extract"))));
+    QVERIFY(linkInto(m_programFolder,
+                     {{QUILLORY_EXECUTABLE, "quillory"},
+                      {PDFIUM_LIBRARY, "libpdfium.so"},
+                      {OCR_MODULE, "libquillory-ocr.so"},
+                      {QUILLORY_EXTRACT, "quillory-extract"}}));
 }
 
 void TestMainWindow::init()
@@ -606,10 +614,11 @@ void TestMainWindow::cancellingASlowBatchKeepsTheTextAndTheWindowUsable()
 {
     QFETCH(QString, how);
     QTemporaryDir program;
-    for (const auto& [target, name] :
-         {std::pair{QUILLORY_EXECUTABLE, "quillory"}, std::pair{PDFIUM_LIBRARY, "libpdfium.so"},
-          std::pair{QUILLORY_EXTRACT, "quillory-extract"}, std::pair{OCR_MODULE, "libquillory-ocr.so"}})
-        QVERIFY(QFile::link(QString::fromUtf8(target), program.filePath(QLatin1String(name))));
+    QVERIFY(linkInto(program,
+                     {{QUILLORY_EXECUTABLE, "quillory"},
+                      {PDFIUM_LIBRARY, "libpdfium.so"},
+                      {QUILLORY_EXTRACT, "quillory-extract"},
+                      {OCR_MODULE, "libquillory-ocr.so"}}));
     QVERIFY(QDir(program.path()).mkdir(QStringLiteral("xpdf")));
     const QString pidFile = program.filePath(QStringLiteral("tool.pid"));
     QVERIFY(writeStallingPdftotext(program.filePath(QStringLiteral("xpdf")), pidFile));
@@ -673,10 +682,9 @@ void TestMainWindow::cancellingASlowBatchKeepsTheTextAndTheWindowUsable()
 void TestMainWindow::aCrashingConversionIsShownAndTheTextStays()
 {
     QTemporaryDir program;
-    for (const auto& [target, name] :
-         {std::pair{QUILLORY_EXECUTABLE, "quillory"}, std::pair{PDFIUM_LIBRARY, "libpdfium.so"},
-          std::pair{STAND_IN_WORKER, "quillory-extract"}})
-        QVERIFY(QFile::link(QString::fromUtf8(target), program.filePath(QLatin1String(name))));
+    QVERIFY(linkInto(
+        program,
+        {{QUILLORY_EXECUTABLE, "quillory"}, {PDFIUM_LIBRARY, "libpdfium.so"}, {STAND_IN_WORKER, "quillory-extract"}}));
     const QString abort = program.filePath(QStringLiteral("abort.pdf"));
     QVERIFY(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), abort));
     auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
@@ -1309,9 +1317,8 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
 {
     // A program folder with the shipped languages, and a German user.
     QTemporaryDir program;
-    QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), program.filePath(QStringLiteral("quillory"))));
-    QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), program.filePath(QStringLiteral("libpdfium.so"))));
-    QVERIFY(QFile::link(QStringLiteral(LANGUAGES_DIR), program.filePath(QStringLiteral("Languages"))));
+    QVERIFY(linkInto(
+        program, {{QUILLORY_EXECUTABLE, "quillory"}, {PDFIUM_LIBRARY, "libpdfium.so"}, {LANGUAGES_DIR, "Languages"}}));
     setUserInterfaceLanguageSource([] { return quint16(1031); });
     auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
     setUserInterfaceLanguageSource({});
@@ -1413,9 +1420,8 @@ void TestMainWindow::textLetGoForARestartThatFailedIsUnsavedAgain()
 {
     // A program folder with the shipped languages, where a folder stands in the restart script's place.
     QTemporaryDir program;
-    QVERIFY(QFile::link(QStringLiteral(QUILLORY_EXECUTABLE), program.filePath(QStringLiteral("quillory"))));
-    QVERIFY(QFile::link(QStringLiteral(PDFIUM_LIBRARY), program.filePath(QStringLiteral("libpdfium.so"))));
-    QVERIFY(QFile::link(QStringLiteral(LANGUAGES_DIR), program.filePath(QStringLiteral("Languages"))));
+    QVERIFY(linkInto(
+        program, {{QUILLORY_EXECUTABLE, "quillory"}, {PDFIUM_LIBRARY, "libpdfium.so"}, {LANGUAGES_DIR, "Languages"}}));
     QVERIFY(QDir(program.path()).mkdir(QStringLiteral("start.sh")));
     auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
     window->show();
