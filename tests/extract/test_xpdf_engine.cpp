@@ -65,10 +65,11 @@ public:
         return name;
     }
 
-    // The first lines of the log for a conversion of `pdf`.
-    QString logStart(const QString& pdf) const
+    // The first lines of the log for a conversion of `pdf`; options are what the log shows after the encoding.
+    QString logStart(const QString& pdf, const QString& options = QString()) const
     {
-        return QStringLiteral("pdftotext.exe -enc UTF-8 \"%1\" \"%2\"\nCommencing processing...\n").arg(pdf, output());
+        return QStringLiteral("pdftotext.exe -enc UTF-8%1 \"%2\" \"%3\"\nCommencing processing...\n")
+            .arg(options, pdf, output());
     }
 
     // What the data folder holds.
@@ -184,9 +185,7 @@ TEST_F(XpdfEngineTest, RealToolTakesThePasswordAndTheLogHidesIt)
         EXPECT_EQ(fallback.files, c.fallback ? QStringList{pdf} : QStringList()) << c.file << ' ' << c.password;
         EXPECT_EQ(fallback.passwords, c.fallback ? QStringList{password} : QStringList());
         const QString options = password.isEmpty() ? QString() : QStringLiteral(" -opw *** -upw ***");
-        EXPECT_TRUE(log.text().startsWith(
-            QStringLiteral("pdftotext.exe -enc UTF-8%1 \"%2\" \"%3\"\n").arg(options, pdf, output())))
-            << qPrintable(log.text());
+        EXPECT_TRUE(log.text().startsWith(logStart(pdf, options))) << qPrintable(log.text());
         if (!password.isEmpty()) {
             EXPECT_FALSE(log.text().contains(password)) << qPrintable(log.text());
         }
