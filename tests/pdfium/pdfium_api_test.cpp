@@ -333,6 +333,13 @@ TEST(PdfiumRender, DrawsThePageOverTheBitmapInEachFormatAndTurn)
     EXPECT_EQ(api().pageHeight(page), 100.0f);
 
     const Bytes black4{0, 0, 0, 255}, red4{0, 0, 255, 255}, blue4{255, 0, 0, 255};
+    // Pixels inside the black half, the red square and the unpainted part, upright and after a quarter turn
+    // clockwise (the top edge goes to the right, the left half to the top).
+    struct Spots
+    {
+        int blackX, blackY, redX, redY, blankX, blankY;
+    };
+    const Spots upright{50, 50, 175, 25, 175, 75}, turned{50, 50, 75, 175, 25, 175};
     struct Case
     {
         const char* what;
@@ -340,46 +347,18 @@ TEST(PdfiumRender, DrawsThePageOverTheBitmapInEachFormatAndTurn)
         int bytesPerPixel;
         int rotate;
         int flags;
-        // Pixels inside the black half, the red square and the unpainted part.
-        int blackX, blackY, redX, redY, blankX, blankY;
+        Spots spots;
         Bytes black, red, blank;
     } cases[] = {
-        {"BGRx", FPDFBitmap_BGRx, 4, 0, 0, 50, 50, 175, 25, 175, 75, black4, red4, blue4},
-        {"BGRA", FPDFBitmap_BGRA, 4, 0, 0, 50, 50, 175, 25, 175, 75, black4, red4, blue4},
-        {"BGR", FPDFBitmap_BGR, 3, 0, 0, 50, 50, 175, 25, 175, 75, {0, 0, 0}, {0, 0, 255}, {255, 0, 0}},
+        {"BGRx", FPDFBitmap_BGRx, 4, 0, 0, upright, black4, red4, blue4},
+        {"BGRA", FPDFBitmap_BGRA, 4, 0, 0, upright, black4, red4, blue4},
+        {"BGR", FPDFBitmap_BGR, 3, 0, 0, upright, {0, 0, 0}, {0, 0, 255}, {255, 0, 0}},
         // The page's colours in RGB order; the bitmap's own blue stays as it was filled.
-        {"RGB order",
-         FPDFBitmap_BGRx,
-         4,
-         0,
-         FPDF_REVERSE_BYTE_ORDER,
-         50,
-         50,
-         175,
-         25,
-         175,
-         75,
-         black4,
-         {255, 0, 0, 255},
-         blue4},
-        {"gray", FPDFBitmap_Gray, 1, 0, 0, 50, 50, 175, 25, 175, 75, {0}, {76}, {29}},
+        {"RGB order", FPDFBitmap_BGRx, 4, 0, FPDF_REVERSE_BYTE_ORDER, upright, black4, {255, 0, 0, 255}, blue4},
+        {"gray", FPDFBitmap_Gray, 1, 0, 0, upright, {0}, {76}, {29}},
         // Only what the page draws turns gray; the bitmap's own colour stays.
-        {"grayscale flag",
-         FPDFBitmap_BGRx,
-         4,
-         0,
-         FPDF_GRAYSCALE,
-         50,
-         50,
-         175,
-         25,
-         175,
-         75,
-         black4,
-         {76, 76, 76, 255},
-         blue4},
-        // A quarter turn clockwise: the top edge goes to the right, the left half to the top.
-        {"turned", FPDFBitmap_BGRx, 4, 1, 0, 50, 50, 75, 175, 25, 175, black4, red4, blue4},
+        {"grayscale flag", FPDFBitmap_BGRx, 4, 0, FPDF_GRAYSCALE, upright, black4, {76, 76, 76, 255}, blue4},
+        {"turned", FPDFBitmap_BGRx, 4, 1, 0, turned, black4, red4, blue4},
     };
     for (const Case& c : cases) {
         const int width = c.rotate % 2 ? 100 : 200, height = c.rotate % 2 ? 200 : 100;
@@ -390,9 +369,9 @@ TEST(PdfiumRender, DrawsThePageOverTheBitmapInEachFormatAndTurn)
         EXPECT_GE(api().bitmapStride(bitmap), width * c.bytesPerPixel);
         EXPECT_TRUE(api().bitmapFillRect(bitmap, 0, 0, width, height, 0xFF0000FF));
         api().renderPageBitmap(bitmap, page, 0, 0, width, height, c.rotate, c.flags);
-        const Bytes black = pixelAt(bitmap, c.blackX, c.blackY, c.bytesPerPixel);
-        const Bytes red = pixelAt(bitmap, c.redX, c.redY, c.bytesPerPixel);
-        const Bytes blank = pixelAt(bitmap, c.blankX, c.blankY, c.bytesPerPixel);
+        const Bytes black = pixelAt(bitmap, c.spots.blackX, c.spots.blackY, c.bytesPerPixel);
+        const Bytes red = pixelAt(bitmap, c.spots.redX, c.spots.redY, c.bytesPerPixel);
+        const Bytes blank = pixelAt(bitmap, c.spots.blankX, c.spots.blankY, c.bytesPerPixel);
         EXPECT_EQ(black, c.black) << c.what;
         EXPECT_EQ(red.size(), c.red.size()) << c.what;
         // Gray levels may differ by rounding; colours are exact.
