@@ -18,8 +18,7 @@ public:
     struct PageRange
     {
         QString text;
-        // The pages before the range's first page with text (all of them when none has text, and the text is
-        // empty).
+        // The pages before the range's first page with text; all of them, with an empty text, when none has text.
         int leadingEmptyPages = 0;
     };
 
