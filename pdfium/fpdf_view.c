@@ -162,7 +162,23 @@ static int countPageLeaves(fz_context *ctx, pdf_document *doc, int *regular)
    only to find its pages. Its page map makes each lookup direct. It is built only for a tree whose walk
    met each inner node once and whose declared count is the pages found, which the engine's map walk
    then goes over in the same order and bounded by the file. Returns 1 when the map was built. */
-static int loadPageMap(fz_context *ctx, pdf_document *doc, int declared, int leaves, int regular)
+/* Some versions of the engine (1.21 among them) take a reference to the page object for each lookup through the
+   map and never drop it, so that every page read stays in memory after its document is closed. Two lookups of
+   the first page tell: the object's count of references grows by one with each. Throws like any MuPDF call. */
+static int mapLookupKeeps(fz_context *ctx, pdf_document *doc)
+{
+    pdf_obj *first = pdf_lookup_page_obj(ctx, doc, 0);
+    int before = pdf_obj_refs(ctx, first);
+    pdf_obj *again = pdf_lookup_page_obj(ctx, doc, 0);
+    int keeps = again == first && pdf_obj_refs(ctx, first) > before;
+    if (keeps) {
+        pdf_drop_obj(ctx, again);
+        pdf_drop_obj(ctx, first);
+    }
+    return keeps;
+}
+
+static int loadPageMap(fz_context *ctx, pdf_document *doc, int declared, int leaves, int regular, int *lookupKeeps)
 {
     if (!regular || declared != leaves || leaves < 2)
         return 0;
@@ -171,9 +187,13 @@ static int loadPageMap(fz_context *ctx, pdf_document *doc, int declared, int lea
     fz_try(ctx) {
         pdf_load_page_tree(ctx, doc);
         loaded = 1;
+        *lookupKeeps = mapLookupKeeps(ctx, doc);
     }
-    fz_catch(ctx)
+    fz_catch(ctx) {
+        if (loaded)
+            pdf_drop_page_tree(ctx, doc);
         loaded = 0;
+    }
     return loaded;
 }
 
@@ -219,13 +239,15 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
 
     int pageCount = 0;
     int pageMap = 0;
+    int lookupKeeps = 0;
     fz_var(pageCount);
     fz_var(pageMap);
+    fz_var(lookupKeeps);
     fz_try(ctx) {
         pageCount = pdf_count_pages(ctx, doc);
         int regular = 0;
         int leaves = countPageLeaves(ctx, doc, &regular);
-        pageMap = loadPageMap(ctx, doc, pageCount, leaves, regular);
+        pageMap = loadPageMap(ctx, doc, pageCount, leaves, regular, &lookupKeeps);
         if (leaves < pageCount)
             pageCount = leaves;
     }
@@ -254,6 +276,7 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
     result->doc = &doc->super;
     result->pageCount = pageCount;
     result->pageMap = pageMap;
+    result->mapLookupKeeps = pageMap && lookupKeeps;
     result->lastTextObject = 0;
     result->lastText = NULL;
     result->lastTextCount = 0;
@@ -294,6 +317,12 @@ FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)
         page = fz_load_page(ctx, doc->doc, pageIndex);
     fz_catch(ctx)
         page = NULL;
+    /* A page that was not open already was found through the map, whose reference goes back. */
+    if (page && doc->mapLookupKeeps && page->refs == 1) {
+        pdf_page *pdfPage = pdf_page_from_fz_page(ctx, page);
+        if (pdfPage)
+            pdf_drop_obj(ctx, pdfPage->obj);
+    }
     StandInPage *result = page ? malloc(sizeof *result) : NULL;
     if (!result) {
         fz_drop_page(ctx, page);

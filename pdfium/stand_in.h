@@ -12,7 +12,8 @@
 typedef struct fpdf_document_t__ {
     fz_document *doc;
     int pageCount;
-    int pageMap; /* the engine's page map was built and is dropped with the document */
+    int pageMap;        /* the engine's page map was built and is dropped with the document */
+    int mapLookupKeeps; /* a page found through the map keeps a reference that nobody drops */
     /* The text of the page object whose text page was loaded last (fpdf_text.c). */
     int lastTextObject;
     uint16_t *lastText;
