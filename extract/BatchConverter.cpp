@@ -65,6 +65,9 @@ struct BatchConverter::File
     std::vector<Part> parts;
     int page = 0;
     int pages = 0;
+    // The page being read by OCR (from 1) and the pages to read.
+    int ocrPage = 0;
+    int ocrPages = 0;
     QString text;
     QString log;
     QElapsedTimer clock;
@@ -72,6 +75,8 @@ struct BatchConverter::File
 
 struct BatchConverter::Worker
 {
+    // How the process's signals, which arrive through the event loop, find the worker again, or find it gone.
+    int id = 0;
     QProcess* process = nullptr;
     FrameReader reader;
     // The request in work: its file, and its part (-1 the whole file, -2 the page count); file -1 when idle.
@@ -116,6 +121,11 @@ BatchConverter::~BatchConverter()
     }
 }
 
+QString BatchConverter::failedFileName() const
+{
+    return m_failedFile >= 0 ? m_files[size_t(m_failedFile)].name : QString();
+}
+
 int BatchConverter::workerLimit() const
 {
     return std::max(1, m_setup.workers > 0 ? m_setup.workers : QThread::idealThreadCount());
@@ -127,6 +137,7 @@ void BatchConverter::start(const QStringList& files)
         return;
     m_files.clear();
     m_head = 0;
+    m_announcedHead = -1;
     m_failedFile = -1;
     m_errorMessage.clear();
     m_errorKind = ErrorKind::Failure;
@@ -139,13 +150,9 @@ void BatchConverter::start(const QStringList& files)
         m_files.emplace_back();
         m_files.back().name = name;
     }
-    if (m_files.empty()) {
-        emit statusTextChanged(QString());
-        finish(Outcome::Completed);
-        return;
-    }
-    announceHead();
     dispatch();
+    // The caller hears of the first file at once; this is a call of its own, with nothing of the batch under way.
+    deliver();
 }
 
 void BatchConverter::addFiles(const QStringList& files)
@@ -156,8 +163,11 @@ void BatchConverter::addFiles(const QStringList& files)
         m_files.emplace_back();
         m_files.back().name = name;
     }
-    emit fileStarted(m_head, int(m_files.size()));
+    // The receivers learn the new count with the next file's start, or now for the file in work.
+    if (m_announcedHead == m_head)
+        m_announcedHead = -1;
     dispatch();
+    scheduleDelivery();
 }
 
 void BatchConverter::cancel()
@@ -170,6 +180,12 @@ void BatchConverter::cancel()
         endWorker(*worker);
     if (m_workers.empty())
         finish(Outcome::Cancelled);
+}
+
+BatchConverter::Worker* BatchConverter::workerWithId(int id) const
+{
+    const auto found = std::find_if(m_workers.begin(), m_workers.end(), [id](const auto& w) { return w->id == id; });
+    return found == m_workers.end() ? nullptr : found->get();
 }
 
 void BatchConverter::dispatch()
@@ -281,6 +297,7 @@ BatchConverter::Worker* BatchConverter::startWorker()
 {
     auto worker = std::make_unique<Worker>();
     Worker* raw = worker.get();
+    raw->id = m_nextWorkerId++;
     auto* process = new QProcess(this);
     raw->process = process;
     process->setProgram(m_setup.workerProgram);
@@ -299,12 +316,25 @@ BatchConverter::Worker* BatchConverter::startWorker()
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
-    connect(process, &QProcess::readyReadStandardOutput, this, [this, raw] { readReplies(raw); });
-    connect(process, &QProcess::finished, this, [this, raw] { workerEnded(raw); });
-    connect(process, &QProcess::errorOccurred, this, [this, raw](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            workerEnded(raw);
-    });
+    // The process reports through the event loop, never from inside a call the batch makes on it (start()
+    // reports a program that cannot start at once), and by the worker's id, as the worker may be gone by then.
+    const int id = raw->id;
+    connect(
+        process, &QProcess::readyReadStandardOutput, this,
+        [this, id] {
+            if (Worker* worker = workerWithId(id))
+                readReplies(*worker);
+        },
+        Qt::QueuedConnection);
+    connect(
+        process, &QProcess::finished, this, [this, id] { workerEnded(id); }, Qt::QueuedConnection);
+    connect(
+        process, &QProcess::errorOccurred, this,
+        [this, id](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                workerEnded(id);
+        },
+        Qt::QueuedConnection);
     m_workers.push_back(std::move(worker));
     // Requests written before the worker runs wait in the process's buffer.
     process->start();
@@ -316,14 +346,14 @@ void BatchConverter::send(Worker& worker, const Request& request)
     worker.process->write(encode(request));
 }
 
-void BatchConverter::readReplies(Worker* worker)
+void BatchConverter::readReplies(Worker& worker)
 {
-    worker->reader.append(worker->process->readAllStandardOutput());
+    worker.reader.append(worker.process->readAllStandardOutput());
     QByteArray message;
-    while (worker->reader.next(message)) {
+    while (worker.reader.next(message)) {
         Reply reply;
         if (decode(message, reply))
-            handleReply(*worker, reply);
+            handleReply(worker, reply);
     }
 }
 
@@ -340,12 +370,12 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
         else
             file.page = reply.page;
         file.pages = reply.pages;
-        if (fileIndex == m_head)
-            reportProgress();
+        scheduleDelivery();
         return;
     case Type::OcrProgress:
-        if (fileIndex == m_head)
-            emit ocrProgress(reply.page, reply.pages);
+        file.ocrPage = reply.page;
+        file.ocrPages = reply.pages;
+        scheduleDelivery();
         return;
     case Type::Log:
         file.log = reply.text;
@@ -381,7 +411,7 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
             file.stage = File::Stage::Done;
         }
         dispatch();
-        deliver();
+        scheduleDelivery();
         return;
     case Type::Error:
         worker.file = -1;
@@ -417,15 +447,14 @@ void BatchConverter::splitFile(int fileIndex, int pages)
     file.stage = File::Stage::Converting;
 }
 
-void BatchConverter::workerEnded(Worker* worker)
+void BatchConverter::workerEnded(int id)
 {
-    const auto found =
-        std::find_if(m_workers.begin(), m_workers.end(), [worker](const auto& w) { return w.get() == worker; });
-    if (found == m_workers.end())
+    Worker* worker = workerWithId(id);
+    if (!worker)
         return;
     // The answers it gave before it ended still count.
     if (worker->process->state() == QProcess::NotRunning && worker->process->error() != QProcess::FailedToStart)
-        readReplies(worker);
+        readReplies(*worker);
     if (!worker->ending && worker->file >= 0 && m_state == State::Running) {
         const QString& name = m_files[size_t(worker->file)].name;
         if (worker->process->error() == QProcess::FailedToStart)
@@ -442,8 +471,7 @@ void BatchConverter::workerEnded(Worker* worker)
     removeTemporaryFiles(*worker);
     worker->process->disconnect(this);
     worker->process->deleteLater();
-    m_workers.erase(
-        std::find_if(m_workers.begin(), m_workers.end(), [worker](const auto& w) { return w.get() == worker; }));
+    m_workers.erase(std::find_if(m_workers.begin(), m_workers.end(), [id](const auto& w) { return w->id == id; }));
     if (m_state == State::Cancelling && m_workers.empty())
         finish(Outcome::Cancelled);
     else
@@ -463,7 +491,7 @@ void BatchConverter::fail(int fileIndex, const QString& message, ErrorKind kind)
         if (!worker->ending && worker->file >= fileIndex)
             endWorker(*worker);
     }
-    deliver();
+    scheduleDelivery();
 }
 
 void BatchConverter::endWorker(Worker& worker)
@@ -475,41 +503,95 @@ void BatchConverter::endWorker(Worker& worker)
         m_killTimer->start();
 }
 
-void BatchConverter::deliver()
+void BatchConverter::scheduleDelivery()
 {
-    while (m_state == State::Running && m_head < int(m_files.size())
-           && m_files[size_t(m_head)].stage == File::Stage::Done) {
-        File& file = m_files[size_t(m_head)];
-        if (!file.log.isEmpty())
-            emit logAppended(std::exchange(file.log, QString()));
-        m_skippedPages += file.skippedPages;
-        emit fileConverted(m_head, std::exchange(file.text, QString()));
-        // The receiver may have cancelled the batch.
-        if (m_state != State::Running)
-            return;
-        ++m_head;
-        if (m_head < int(m_files.size()))
-            announceHead();
-    }
-    if (m_state != State::Running)
+    if (m_deliveryScheduled)
         return;
-    if (m_head == m_failedFile) {
-        finish(Outcome::Failed);
-    } else if (m_head == int(m_files.size())) {
-        emit statusTextChanged(QString());
-        finish(Outcome::Completed);
-    }
+    m_deliveryScheduled = true;
+    QMetaObject::invokeMethod(this, &BatchConverter::deliver, Qt::QueuedConnection);
 }
 
-void BatchConverter::announceHead()
+void BatchConverter::deliver()
 {
-    emit fileStarted(m_head, int(m_files.size()));
-    emit statusTextChanged(QStringLiteral("Loading ") + m_files[size_t(m_head)].name + QStringLiteral("..."));
-    m_lastPage = -1;
-    m_lastPages = -1;
-    reportProgress();
-    if (m_files[size_t(m_head)].stage == File::Stage::AwaitingPassword)
-        askPasswordLater();
+    m_deliveryScheduled = false;
+    // A receiver that keeps the event loop running (a message box) holds up the delivery under way; the
+    // changes made meanwhile go out once it returns, in order.
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    while (deliverNext()) {
+    }
+    m_delivering = false;
+}
+
+bool BatchConverter::deliverNext()
+{
+    if (m_state == State::Ended) {
+        m_state = State::Idle;
+        emit finished(m_outcome);
+        return true;
+    }
+    if (m_state != State::Running)
+        return false;
+    if (m_head == int(m_files.size())) {
+        emit statusTextChanged(QString());
+        finish(Outcome::Completed);
+        return true;
+    }
+    const int head = m_head;
+    // A failed file is announced too, so that the status names it when the batch ends.
+    if (m_announcedHead != head) {
+        m_announcedHead = head;
+        m_lastPage = -1;
+        m_lastPages = -1;
+        m_lastOcrPage = -1;
+        emit fileStarted(head, int(m_files.size()));
+        emit statusTextChanged(QStringLiteral("Loading ") + m_files[size_t(head)].name + QStringLiteral("..."));
+        return true;
+    }
+    if (head == m_failedFile) {
+        finish(Outcome::Failed);
+        return true;
+    }
+    File& file = m_files[size_t(head)];
+    // The progress first, so that a file's last page is shown before its text.
+    if (file.ocrPages > 0 && file.ocrPage != m_lastOcrPage) {
+        m_lastOcrPage = file.ocrPage;
+        emit ocrProgress(file.ocrPage, file.ocrPages);
+        return true;
+    }
+    int page = file.page;
+    if (!file.parts.empty()) {
+        page = 0;
+        for (const Part& part : file.parts)
+            page += part.pagesDone;
+    }
+    if (file.pages > 0 && (page != m_lastPage || file.pages != m_lastPages)) {
+        m_lastPage = page;
+        m_lastPages = file.pages;
+        emit pageProgress(page, file.pages);
+        return true;
+    }
+    switch (file.stage) {
+    case File::Stage::Done: {
+        // The file is taken off the batch before the receivers hear of it: they may add files or cancel.
+        const QString log = std::exchange(file.log, QString());
+        const QString text = std::exchange(file.text, QString());
+        m_skippedPages += file.skippedPages;
+        ++m_head;
+        if (!log.isEmpty())
+            emit logAppended(log);
+        if (m_state == State::Running)
+            emit fileConverted(head, text);
+        return true;
+    }
+    case File::Stage::AwaitingPassword:
+        askPassword();
+        return true;
+    default:
+        break;
+    }
+    return false;
 }
 
 void BatchConverter::passwordNeeded(int fileIndex, const QString& message)
@@ -519,12 +601,10 @@ void BatchConverter::passwordNeeded(int fileIndex, const QString& message)
     file.passwordMessage = message;
     file.stage = File::Stage::AwaitingPassword;
     file.clock.invalidate();
-    if (retryWithGivenPassword(fileIndex))
-        return;
-    // The user is asked about the files in their order, so that a password given for one is tried silently on
-    // the protected files after it.
-    if (fileIndex == m_head)
-        askPasswordLater();
+    // Otherwise the user is asked once the file is the next to give its text, so that the files are asked about
+    // in their order and a password given for one is tried silently on the protected files after it.
+    if (!retryWithGivenPassword(fileIndex))
+        scheduleDelivery();
 }
 
 bool BatchConverter::retryWithGivenPassword(int fileIndex)
@@ -540,17 +620,8 @@ bool BatchConverter::retryWithGivenPassword(int fileIndex)
     return false;
 }
 
-void BatchConverter::askPasswordLater()
-{
-    // The question waits for the event loop, so that it never runs inside the handling of a worker's replies.
-    QMetaObject::invokeMethod(this, &BatchConverter::askPassword, Qt::QueuedConnection);
-}
-
 void BatchConverter::askPassword()
 {
-    if (m_askingPassword || m_state != State::Running || m_head >= int(m_files.size())
-        || m_files[size_t(m_head)].stage != File::Stage::AwaitingPassword)
-        return;
     const int fileIndex = m_head;
     if (retryWithGivenPassword(fileIndex)) {
         dispatch();
@@ -560,13 +631,10 @@ void BatchConverter::askPassword()
         const QString name = m_files[size_t(fileIndex)].name;
         const bool wasWrong = m_files[size_t(fileIndex)].askedPassword;
         std::optional<QString> answer;
-        if (m_setup.askPassword) {
-            m_askingPassword = true;
+        if (m_setup.askPassword)
             answer = m_setup.askPassword(name, wasWrong);
-            m_askingPassword = false;
-        }
         // The batch may have been cancelled while the user was asked.
-        if (m_state != State::Running || m_head != fileIndex)
+        if (m_state != State::Running)
             return;
         File& file = m_files[size_t(fileIndex)];
         if (!answer) {
@@ -584,22 +652,6 @@ void BatchConverter::askPassword()
         dispatch();
         return;
     }
-}
-
-void BatchConverter::reportProgress()
-{
-    const File& file = m_files[size_t(m_head)];
-    int page = file.page;
-    if (!file.parts.empty()) {
-        page = 0;
-        for (const Part& part : file.parts)
-            page += part.pagesDone;
-    }
-    if (file.pages <= 0 || (page == m_lastPage && file.pages == m_lastPages))
-        return;
-    m_lastPage = page;
-    m_lastPages = file.pages;
-    emit pageProgress(page, file.pages);
 }
 
 void BatchConverter::checkTimeouts()
@@ -620,7 +672,10 @@ void BatchConverter::checkTimeouts()
 
 void BatchConverter::finish(Outcome outcome)
 {
-    m_state = State::Idle;
+    // finished() goes out with the next delivery, after everything reported before it.
+    m_state = State::Ended;
+    m_outcome = outcome;
+    scheduleDelivery();
     m_timeoutTimer->stop();
     // The passwords are kept no longer than the batch.
     m_passwords.clear();
@@ -635,7 +690,6 @@ void BatchConverter::finish(Outcome outcome)
             worker->process->closeWriteChannel();
         }
     }
-    emit finished(outcome);
 }
 
 void BatchConverter::removeTemporaryFiles(Worker& worker)

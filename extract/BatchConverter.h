@@ -24,11 +24,17 @@ struct ConversionOptions
 // Converts a batch of files in worker processes, so that the thread that drives it stays free: each worker
 // is the program's worker mode (WorkerProtocol::kWorkerOption), up to one per core. Files are handed out in
 // their order and large files of the PDF library are split into page ranges; each file's text is given in
-// the batch's order, as each one is complete. Everything is reported by signals from the event loop.
+// the batch's order, as each one is complete.
 //
-// An error ends the batch at its file, the text of the files before it is still
-// given, and the status text keeps naming the failed file. A worker that crashes or runs out of memory ends
-// its file with an error that names the file.
+// Everything is reported by signals, and only from delivery steps, one at a time, that the event loop runs
+// (or start() itself), with none of the batch's own work under way: a receiver may keep the event loop
+// running (a message box, the password dialog), cancel, add files or start another batch, and nothing the
+// batch holds is freed or reused under it. The workers' processes report through the event loop as well.
+// After finished(), nothing more is reported.
+//
+// An error ends the batch at its file, the text of the files before it is still given, and the status text
+// keeps naming the failed file. A worker that crashes or runs out of memory ends its file with an error that
+// names the file.
 class BatchConverter : public QObject
 {
     Q_OBJECT
@@ -82,6 +88,7 @@ public:
     // Stops the batch: the workers end, the text already given stays, and finished(Cancelled) follows once
     // every worker has ended (within a second).
     void cancel();
+    // True from start() until finished() has been sent.
     bool isRunning() const { return m_state != State::Idle; }
 
     // The error that ended the batch, for finished(Failed).
@@ -89,6 +96,8 @@ public:
     WorkerProtocol::ErrorKind errorKind() const { return m_errorKind; }
     // The failed file, from 0; -1 before a failure.
     int failedFile() const { return m_failedFile; }
+    // The failed file's name; empty before a failure.
+    QString failedFileName() const;
     // The pages without text of the files given so far that were not read because OCR is off.
     int skippedPages() const { return m_skippedPages; }
 
@@ -110,7 +119,9 @@ private:
     {
         Idle,
         Running,
-        Cancelling
+        Cancelling,
+        // Over, with finished() still to be delivered.
+        Ended
     };
     struct Part;
     struct File;
@@ -122,19 +133,24 @@ private:
     Worker* idleWorker();
     Worker* startWorker();
     void send(Worker& worker, const WorkerProtocol::Request& request);
-    void readReplies(Worker* worker);
+    Worker* workerWithId(int id) const;
+    void readReplies(Worker& worker);
     void handleReply(Worker& worker, const WorkerProtocol::Reply& reply);
-    void workerEnded(Worker* worker);
+    void workerEnded(int id);
     void fail(int file, const QString& message, WorkerProtocol::ErrorKind kind);
     void passwordNeeded(int file, const QString& message);
     bool retryWithGivenPassword(int file);
-    void askPasswordLater();
+    // Asks the user for the password of the next file to give its text; part of a delivery.
     void askPassword();
     void endWorker(Worker& worker);
     void splitFile(int fileIndex, int pages);
+    // The batch's one way out to its receivers: the signals, the password question and finished() are sent
+    // here and nowhere else, from the event loop. The work of the batch only changes its state and asks for a
+    // delivery.
+    void scheduleDelivery();
     void deliver();
-    void announceHead();
-    void reportProgress();
+    // Sends the next thing the receivers have not heard of yet; false when there is none.
+    bool deliverNext();
     void checkTimeouts();
     void finish(Outcome outcome);
     void removeTemporaryFiles(Worker& worker);
@@ -155,7 +171,13 @@ private:
     std::vector<File> m_files;
     std::vector<std::unique_ptr<Worker>> m_workers;
     int m_head = 0;
+    // The file whose start was last announced; -1 when the next one is still to be.
+    int m_announcedHead = -1;
     qint32 m_nextRequestId = 1;
+    int m_nextWorkerId = 1;
+    Outcome m_outcome = Outcome::Completed;
+    bool m_deliveryScheduled = false;
+    bool m_delivering = false;
     int m_failedFile = -1;
     QString m_errorMessage;
     WorkerProtocol::ErrorKind m_errorKind = WorkerProtocol::ErrorKind::Failure;
@@ -163,8 +185,8 @@ private:
     QTimer* m_timeoutTimer;
     int m_lastPage = -1;
     int m_lastPages = -1;
+    int m_lastOcrPage = -1;
     int m_skippedPages = 0;
     // The passwords given in this batch, the newest last; they are tried on the batch's next protected files.
     QStringList m_passwords;
-    bool m_askingPassword = false;
 };

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -35,7 +36,17 @@ struct BatchRun
     int skippedPages = 0;
     // The console log of the Xpdf engine.
     QString log;
+    // Signals that came after finished(), which must be none.
+    int lateSignals = 0;
 };
+
+// Keeps the event loop running for a while, as a modal box or dialog does.
+void runModalLoop(int milliseconds)
+{
+    QEventLoop nested;
+    QTimer::singleShot(milliseconds, &nested, &QEventLoop::quit);
+    nested.exec();
+}
 
 BatchConverter::Setup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
 {
@@ -45,35 +56,59 @@ BatchConverter::Setup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
     return setup;
 }
 
-// Runs a batch to its end; `converted` is called with the batch after each file's text.
+// Runs a batch to its end; `converted` is called with the batch after each file's text. With modalMs, every
+// receiver keeps the event loop running that long before it returns (finished() ten times as long), as a
+// window that opens a box on any signal would.
 BatchRun runBatch(const BatchConverter::Setup& setup, const QStringList& files,
-                  const std::function<void(BatchConverter&, int index)>& converted = {})
+                  const std::function<void(BatchConverter&, int index)>& converted = {}, int modalMs = 0)
 {
     BatchRun run;
     BatchConverter batch(setup);
     QEventLoop loop;
-    QObject::connect(&batch, &BatchConverter::statusTextChanged, [&](const QString& text) { run.statuses << text; });
-    QObject::connect(&batch, &BatchConverter::logAppended, [&](const QString& text) { run.log += text; });
-    QObject::connect(&batch, &BatchConverter::ocrProgress,
-                     [&](int page, int pages) { run.ocrProgress << QStringLiteral("%1/%2").arg(page).arg(pages); });
+    bool done = false;
+    const auto received = [&] {
+        if (done)
+            ++run.lateSignals;
+        if (modalMs > 0)
+            runModalLoop(modalMs);
+    };
+    QObject::connect(&batch, &BatchConverter::fileStarted, [&] { received(); });
+    QObject::connect(&batch, &BatchConverter::pageProgress, [&] { received(); });
+    QObject::connect(&batch, &BatchConverter::statusTextChanged, [&](const QString& text) {
+        run.statuses << text;
+        received();
+    });
+    QObject::connect(&batch, &BatchConverter::logAppended, [&](const QString& text) {
+        run.log += text;
+        received();
+    });
+    QObject::connect(&batch, &BatchConverter::ocrProgress, [&](int page, int pages) {
+        run.ocrProgress << QStringLiteral("%1/%2").arg(page).arg(pages);
+        received();
+    });
     QObject::connect(&batch, &BatchConverter::fileConverted, [&](int index, const QString& text) {
         run.indexes << index;
         run.document.appendText(text);
         if (converted)
             converted(batch, index);
+        received();
     });
-    bool done = false;
     QObject::connect(&batch, &BatchConverter::finished, [&](BatchConverter::Outcome outcome) {
+        received();
         run.outcome = outcome;
         run.error = batch.errorMessage();
         run.errorKind = batch.errorKind();
         run.skippedPages = batch.skippedPages();
         done = true;
+        if (modalMs > 0)
+            runModalLoop(10 * modalMs);
         loop.quit();
     });
     batch.start(files);
     if (!done)
         loop.exec();
+    // Whatever the workers still had to say arrives now, and must not reach the receivers.
+    runModalLoop(10 * modalMs);
     return run;
 }
 
@@ -233,6 +268,49 @@ TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
         EXPECT_EQ(run.errorKind, c.kind) << c.what;
         EXPECT_EQ(run.document.text(), kHello) << c.what;
         EXPECT_EQ(run.statuses.last(), QStringLiteral("Loading ") + c.failing + QStringLiteral("...")) << c.what;
+    }
+}
+
+// A receiver may keep the event loop running on any signal, as the window does with its error box or the
+// password dialog: while it runs, workers end and others answer. Nothing the batch owns may be freed or reused
+// under it, and after finished() nothing more is reported. The case that matters is a first file that fails
+// with more files behind it, whose workers end while the box is open.
+TEST(BatchConverterTest, ReceiversMayRunTheEventLoopOnAnySignal)
+{
+    QTemporaryDir dir;
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixturePath("made/scan-then-text.pdf");
+    const struct
+    {
+        const char* what;
+        QString first;
+        bool cancel;
+        BatchConverter::Outcome outcome;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("missing.pdf")), false, BatchConverter::Outcome::Failed},
+        {"damaged", fixturePath("made/truncated-before-pages.pdf"), false, BatchConverter::Outcome::Failed},
+        {"protected, the password dialog cancelled", fixturePath("corpus/pdfium/encrypted.pdf"), false,
+         BatchConverter::Outcome::Failed},
+        {"cancelled", hello, true, BatchConverter::Outcome::Cancelled},
+    };
+    for (const Layout& layout : kLayouts) {
+        for (const auto& c : cases) {
+            BatchConverter::Setup setup = setupWith(layout);
+            setup.askPassword = [](const QString&, bool) -> std::optional<QString> {
+                runModalLoop(200);
+                return std::nullopt;
+            };
+            const BatchRun run = runBatch(
+                setup, {c.first, hello, scan, hello},
+                [&](BatchConverter& batch, int) {
+                    if (c.cancel)
+                        batch.cancel();
+                },
+                20);
+            EXPECT_EQ(run.outcome, c.outcome) << layout.what << ", " << c.what;
+            EXPECT_EQ(run.lateSignals, 0) << layout.what << ", " << c.what;
+            EXPECT_EQ(run.document.text(), c.cancel ? kHello : QString()) << layout.what << ", " << c.what;
+        }
     }
 }
 
