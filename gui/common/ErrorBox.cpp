@@ -5,6 +5,7 @@
 #include "i18n/Translation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace ErrorBox {
 
@@ -12,6 +13,22 @@ void show(QWidget* parent, const QString& message)
 {
     MessageBox::show(parent, QMessageBox::Critical, QCoreApplication::applicationName(), errorBoxText(message),
                      QMessageBox::Ok, {translate(QStringLiteral("OK"))});
+}
+
+void showForFile(QWidget* parent, const QString& message, const QString& fileName)
+{
+    const QString name = QDir::toNativeSeparators(fileName);
+    QString text = errorBoxText(message);
+    if (!name.isEmpty() && !message.contains(name))
+        text += QStringLiteral("\n\n") + fileLine(fileName);
+    MessageBox::show(parent, QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                     {translate(QStringLiteral("OK"))});
+}
+
+QString fileLine(const QString& fileName)
+{
+    return fillPlaceholders(translate(QStringLiteral("File: %s")), QLatin1String("%s"),
+                            {QDir::toNativeSeparators(fileName)});
 }
 
 } // namespace ErrorBox

@@ -8,6 +8,10 @@
 namespace ErrorBox {
 
 void show(QWidget* parent, const QString& message);
+// The error of a file: the message as it is, then a line that names the file, unless the message does.
+void showForFile(QWidget* parent, const QString& message, const QString& fileName);
+// The line that names a file below its error: "File: NAME".
+QString fileLine(const QString& fileName);
 
 } // namespace ErrorBox
 

@@ -1,5 +1,6 @@
 #include "gui/main/MainWindow.h"
 
+#include "core/ErrorText.h"
 #include "core/VendorSite.h"
 #include "core/VersionInfo.h"
 #include "extract/PdfiumEngine.h"
@@ -30,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -420,9 +422,10 @@ void MainWindow::setStatusText(const QString& text)
 
 void MainWindow::fileStarted(int index, int count)
 {
-    // Each file is a hundred steps, filled by its pages.
+    // Each file is a hundred steps, filled by its pages. pdftotext tells nothing of its pages: the bar is busy
+    // while it runs.
     m_batchFile = index;
-    m_progressBar->setRange(0, count * 100);
+    m_progressBar->setRange(0, m_batchCountsPages ? count * 100 : 0);
     m_progressBar->setValue(index * 100);
     m_progressBar->setVisible(true);
 }
@@ -466,6 +469,7 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     };
     if (!m_pdfiumAction->isChecked())
         m_consoleLog->clear();
+    m_batchCountsPages = m_pdfiumAction->isChecked();
     // The last batch may still be ending its workers; it goes once it is done.
     if (m_batch)
         m_batch.release()->deleteLater();
@@ -512,10 +516,17 @@ void MainWindow::endBatch(BatchConverter::Outcome outcome)
         // turn OCR on.
         if (m_batch->skippedPages() > 0)
             setStatusText(OcrMenu::skippedPagesText(m_batch->skippedPages()));
-    } else if (outcome == BatchConverter::Outcome::Cancelled)
+    } else if (outcome == BatchConverter::Outcome::Cancelled) {
         setStatusText(translate(QStringLiteral("Conversion cancelled.")));
-    else
-        ErrorBox::show(this, m_batch->errorMessage());
+    } else {
+        // The status keeps saying what went wrong once the box is closed, on one line.
+        const QString fileName = m_batch->failedFileName();
+        const QString error =
+            errorBoxText(m_batch->errorMessage()).replace(QLatin1String("\r\n"), QLatin1String(" ")).replace('\n', ' ');
+        setStatusText(fillPlaceholders(translate(QStringLiteral("Conversion stopped at %s: %s")), QLatin1String("%s"),
+                                       {QFileInfo(fileName).fileName(), error}));
+        ErrorBox::showForFile(this, m_batch->errorMessage(), fileName);
+    }
     emit conversionFinished();
     // A close requested during the batch goes on now, with its question about the text.
     if (m_closeRequested) {

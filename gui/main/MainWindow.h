@@ -150,6 +150,8 @@ private:
     std::unique_ptr<PlainTextConsoleLog> m_consoleLog;
     std::unique_ptr<BatchConverter> m_batch;
     int m_batchFile = 0;
+    // Whether the batch's engine reports its pages as it goes; pdftotext does not.
+    bool m_batchCountsPages = true;
     bool m_closeRequested = false;
     QLabel* m_statusPanel = nullptr;
 };

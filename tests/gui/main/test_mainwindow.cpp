@@ -90,6 +90,8 @@ private slots:
     void cancelledDialogsChangeNothing();
     void droppedFilesAreConvertedInTheirOrder();
     void anErrorEndsTheBatchAndIsShown();
+    void aFirstFileThatFailsLeavesTheWindowWorking_data();
+    void aFirstFileThatFailsLeavesTheWindowWorking();
     void filesFromTheCommandLineAreConvertedInOrder_data();
     void filesFromTheCommandLineAreConvertedInOrder();
     void commandLineAnswersWithoutAWindow_data();
@@ -501,10 +503,77 @@ void TestMainWindow::anErrorEndsTheBatchAndIsShown()
         {fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")});
     window->m_loadPdfAction->trigger();
     QVERIFY(waitForBatch(*window));
-    QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
+    // The box names the file below the message; the status says the same on one line once the box is closed.
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.\n\nFile: ") + encrypted});
     QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
     QCOMPARE(window->m_editor->text(), kHello);
-    QCOMPARE(window->statusText(), QStringLiteral("Loading ") + encrypted + QStringLiteral("..."));
+    QCOMPARE(window->statusText(),
+             QStringLiteral("Conversion stopped at encrypted.pdf: Password required oder invalid password."));
+}
+
+void TestMainWindow::aFirstFileThatFailsLeavesTheWindowWorking_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("status");
+    const QString missing = m_userData.filePath(QStringLiteral("missing.pdf"));
+    const QString damaged = fixturePath("made/truncated-before-pages.pdf");
+    const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
+    QTest::newRow("missing") << missing << false
+                             << "System Error.  Code: 2.\r\nNo such file or directory.\n\nFile: " + missing
+                             << "Conversion stopped at missing.pdf: System Error.  Code: 2. No such file or directory.";
+    QTest::newRow("a folder") << m_userData.path() << false
+                              << "System Error.  Code: 21.\r\nIs a directory.\n\nFile: " + m_userData.path()
+                              << "Conversion stopped at " + QFileInfo(m_userData.path()).fileName()
+            + ": System Error.  Code: 21. Is a directory.";
+    QTest::newRow("damaged") << damaged << false << "File is not a PDF document or is corrupted.\n\nFile: " + damaged
+                             << QStringLiteral(
+                                    "Conversion stopped at truncated-before-pages.pdf: File is not a PDF document or "
+                                    "is corrupted.");
+    QTest::newRow("protected, its password not given")
+        << encrypted << false << "Password required oder invalid password.\n\nFile: " + encrypted
+        << QStringLiteral("Conversion stopped at encrypted.pdf: Password required oder invalid password.");
+    QTest::newRow("cancelled while the password is asked")
+        << encrypted << true << QString() << QStringLiteral("Conversion cancelled.");
+}
+
+// The error box and the password dialog keep the event loop running while the batch's other workers end. The
+// window must come out of it whole, with the text it had, whichever way the first file of a batch fails.
+void TestMainWindow::aFirstFileThatFailsLeavesTheWindowWorking()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, cancel);
+    QFETCH(QString, error);
+    QFETCH(QString, status);
+    for (const bool xpdf : {false, true}) {
+        QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively();
+        if (xpdf)
+            QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
+        m_errors.clear();
+        auto window = makeWindow();
+        (xpdf ? window->m_xpdfAction : window->m_pdfiumAction)->trigger();
+        MessageBox::setTestHook([this](const MessageBox::Shown& box) {
+            m_errors.append(box.text);
+            QTest::qWait(300);
+            return QMessageBox::Ok;
+        });
+        PasswordDialog::setTestHook([&](const QString&, bool) -> std::optional<QString> {
+            QTest::qWait(300);
+            if (cancel)
+                window->cancelConversion();
+            return std::nullopt;
+        });
+        const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+        convert(*window, {first, hello, fixturePath("made/scan-then-text.pdf"), hello});
+        QCOMPARE(m_errors, error.isEmpty() ? QStringList() : QStringList{error});
+        QCOMPARE(window->m_editor->text(), QString());
+        QCOMPARE(window->statusText(), status);
+        QVERIFY(window->m_progressBar->isHidden());
+        QTest::qWait(300);
+        convert(*window, {hello});
+        QVERIFY(window->m_editor->text().contains(QStringLiteral("Hello, world!")));
+    }
 }
 
 void TestMainWindow::filesFromTheCommandLineAreConvertedInOrder_data()
@@ -522,16 +591,16 @@ void TestMainWindow::filesFromTheCommandLineAreConvertedInOrder_data()
     QTest::newRow("an error ends the batch")
         << QStringList{QStringLiteral("pdfium/hello_world.pdf"), QStringLiteral("pdfium/encrypted.pdf"),
                        QStringLiteral("../made/scan-then-text.pdf")}
-        << kHello << QStringList{QStringLiteral("Password required oder invalid password.")}
-        << QStringLiteral("Loading ")
-            + QDir(fixturePath("corpus")).absoluteFilePath(QStringLiteral("pdfium/encrypted.pdf"))
-            + QStringLiteral("...");
-    QTest::newRow("a missing file") << QStringList{QStringLiteral("pdfium/hello_world.pdf"), QStringLiteral("none.pdf")}
-                                    << kHello
-                                    << QStringList{QStringLiteral(
-                                           "System Error.  Code: 2.\r\nNo such file or directory.")}
-                                    << QStringLiteral("Loading ")
-            + QDir(fixturePath("corpus")).absoluteFilePath(QStringLiteral("none.pdf")) + QStringLiteral("...");
+        << kHello
+        << QStringList{QStringLiteral("Password required oder invalid password.\n\nFile: ")
+                       + QDir(fixturePath("corpus")).absoluteFilePath(QStringLiteral("pdfium/encrypted.pdf"))}
+        << QStringLiteral("Conversion stopped at encrypted.pdf: Password required oder invalid password.");
+    QTest::newRow("a missing file")
+        << QStringList{QStringLiteral("pdfium/hello_world.pdf"), QStringLiteral("none.pdf")} << kHello
+        << QStringList{QStringLiteral("System Error.  Code: 2.\r\nNo such file or directory.\n\nFile: ")
+                       + QDir(fixturePath("corpus")).absoluteFilePath(QStringLiteral("none.pdf"))}
+        << QStringLiteral("Conversion stopped at none.pdf: System Error.  Code: 2. No such file or "
+                          "directory.");
 }
 
 void TestMainWindow::filesFromTheCommandLineAreConvertedInOrder()
@@ -695,7 +764,10 @@ void TestMainWindow::aCrashingConversionIsShownAndTheTextStays()
                          + QStringLiteral(" stopped unexpectedly: the converter crashed or ran out of "
                                           "memory.")});
     QCOMPARE(window->m_editor->text(), kHello);
-    QCOMPARE(window->statusText(), QStringLiteral("Loading ") + abort + QStringLiteral("..."));
+    QCOMPARE(window->statusText(),
+             QStringLiteral("Conversion stopped at abort.pdf: The conversion of ") + abort
+                 + QStringLiteral(" stopped unexpectedly: the converter crashed or ran out of "
+                                  "memory."));
     QVERIFY(window->m_loadPdfAction->isEnabled());
 }
 
@@ -876,6 +948,15 @@ void TestMainWindow::progressShowsDuringABatch()
     for (const QList<QVariant>& value : values)
         seen << value.first().toInt();
     QVERIFY2(seen.contains(100) && seen.last() == 200, qPrintable(QString::number(seen.size())));
+    QVERIFY(window->m_progressBar->isHidden());
+
+    // pdftotext tells nothing of its pages: the bar is busy while it runs.
+    QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
+    window->m_xpdfAction->trigger();
+    window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf")});
+    QVERIFY(!window->m_progressBar->isHidden());
+    QCOMPARE(window->m_progressBar->maximum(), 0);
+    QVERIFY(waitForBatch(*window));
     QVERIFY(window->m_progressBar->isHidden());
 }
 
@@ -1270,7 +1351,7 @@ void TestMainWindow::protectedFilesAskForTheirPassword()
     const QString before = window->m_editor->text();
     convert(*window, {encrypted, hello});
     QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
-    QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.")});
+    QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.\n\nFile: ") + encrypted});
     QCOMPARE(window->m_editor->text(), before);
 
     window->close();
