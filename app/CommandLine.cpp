@@ -12,13 +12,55 @@ const char kUsage[] = "usage: quillory [PDF...]\n"
                       "       quillory --version | --help\n"
                       "Opens the window and extracts the text of the PDF files given, in order, into the editor.\n";
 
+// Qt's options for every application, and those of its X11 platform, with one dash or two; the first take the
+// next argument as their value, unless it is given after "=".
+const char* const kToolkitOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "name",          "title",  "visual",
+    "ncols"};
+const char* const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"};
+const char* const kToolkitOptionsWithEquals[] = {"qmljsdebugger", "dialogs", "fontengine"};
+
+// How many arguments from this one on belong to the toolkit: 0, 1 or 2 (the option and its value).
+int toolkitArguments(const QString& argument)
+{
+    if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("--"))
+        return 0;
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    const bool hasValue = equals >= 0;
+    if (hasValue)
+        name.truncate(equals);
+    for (const char* option : kToolkitOptionsWithValue) {
+        if (name == QLatin1String(option))
+            return hasValue ? 1 : 2;
+    }
+    for (const char* option : kToolkitOptionsWithEquals) {
+        if (name == QLatin1String(option) && hasValue)
+            return 1;
+    }
+    for (const char* option : kToolkitFlags) {
+        if (name == QLatin1String(option) && !hasValue)
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList& arguments)
 {
     CommandLine result;
     bool onlyFiles = false;
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (!onlyFiles) {
+            if (const int taken = toolkitArguments(argument); taken > 0) {
+                i += taken - 1;
+                continue;
+            }
+        }
         if (onlyFiles || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
             result.files.append(argument);
         } else if (argument == QLatin1String("--")) {

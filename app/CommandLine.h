@@ -22,7 +22,9 @@ struct CommandLine
     QString problem;
 
     // Parses the arguments after the program's name. --help and --version win over everything else before
-    // "--", as they do for quillory-extract.
+    // "--", as they do for quillory-extract. The window toolkit's own options (-platform, -style and the like,
+    // which it takes for itself) are passed over, so that the arguments can be read before the toolkit starts:
+    // a usage error must not need a display.
     static CommandLine parse(const QStringList& arguments);
 
     // Answers a command that needs no window (help, version, usage error) and returns the exit status:

@@ -17,24 +17,19 @@ int main(int argc, char** argv)
 {
     const InstanceLock instanceLock(QStringLiteral("KALVARO_Quillory"));
 
-    // --help and --version answer on a terminal without a display, so they are looked for before the
-    // window system is reached.
+    // The arguments are read before the window system is reached, so that --help, --version and a usage error
+    // are answered on a terminal without a display.
     QStringList rawArguments;
     for (int i = 1; i < argc; ++i)
         rawArguments.append(QString::fromLocal8Bit(argv[i]));
-    if (const CommandLine early = CommandLine::parse(rawArguments);
-        early.action == CommandLine::Action::ShowHelp || early.action == CommandLine::Action::ShowVersion) {
+    const CommandLine commandLine = CommandLine::parse(rawArguments);
+    if (commandLine.action != CommandLine::Action::OpenWindow) {
         const QCoreApplication application(argc, argv);
-        return early.answerWithoutWindow(stdout, stderr);
+        return commandLine.answerWithoutWindow(stdout, stderr);
     }
 
     QuilloryApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
-    // The application has taken Qt's own options (-platform, -style and the like) out of the arguments; what
-    // is left is the program's.
-    const CommandLine commandLine = CommandLine::parse(QCoreApplication::arguments().mid(1));
-    if (commandLine.action != CommandLine::Action::OpenWindow)
-        return commandLine.answerWithoutWindow(stdout, stderr);
 
     // The installed icon theme holds the application icon; the desktop file name lets Wayland match the entry.
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("quillory")));

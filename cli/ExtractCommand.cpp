@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -192,6 +193,9 @@ void writeText(const TextDocument& document, const QString& output)
         document.save(output);
         return;
     }
+    // A reader that goes away ends the program as it ends other tools that write to a pipe, without a word
+    // (the process library has ignored SIGPIPE for the workers' sake). The workers end with the program.
+    std::signal(SIGPIPE, SIG_DFL);
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly)
         || !TextRules::writeLines(out, document.lines().toUtf8(), document.lineBreak()))
@@ -255,8 +259,13 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
     setup.ocr = options.ocr;
     setup.ocrModule = program.ocrModule();
     setup.ocrLanguages = options.ocrLanguages;
-    setup.askPassword = [&view](const QString& fileName, bool wasWrong) {
-        return view.askPassword(fileName, wasWrong);
+    // Stops the batch for a signal; set once the batch is there.
+    std::function<void(int)> stopForSignal;
+    setup.askPassword = [&view, &stopForSignal](const QString& fileName, bool wasWrong) {
+        const std::optional<QString> answer = view.askPassword(fileName, wasWrong);
+        if (const int signal = PasswordSource::takeInterruption())
+            stopForSignal(signal);
+        return answer;
     };
     if (options.engine == QLatin1String("xpdf"))
         setup.dataFolder =
@@ -282,12 +291,13 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
         done = true;
         loop.quit();
     });
-    SignalCatcher catcher;
-    catcher.onSignal([&](int number) {
+    stopForSignal = [&](int number) {
         if (signalNumber == 0)
             signalNumber = number;
         batch.cancel();
-    });
+    };
+    SignalCatcher catcher;
+    catcher.onSignal(stopForSignal);
     batch.start(options.files);
     if (!done)
         loop.exec();

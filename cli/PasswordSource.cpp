@@ -14,11 +14,24 @@
 
 namespace {
 
-// The terminal's settings before echo was turned off, put back by the signal handler as well when the user
+// The terminal's settings before echo was turned off, put back by the signal handlers as well when the user
 // interrupts the question.
 struct termios savedTerminal;
+// The signal that interrupted the question; 0 while none has.
+volatile sig_atomic_t interruption = 0;
 
-const int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Ctrl+C and SIGTERM stop the batch as they do elsewhere: the question gives up, and the program writes the text
+// of the files finished before it.
+const int kInterruptingSignals[] = {SIGINT, SIGTERM};
+// These end the program as they would without the question.
+const int kEndingSignals[] = {SIGHUP, SIGQUIT};
+constexpr size_t kHandledSignals = std::size(kInterruptingSignals) + std::size(kEndingSignals);
+
+extern "C" void restoreTerminalAndInterrupt(int signal)
+{
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
+    interruption = signal;
+}
 
 extern "C" void restoreTerminalAndDie(int signal)
 {
@@ -36,11 +49,16 @@ public:
     {
         if (::tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
             return;
+        // Without SA_RESTART, so that an interrupting signal ends the read of the answer.
         struct sigaction action = {};
-        action.sa_handler = restoreTerminalAndDie;
         sigemptyset(&action.sa_mask);
-        for (size_t i = 0; i < std::size(kRestoredSignals); ++i)
-            ::sigaction(kRestoredSignals[i], &action, &m_previousActions[i]);
+        size_t handled = 0;
+        action.sa_handler = restoreTerminalAndInterrupt;
+        for (const int signal : kInterruptingSignals)
+            ::sigaction(signal, &action, &m_previousActions[handled++]);
+        action.sa_handler = restoreTerminalAndDie;
+        for (const int signal : kEndingSignals)
+            ::sigaction(signal, &action, &m_previousActions[handled++]);
         struct termios silent = savedTerminal;
         // The Enter key still moves to the next line, so that what follows does not run on after the prompt.
         silent.c_lflag &= ~tcflag_t(ECHO);
@@ -51,8 +69,11 @@ public:
     {
         if (m_active)
             ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
-        for (size_t i = 0; i < std::size(kRestoredSignals); ++i)
-            ::sigaction(kRestoredSignals[i], &m_previousActions[i], nullptr);
+        size_t handled = 0;
+        for (const int signal : kInterruptingSignals)
+            ::sigaction(signal, &m_previousActions[handled++], nullptr);
+        for (const int signal : kEndingSignals)
+            ::sigaction(signal, &m_previousActions[handled++], nullptr);
     }
     EchoOff(const EchoOff&) = delete;
     EchoOff& operator=(const EchoOff&) = delete;
@@ -61,17 +82,19 @@ public:
 
 private:
     bool m_active = false;
-    struct sigaction m_previousActions[std::size(kRestoredSignals)] = {};
+    struct sigaction m_previousActions[kHandledSignals] = {};
 };
 
 // One line from standard input, read byte by byte so that nothing after it is taken from the terminal;
-// nothing at the end of input before a line end.
+// nothing at the end of input before a line end, or when a signal interrupts the question.
 std::optional<QByteArray> readLine()
 {
     QByteArray line;
     for (;;) {
         char byte = 0;
         const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
+        if (interruption != 0)
+            return std::nullopt;
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -102,6 +125,13 @@ void PasswordSource::readFile(const QString& fileName)
     m_filePassword = QString::fromUtf8(line);
 }
 
+int PasswordSource::takeInterruption()
+{
+    const int signal = interruption;
+    interruption = 0;
+    return signal;
+}
+
 std::optional<QString> PasswordSource::ask(const QString& pdfFileName, bool wasWrong)
 {
     if (m_filePassword)
@@ -118,6 +148,9 @@ std::optional<QString> PasswordSource::ask(const QString& pdfFileName, bool wasW
               (wasWrong ? QStringLiteral("Wrong password. ") : QString())
                   + QStringLiteral("Password for %1 (empty to give up): ").arg(name));
     const std::optional<QByteArray> line = readLine();
+    // The program's next words start on a line of their own.
+    if (interruption != 0)
+        printText(m_promptStream, QStringLiteral("\n"));
     if (!line || line->isEmpty())
         return std::nullopt;
     return QString::fromLocal8Bit(*line);

@@ -19,9 +19,11 @@ public:
     void readFile(const QString& fileName);
 
     // The password to try for the file, or nothing to give up on it: the file's password once, as it is the
-    // only one there is; otherwise the user's answer when standard input is a terminal. An empty answer or the
-    // end of input gives up.
+    // only one there is; otherwise the user's answer when standard input is a terminal. An empty answer or
+    // the end of input gives up, and so does Ctrl+C or SIGTERM while the question waits.
     std::optional<QString> ask(const QString& pdfFileName, bool wasWrong);
+    // The signal (SIGINT or SIGTERM) that interrupted the last question, once; 0 when none did.
+    static int takeInterruption();
 
 private:
     std::FILE* m_promptStream;

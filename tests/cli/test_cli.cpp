@@ -391,6 +391,43 @@ TEST(QuilloryExtractTest, AtATerminalThePasswordIsAskedWithoutEcho)
     }
 }
 
+// Ctrl+C while the password is asked stops the batch as it does elsewhere: the text of the files finished before
+// it is written, the terminal echoes again and the status tells the signal.
+TEST(QuilloryExtractTest, CtrlCAtThePasswordQuestionKeepsTheFinishedText)
+{
+    QTemporaryDir dir;
+    const QString output = dir.filePath(QStringLiteral("text.txt"));
+    TerminalRun run({QStringLiteral("--output"), output, fixturePath("corpus/pdfium/hello_world.pdf"),
+                     fixturePath("corpus/pdfium/encrypted.pdf"), fixturePath("corpus/pdfium/hello_world.pdf")});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitFor("Password for encrypted.pdf")) << run.shown().constData();
+    run.type("\x03");
+    EXPECT_EQ(run.finish(), 130) << run.shown().constData();
+    QFile text(output);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), "\xEF\xBB\xBF" + kHello);
+}
+
+// A reader that goes away before the text is read ends the program as it ends other tools in a pipe: by SIGPIPE,
+// without a message.
+TEST(QuilloryExtractTest, AReaderThatGoesAwayEndsItQuietly)
+{
+    // More text than a pipe holds, so that the program writes while nobody reads.
+    QStringList files;
+    for (int i = 0; i < 12; ++i)
+        files << fixturePath("corpus/pdfjs/standard_fonts.pdf");
+    const QStringList arguments =
+        QStringList{QStringLiteral("-c"),
+                    QStringLiteral("\"$0\" \"$@\" | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\""),
+                    QStringLiteral(QUILLORY_EXTRACT), QStringLiteral("--ocr"), QStringLiteral("off")}
+        + files;
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/bash"), arguments);
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.readAllStandardOutput(), "141\n");
+    EXPECT_EQ(shell.readAllStandardError(), QByteArray());
+}
+
 // A program folder of the test's own: a copy of quillory-extract (which finds its folder by its real path), the
 // PDF library, and a pdftotext that stalls on files whose names start with "stall".
 class StallingProgramFolder

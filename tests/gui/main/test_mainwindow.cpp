@@ -638,10 +638,18 @@ void TestMainWindow::commandLineAnswersWithoutAWindow_data()
         << usage << QString();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << "none" << 0
                              << QStringLiteral("Quillory 1.4\n") << QString();
-    QTest::newRow("unknown option") << QStringList{QStringLiteral("a.pdf"), QStringLiteral("--bogus")} << "offscreen"
-                                    << 2 << QString() << QStringLiteral("quillory: unknown option --bogus\n") + usage;
-    QTest::newRow("unknown short option") << QStringList{QStringLiteral("-x")} << "offscreen" << 2 << QString()
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("a.pdf"), QStringLiteral("--bogus")} << "none" << 2
+                                    << QString() << QStringLiteral("quillory: unknown option --bogus\n") + usage;
+    QTest::newRow("unknown short option") << QStringList{QStringLiteral("-x")} << "none" << 2 << QString()
                                           << QStringLiteral("quillory: unknown option -x\n") + usage;
+    // The toolkit's own options are its own, with their values, in either form.
+    QTest::newRow("toolkit options passed over")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--platformtheme=x"),
+                       QStringLiteral("-reverse"), QStringLiteral("--version")}
+        << "none" << 0 << QStringLiteral("Quillory 1.4\n") << QString();
+    QTest::newRow("an unknown option after the toolkit's")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-z")} << "none" << 2
+        << QString() << QStringLiteral("quillory: unknown option -z\n") + usage;
 }
 
 void TestMainWindow::commandLineAnswersWithoutAWindow()
