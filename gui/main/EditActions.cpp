@@ -14,6 +14,9 @@ EditActions::EditActions(TextEditor* editor, QObject* parent)
 {
     m_undoAction =
         makeAction("undoAction", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("undo"));
+    m_redoAction =
+        makeAction("redoAction", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), QStringLiteral("redo"));
+    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     m_cutAction =
         makeAction("cutAction", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("cut"));
     m_copyAction =
@@ -25,7 +28,13 @@ EditActions::EditActions(TextEditor* editor, QObject* parent)
     m_selectAllAction =
         makeAction("selectAllAction", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), {});
 
-    bind(m_undoAction, [this] { m_editor->undo(); });
+    for (QAction* action : {m_undoAction, m_redoAction}) {
+        connect(action, &QAction::triggered, this, [this, action] {
+            if (!m_editor->isReadOnly())
+                action == m_undoAction ? m_editor->undo() : m_editor->redo();
+            updateStates();
+        });
+    }
     bind(m_cutAction, [this] { m_editor->cut(); });
     bind(m_copyAction, [this] { m_editor->copy(); });
     bind(m_pasteAction, [this] { m_editor->paste(); });
@@ -65,6 +74,7 @@ void EditActions::updateStates()
     const bool selection = m_editor->hasSelectedText();
     const bool writable = !m_editor->isReadOnly();
     m_undoAction->setEnabled(m_editor->isUndoAvailable());
+    m_redoAction->setEnabled(m_editor->isRedoAvailable());
     m_cutAction->setEnabled(selection && writable);
     m_copyAction->setEnabled(selection);
     m_deleteAction->setEnabled(writable);

@@ -5,8 +5,10 @@
 class QAction;
 class TextEditor;
 
-// The editor commands of the Edit menu and the editor's context menu. Both menus show the same actions;
-// a command acts on the editor only while the editor has the keyboard focus.
+// The editor commands of the Edit menu and the editor's context menu. Both menus show the same actions.
+// Undo and Redo take back and redo changes of the text wherever the keyboard is, since the find bar's commands
+// change it too; the others act on the editor only while it has the keyboard focus (a text field of the find
+// bar keeps its own Ctrl+Z and clipboard keys).
 class EditActions : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ public:
     EditActions(TextEditor* editor, QObject* parent);
 
     QAction* m_undoAction;
+    QAction* m_redoAction;
     QAction* m_cutAction;
     QAction* m_copyAction;
     QAction* m_pasteAction;

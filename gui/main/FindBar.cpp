@@ -104,6 +104,8 @@ FindBar::FindBar(TextEditor* editor, QWidget* parent)
 
     m_findField->installEventFilter(this);
     m_replaceField->installEventFilter(this);
+    // Esc in the editor closes the bar too, before it could reach a shortcut of the window.
+    m_editor->installEventFilter(this);
     connect(m_findField, &QLineEdit::textChanged, this,
             [this] { searchFrom(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART)); });
     for (QCheckBox* box : {m_matchCaseBox, m_wholeWordsBox, m_regularExpressionBox})
@@ -362,6 +364,17 @@ bool FindBar::event(QEvent* event)
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_editor) {
+        const bool escape = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+            && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier;
+        if (!escape || isHidden())
+            return QWidget::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            closeBar();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -15,8 +15,8 @@ class TextEditor;
 
 // The find and replace bar below the editor. It searches as the user types, marks every match, shows which
 // match is selected ("3 of 17") and moves through them with F3 and Shift+F3, wrapping around at either end.
-// Esc closes it and gives the keyboard back to the editor. Its four commands are the Edit menu's Find
-// items; their shortcuts work wherever the window's shortcuts do.
+// Esc in the bar or in the editor closes it and gives the keyboard back to the editor. Its four commands are the Edit
+// menu's Find items; their shortcuts work wherever the window's shortcuts do.
 class FindBar : public QWidget
 {
     Q_OBJECT

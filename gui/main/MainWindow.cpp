@@ -224,7 +224,8 @@ void MainWindow::buildMenus()
         const char* contextSeparator;
     };
     const EditItem editItems[] = {
-        {m_editActions->m_undoAction, "undoSeparator", "contextUndoSeparator"},
+        {m_editActions->m_undoAction, nullptr, nullptr},
+        {m_editActions->m_redoAction, "undoSeparator", "contextUndoSeparator"},
         {m_editActions->m_cutAction, nullptr, nullptr},
         {m_editActions->m_copyAction, nullptr, nullptr},
         {m_editActions->m_pasteAction, nullptr, nullptr},

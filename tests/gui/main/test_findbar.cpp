@@ -1,4 +1,5 @@
 #include "EditorHost.h"
+#include "gui/main/EditActions.h"
 #include "gui/main/FindBar.h"
 #include "gui/main/TextEditor.h"
 
@@ -235,6 +236,13 @@ void TestFindBar::escapeClosesTheBarAndNothingElse()
         QCOMPARE(cancelled.count(), 0);
         QCOMPARE(host.markedCount(), 0);
     }
+    // From the editor while the bar is open.
+    QTest::keyClick(host.editor, Qt::Key_F, Qt::ControlModifier);
+    host.editor->setFocus();
+    QTRY_VERIFY(host.editor->hasFocus());
+    QTest::keyClick(host.editor, Qt::Key_Escape);
+    QVERIFY(!host.bar->isVisible());
+    QCOMPARE(cancelled.count(), 0);
     // Esc outside the bar is the window's.
     host.button->setFocus();
     QTRY_VERIFY(host.button->hasFocus());
@@ -335,10 +343,15 @@ void TestFindBar::replaceAllIsOneUndoStep()
     QCOMPARE(host.editor->text(), result);
     QCOMPARE(changed.count(), 1);
 
-    host.editor->undo();
+    // The Edit menu's Undo and Redo take it back and redo it while the keyboard is still in the bar.
+    EditActions actions(host.editor, &host.window);
+    QVERIFY(!host.editor->hasFocus());
+    QVERIFY(actions.m_undoAction->isEnabled());
+    actions.m_undoAction->trigger();
     QCOMPARE(host.editor->text(), text);
     QVERIFY(!host.editor->isUndoAvailable());
-    host.editor->redo();
+    QVERIFY(actions.m_redoAction->isEnabled());
+    actions.m_redoAction->trigger();
     QCOMPARE(host.editor->text(), result);
 }
 

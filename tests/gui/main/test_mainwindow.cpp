@@ -281,6 +281,7 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"exitAction", "Exit", "Ctrl+Q", "", true}}},
         {"Edit",
          {{"undoAction", "&Undo", "Ctrl+Z", "", true},
+          {"redoAction", "&Redo", "Ctrl+Y", "", true},
           {"undoSeparator", "", "", "", true},
           {"cutAction", "Cu&t", "Ctrl+X", "", true},
           {"copyAction", "&Copy", "Ctrl+C", "", true},
@@ -357,7 +358,7 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
     for (QAction* action : window->m_contextMenu->actions())
         popup.append(action->isSeparator() ? action->objectName() : action->text());
     QCOMPARE(popup,
-             QStringList({"&Undo", "contextUndoSeparator", "Cu&t", "&Copy", "&Paste", "&Delete",
+             QStringList({"&Undo", "&Redo", "contextUndoSeparator", "Cu&t", "&Copy", "&Paste", "&Delete",
                           "contextDeleteSeparator", "Select &All"}));
 }
 
