@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -76,8 +77,10 @@ void TextEditor::configure()
     m_gutterDigits = 0;
     updateGutterWidth();
 
-    // A little room between the gutter and the text.
+    // A little room between the gutter and the text, and a character's room before the scroll bar, so that
+    // the last character of a wrapped line never sits at the edge, whatever the rounding of the font's widths.
     sci(SCI_SETMARGINLEFT, 0, 3);
+    sci(SCI_SETMARGINRIGHT, 0, QFontMetrics(courierNew(10)).horizontalAdvance(QLatin1Char('m')));
     setEdgeMode(EdgeNone);
     setEdgeColumn(0);
     setWrapVisualFlags(WrapFlagNone);

@@ -27,6 +27,7 @@ private slots:
     void altDragSelectsAColumn();
     void endKeyStopsAtTheLastNonBlankFirst();
     void undoKeysKeepTheWrapping();
+    void wrappedLinesStayClearOfTheScrollBar();
     void ctrlClickOpensLinks_data();
     void ctrlClickOpensLinks();
     void ctrlClickOpensOnlyWebAndMail_data();
@@ -123,6 +124,62 @@ void TestTextEditor::undoKeysKeepTheWrapping()
     editor->setReadOnly(true);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editor->text(), QStringLiteral("ab"));
+}
+
+// With word wrap on, no character of a wrapped line may reach under the vertical scroll bar, however wide the
+// window and whatever the gutter's width; text comes in as a conversion appends it.
+void TestTextEditor::wrappedLinesStayClearOfTheScrollBar()
+{
+    EditorHost host;
+    host.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    TextEditor* editor = host.editor;
+    QString text;
+    const QStringList words = {QStringLiteral("distributed"), QStringLiteral("a"), QStringLiteral("of"),
+                               QStringLiteral("extraction("), QStringLiteral("https://example.org/long/path.html")};
+    for (int line = 0; line < 150; ++line) {
+        for (int word = 0; word < 20 + line % 23; ++word)
+            text += words[(line * 7 + word * 3) % words.size()] + QLatin1Char(' ');
+        text += QLatin1Char('\n');
+    }
+    editor->appendText(QStringLiteral("short"));
+    editor->appendText(text);
+    // Wrapping turned off and on again with the view scrolled to the end of a long line.
+    editor->setWordWrap(false);
+    editor->setCursorPosition(3, 200);
+    editor->ensureCursorVisible();
+    QTest::qWait(20);
+    editor->setWordWrap(true);
+    const auto sci = [editor](unsigned int message, unsigned long w = 0, long l = 0) {
+        return editor->SendScintilla(message, w, l);
+    };
+    const long charWidth = QFontMetrics(editor->lexer()->font(0)).horizontalAdvance(QLatin1Char('m'));
+    for (int width = 360; width <= 720; width += 9) {
+        host.window.resize(width, 441);
+        QTest::qWait(20);
+        const int visibleWidth = editor->viewport()->width();
+        const long firstLine =
+            sci(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, sci(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+        for (long line = firstLine; line < firstLine + 10; ++line) {
+            const long start = sci(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+            const long end = sci(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+            for (long position = start; position < end;
+                 position = sci(QsciScintillaBase::SCI_POSITIONAFTER, position)) {
+                const long next = sci(QsciScintillaBase::SCI_POSITIONAFTER, position);
+                const long right = sci(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, next)
+                        == sci(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position)
+                    ? sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, next)
+                    : sci(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position) + charWidth;
+                QVERIFY2(right + charWidth / 2 <= visibleWidth,
+                         qPrintable(QStringLiteral("width %1: line %2, column %3 ends at %4 of %5")
+                                        .arg(width)
+                                        .arg(line)
+                                        .arg(position - start)
+                                        .arg(right)
+                                        .arg(visibleWidth)));
+            }
+        }
+    }
 }
 
 void TestTextEditor::altDragSelectsAColumn_data()
