@@ -267,7 +267,7 @@ void runUpdateCheck(const UpdateCheckEnvironment& env, UpdateCheckState& state)
     readStoredChoices(*store, state);
 
     if (state.notificationsOff) {
-        // Nothing to ask; the check still succeeds, so that the menu item can turn notifications on again.
+        // Nothing to ask: the user turned the notifications off, and the vendor is not contacted.
         state.checkSucceeded = true;
     } else {
         day.today = env.todayText();
@@ -323,10 +323,6 @@ UpdateCheckTick decideUpdateCheckTick(UpdateCheckState& state)
         return tick;
     tick.stopTimer = true;
     tick.showImportant = !state.importantMessage.isEmpty();
-    if (state.checkSucceeded) {
-        tick.enableMenuItem = true;
-        tick.uncheckMenuItem = state.notificationsOff;
-    }
     tick.showPopup = state.updateFound;
     return tick;
 }

@@ -20,7 +20,7 @@ struct UpdateCheckState
 {
     bool workerStarted = false; // Main thread only.
     std::atomic<bool> checkFinished{false};
-    // The check came to a usable end (an answer taken, or no contact needed), so the menu item is enabled.
+    // The check came to a usable end (an answer taken, or no contact needed).
     bool checkSucceeded = false;
     // Another numbered version is to be announced with the popup.
     bool updateFound = false;
@@ -114,15 +114,13 @@ struct UpdateCheckTick
 {
     bool startWorker = false;
     bool stopTimer = false;
-    bool enableMenuItem = false;
-    bool uncheckMenuItem = false;
     bool showImportant = false;
     bool showPopup = false;
 };
 
 // Decides a tick of the update check timer: the first starts the worker (and marks it started), later ones
 // wait for checkFinished, and the first after it stops the timer and tells what to do with the server's
-// important message, the menu item "Update Notifications" and the popup.
+// important message and the popup.
 UpdateCheckTick decideUpdateCheckTick(UpdateCheckState& state);
 
 // The menu item "Update Notifications" was clicked while it showed `checked`: returns the new check mark.

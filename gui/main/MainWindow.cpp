@@ -283,9 +283,8 @@ void MainWindow::buildMenus()
     addSeparator(help, "onlineHelpSeparator");
     m_updateNotificationsAction = addItem(help, "updateNotificationsAction", QStringLiteral("Update Notifications"));
     m_updateNotificationsAction->setCheckable(true);
+    // Marked with the stored choice once the update check starts.
     m_updateNotificationsAction->setChecked(true);
-    // Enabled once the background update check has finished.
-    m_updateNotificationsAction->setEnabled(false);
     addSeparator(help, "updateNotificationsSeparator");
     m_languageAction = addItem(help, "languageAction", QStringLiteral("Language..."), QStringLiteral("flag"));
     m_feedbackAction = addItem(help, "feedbackAction", QStringLiteral("Send &Feedback..."), QStringLiteral("feedback"));

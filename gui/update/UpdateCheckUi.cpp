@@ -75,7 +75,20 @@ UpdateCheckUi::~UpdateCheckUi()
 
 void UpdateCheckUi::start(int intervalMs)
 {
+    showStoredChoice();
     m_pollTimer.start(intervalMs);
+}
+
+void UpdateCheckUi::showStoredChoice()
+{
+    // The choice can be changed from the start, before any contact and whether or not the check goes through.
+    try {
+        const std::unique_ptr<UpdateStore> store = m_environment().openStore();
+        m_notificationsAction->setChecked(store->readInteger(QStringLiteral("ShowUpdate"), 1) != 0);
+    } catch (...) {
+        // Without a store the check cannot run either; the item still takes a choice and reports its failure.
+    }
+    m_notificationsAction->setEnabled(true);
 }
 
 void UpdateCheckUi::checkProgress()
@@ -97,17 +110,21 @@ void UpdateCheckUi::checkProgress()
         if (!alive)
             return;
     }
-    if (tick.enableMenuItem) {
-        m_notificationsAction->setEnabled(true);
-        if (tick.uncheckMenuItem)
-            m_notificationsAction->setChecked(false);
-    }
-    if (tick.showPopup)
+    // A choice of "off" made while the check ran stopped it; nothing it found is announced then.
+    if (tick.showPopup && m_notificationsAction->isChecked())
         m_showPopup();
 }
 
 void UpdateCheckUi::storeNotificationChoice()
 {
-    const bool wasChecked = !m_notificationsAction->isChecked();
-    m_notificationsAction->setChecked(toggleUpdateNotifications(m_state, wasChecked));
+    const bool on = m_notificationsAction->isChecked();
+    // Once the check is done its store is kept for the run; before, the choice goes through a store of its own.
+    if (m_state.checkFinished.load(std::memory_order_acquire) && m_state.store)
+        toggleUpdateNotifications(m_state, !on);
+    else
+        m_environment().openStore()->writeString(QStringLiteral("ShowUpdate"),
+                                                 on ? QStringLiteral("1") : QStringLiteral("0"));
+    // "Off" means the vendor is not contacted: a check under way stops.
+    if (!on && m_worker)
+        m_worker->stop();
 }

@@ -26,8 +26,9 @@ public:
     static constexpr int kStopWaitMs = 3000;
 
     // environment gives what the worker takes, read when the worker starts; showPopup announces the version
-    // the check found. The menu item is enabled once the check went through; until then it stays as the window
-    // made it. Errors of either are shown over the window.
+    // the check found. The menu item shows the stored choice and takes a new one from the start, before the
+    // check has run or whether it goes through; "off" means no contact. Errors of either are shown over the
+    // window.
     UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction,
                   std::function<UpdateCheckEnvironment()> environment, std::function<void()> showPopup,
                   QWidget* window);
@@ -46,15 +47,17 @@ public:
 
 public slots:
     // One tick of the timer: the first starts the worker; the first after the worker is done stops the timer,
-    // shows the server's important message and waits until the user has closed it, enables the menu item
-    // (unchecked when notifications are off) when the check went through, and calls showPopup when another
-    // version is to be announced.
+    // shows the server's important message and waits until the user has closed it, and calls showPopup when
+    // another version is to be announced and the notifications are still on.
     void checkProgress();
     // Connected to the menu item's triggered(): Qt has already moved the check mark, so the mark shows the
-    // new choice, which is stored for the next run.
+    // new choice, which is stored for the next run. Turning it off stops a check under way.
     void storeNotificationChoice();
 
 private:
+    // Marks the item with the stored choice and enables it.
+    void showStoredChoice();
+
     UpdateCheckState& m_state;
     QAction* m_notificationsAction;
     std::function<UpdateCheckEnvironment()> m_environment;

@@ -450,7 +450,6 @@ struct NotificationChoiceCase
     bool announceUpdates;
     int requests;
     bool announced;
-    bool unchecked; // The menu item loses its check mark.
 };
 
 // Names the case in test listings.
@@ -464,7 +463,7 @@ class UpdateCheckNotificationChoice : public UpdateCheckTest,
 {
 };
 
-TEST_P(UpdateCheckNotificationChoice, DecidesContactAnnouncementAndMenuItem)
+TEST_P(UpdateCheckNotificationChoice, DecidesContactAndAnnouncement)
 {
     const NotificationChoiceCase& c = GetParam();
     if (c.stored)
@@ -482,17 +481,15 @@ TEST_P(UpdateCheckNotificationChoice, DecidesContactAnnouncementAndMenuItem)
     const UpdateCheckTick tick = decideUpdateCheckTick(s);
     EXPECT_FALSE(tick.startWorker);
     EXPECT_TRUE(tick.stopTimer);
-    EXPECT_TRUE(tick.enableMenuItem);
-    EXPECT_EQ(tick.uncheckMenuItem, c.unchecked);
     EXPECT_EQ(tick.showPopup, c.announced);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, UpdateCheckNotificationChoice,
-                         ::testing::Values(NotificationChoiceCase{"Off", "0", true, false, 0, false, true},
-                                           NotificationChoiceCase{"On", "1", false, true, 1, true, false},
-                                           NotificationChoiceCase{"Two", "2", false, false, 1, false, false},
-                                           NotificationChoiceCase{"NotANumber", "yes", false, true, 1, true, false},
-                                           NotificationChoiceCase{"Missing", nullptr, false, true, 1, true, false}),
+                         ::testing::Values(NotificationChoiceCase{"Off", "0", true, false, 0, false},
+                                           NotificationChoiceCase{"On", "1", false, true, 1, true},
+                                           NotificationChoiceCase{"Two", "2", false, false, 1, false},
+                                           NotificationChoiceCase{"NotANumber", "yes", false, true, 1, true},
+                                           NotificationChoiceCase{"Missing", nullptr, false, true, 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct VersionCase
@@ -551,7 +548,6 @@ TEST(DecideUpdateCheckTick, StartsTheWorkerOnceAndWaitsForIt)
     s.checkFinished = true;
     const UpdateCheckTick done = decideUpdateCheckTick(s);
     EXPECT_TRUE(done.stopTimer);
-    EXPECT_FALSE(done.enableMenuItem); // The check failed: the item stays disabled.
     EXPECT_FALSE(done.showImportant);
     EXPECT_FALSE(done.showPopup);
 }

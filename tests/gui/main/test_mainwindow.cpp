@@ -351,7 +351,8 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
             QCOMPARE(action->isVisible(), item.visible);
         }
     }
-    QVERIFY(!window->m_updateNotificationsAction->isEnabled());
+    // The notification choice can be changed from the start, before the update check has run.
+    QVERIFY(window->m_updateNotificationsAction->isEnabled());
 
     // The context menu holds the same commands with its own separators.
     QStringList popup;

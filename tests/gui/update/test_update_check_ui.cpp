@@ -51,7 +51,7 @@ private:
     }
 
     // The window as the program sets it up: the item checked and disabled, the timer running.
-    std::unique_ptr<Window> startWindow(const UpdateCheckEnvironment& env)
+    std::unique_ptr<Window> startWindow(const UpdateCheckEnvironment& env, int pollMs = 20)
     {
         auto window = std::make_unique<Window>();
         window->notificationsAction.setCheckable(true);
@@ -62,7 +62,7 @@ private:
             *m_state, &w->notificationsAction, [env] { return env; }, [w] { ++w->popups; }, &w->widget);
         w->widget.show();
         w->widget.activateWindow();
-        w->updateCheck->start(20);
+        w->updateCheck->start(pollMs);
         return window;
     }
 
@@ -112,7 +112,7 @@ private slots:
         QTest::newRow("notifications on") << "1" << true << true << true << 1;
         QTest::newRow("notifications off") << "0" << true << true << false << 0;
         QTest::newRow("stored as 2") << "2" << true << true << true << 0;
-        QTest::newRow("no server") << "1" << false << false << true << 0;
+        QTest::newRow("no server") << "1" << false << true << true << 0;
     }
 
     void menuItemAndPopupAfterTheWorker()
@@ -180,8 +180,8 @@ private slots:
                 seen.title = box->windowTitle();
                 seen.owner = box->parentWidget();
             }
-            // While the box is open the menu item and the popup wait.
-            if (window->notificationsAction.isEnabled() || window->popups != 0)
+            // While the box is open the popup waits.
+            if (window->popups != 0)
                 seen.publishedWhileOpen = true;
             // The worker does not wait for the user: the box is closed only once the worker has ended.
             if (seen.ticks >= 10 && window->worker()->isFinished())
@@ -201,6 +201,42 @@ private slots:
         QVERIFY(!seen.publishedWhileOpen);
         QVERIFY(window->notificationsAction.isEnabled());
         QCOMPARE(window->popups, 1);
+    }
+
+    // The choice is the user's from the start: made before the first contact, "off" means none is made; made
+    // while the check waits for the server, the check stops and announces nothing.
+    void theChoiceCanBeMadeBeforeOrDuringTheCheck()
+    {
+        {
+            auto window = startWindow(environment(), 60000);
+            QVERIFY(window->notificationsAction.isEnabled());
+            QVERIFY(window->notificationsAction.isChecked());
+            window->notificationsAction.trigger();
+            QVERIFY(!window->notificationsAction.isChecked());
+            QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("Settings/ShowUpdate").toString(), "0");
+            window->updateCheck->checkProgress();
+            QTRY_VERIFY(window->worker()->isFinished());
+            window->updateCheck->checkProgress();
+            QCOMPARE(m_https->requests().size(), 0);
+            QCOMPARE(window->popups, 0);
+        }
+        {
+            // The next run shows the stored choice; turned on, the check contacts the server again.
+            m_state = std::make_unique<UpdateCheckState>();
+            m_https->setSilent(true);
+            UpdateCheckEnvironment env = environment();
+            env.timeoutMs = 60000;
+            auto window = startWindow(env, 60000);
+            QVERIFY(!window->notificationsAction.isChecked());
+            window->notificationsAction.trigger();
+            window->updateCheck->checkProgress();
+            QTRY_COMPARE_WITH_TIMEOUT(m_https->requests().size(), 1, 30000);
+            window->notificationsAction.trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(window->worker()->isFinished(), 5000);
+            window->updateCheck->checkProgress();
+            QCOMPARE(window->popups, 0);
+            QCOMPARE(QSettings(storePath(), QSettings::IniFormat).value("Settings/ShowUpdate").toString(), "0");
+        }
     }
 
     // The owner goes while the worker waits for the server: the request is aborted and the worker has ended
