@@ -135,29 +135,36 @@ QColor FeedbackChoice::color() const
     return palette().color(QPalette::Window);
 }
 
-bool FeedbackChoice::isChosen() const
-{
-    return color() != QApplication::palette().color(QPalette::Button);
-}
-
 void FeedbackChoice::showChosen()
 {
-    const QPalette system = QApplication::palette();
-    QPalette look = palette();
-    look.setColor(QPalette::Window, system.color(QPalette::Highlight));
-    look.setColor(QPalette::WindowText, system.color(QPalette::HighlightedText));
-    setPalette(look);
-    setFrameShadow(QFrame::Sunken);
+    m_chosen = true;
+    applyColours();
 }
 
 void FeedbackChoice::showUnchosen()
 {
+    m_chosen = false;
+    applyColours();
+}
+
+void FeedbackChoice::applyColours()
+{
     const QPalette system = QApplication::palette();
     QPalette look = palette();
-    look.setColor(QPalette::Window, system.color(QPalette::Button));
-    look.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
-    setPalette(look);
-    setFrameShadow(QFrame::Raised);
+    look.setColor(QPalette::Window, system.color(m_chosen ? QPalette::Highlight : QPalette::Button));
+    look.setColor(QPalette::WindowText, system.color(m_chosen ? QPalette::HighlightedText : QPalette::WindowText));
+    setFrameShadow(m_chosen ? QFrame::Sunken : QFrame::Raised);
+    // Setting the palette reports a palette change, which comes back here with nothing left to do.
+    if (look != palette())
+        setPalette(look);
+}
+
+void FeedbackChoice::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    // A new desktop palette reaches the panel as a change of its own.
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
 }
 
 void FeedbackChoice::mousePressEvent(QMouseEvent* event)

@@ -13,8 +13,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// One of the two choice panels of the feedback dialog. Its colour is its state: it counts as chosen while its
-// colour is not the button-face colour.
+// One of the two choice panels of the feedback dialog: chosen, it is drawn in the selection's colours, otherwise
+// in those of a button's face. The colours follow the desktop's palette when it changes.
 class FeedbackChoice : public QLabel
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     QSize minimumSizeHint() const override;
 
     QColor color() const;
-    bool isChosen() const;
+    bool isChosen() const { return m_chosen; }
     void showChosen();
     void showUnchosen();
 
@@ -33,8 +33,14 @@ signals:
     void clicked();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void applyColours();
+
+    bool m_chosen = false;
 };
 
 // The feedback window: an optional like or dislike, a required message and an optional e-mail address,

@@ -211,17 +211,27 @@ void TestFeedbackDialog::choicePanelsShowTheChoice()
         QTest::mouseClick(target, Qt::LeftButton);
     }
 
-    const QPalette system = QApplication::palette();
-    const QList<QPair<FeedbackChoice*, bool>> panels{{form->m_likeChoice, likeChosen},
-                                                     {form->m_dislikeChoice, dislikeChosen}};
-    for (const auto& [panel, chosen] : panels) {
-        const QPalette look = panel->palette();
-        QCOMPARE(panel->isChosen(), chosen);
-        QCOMPARE(look.color(QPalette::Window), system.color(chosen ? QPalette::Highlight : QPalette::Button));
-        QCOMPARE(look.color(QPalette::WindowText),
-                 system.color(chosen ? QPalette::HighlightedText : QPalette::WindowText));
-        QCOMPARE(panel->frameShadow(), chosen ? QFrame::Sunken : QFrame::Raised);
+    // The state is kept apart from the colours: a new desktop palette, here one whose button face is the old
+    // selection colour, changes the colours and never the choice.
+    const QPalette before = QApplication::palette();
+    QPalette swapped = before;
+    swapped.setColor(QPalette::Button, before.color(QPalette::Highlight));
+    swapped.setColor(QPalette::Highlight, QColor(0x20, 0x60, 0x20));
+    for (const QPalette& system : {before, swapped}) {
+        QApplication::setPalette(system);
+        QCoreApplication::processEvents();
+        const QList<QPair<FeedbackChoice*, bool>> panels{{form->m_likeChoice, likeChosen},
+                                                         {form->m_dislikeChoice, dislikeChosen}};
+        for (const auto& [panel, chosen] : panels) {
+            const QPalette look = panel->palette();
+            QCOMPARE(panel->isChosen(), chosen);
+            QCOMPARE(look.color(QPalette::Window), system.color(chosen ? QPalette::Highlight : QPalette::Button));
+            QCOMPARE(look.color(QPalette::WindowText),
+                     system.color(chosen ? QPalette::HighlightedText : QPalette::WindowText));
+            QCOMPARE(panel->frameShadow(), chosen ? QFrame::Sunken : QFrame::Raised);
+        }
     }
+    QApplication::setPalette(before);
 }
 
 void TestFeedbackDialog::escapeClosesTheForm_data()
