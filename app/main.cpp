@@ -11,10 +11,15 @@
 #include <QIcon>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // A window program's standard streams may be pipes nobody reads any more (a restart inherits those of the
+    // program before it): a diagnostic written there must not end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+
     const InstanceLock instanceLock(QStringLiteral("KALVARO_Quillory"));
 
     // The arguments are read before the window system is reached, so that --help, --version and a usage error
