@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <poll.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -86,15 +89,29 @@ private:
 };
 
 // One line from standard input, read byte by byte so that nothing after it is taken from the terminal;
-// nothing at the end of input before a line end, or when a signal interrupts the question.
+// nothing at the end of input before a line end, or when a signal interrupts the question. The interrupting
+// signals are let through only while the read waits (ppoll), so that one that comes just before the wait is
+// not missed; the short wait covers a signal taken by another thread.
 std::optional<QByteArray> readLine()
 {
+    sigset_t interrupting;
+    sigset_t previous;
+    sigemptyset(&interrupting);
+    for (const int signal : kInterruptingSignals)
+        sigaddset(&interrupting, signal);
+    ::pthread_sigmask(SIG_BLOCK, &interrupting, &previous);
+    const auto restoreMask = qScopeGuard([&previous] { ::pthread_sigmask(SIG_SETMASK, &previous, nullptr); });
     QByteArray line;
     for (;;) {
-        char byte = 0;
-        const ssize_t count = ::read(STDIN_FILENO, &byte, 1);
         if (interruption != 0)
             return std::nullopt;
+        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+        const struct timespec wait = {0, 200 * 1000 * 1000};
+        const int ready = ::ppoll(&input, 1, &wait, &previous);
+        if (ready == 0 || (ready < 0 && errno == EINTR))
+            continue;
+        char byte = 0;
+        const ssize_t count = ready < 0 ? -1 : ::read(STDIN_FILENO, &byte, 1);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
