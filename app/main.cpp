@@ -41,14 +41,15 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
 
     DesktopUrlOpener urlOpener;
-    MainWindow window(AppContext{ProgramFolder::ofRunningProgram(),
-                                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                                 VendorSite::host(), &urlOpener, &startProgramDetached});
+    const AppContext context{ProgramFolder::ofRunningProgram(),
+                             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), VendorSite::host(),
+                             &urlOpener, &startProgramDetached};
     // Without its identity the program cannot name its data folder or its window: the error has been shown.
-    if (!window.isStarted())
+    const std::unique_ptr<MainWindow> window = MainWindow::open(context);
+    if (!window)
         return 1;
-    window.show();
+    window->show();
     if (!commandLine.files.isEmpty())
-        window.convertFilesLater(commandLine.files, QDir::currentPath());
+        window->convertFilesLater(commandLine.files, QDir::currentPath());
     return QApplication::exec();
 }

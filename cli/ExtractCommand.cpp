@@ -88,12 +88,9 @@ private:
 
 struct Options
 {
-    QString engine = QStringLiteral("pdfium");
+    ConversionChoices choices{PdfEngine::Pdfium, false, true, QStringLiteral("eng")};
     QString output;
     QString passwordFile;
-    bool joinHyphens = false;
-    bool ocr = true;
-    QString ocrLanguages = QStringLiteral("eng");
     int timeoutSeconds = 0;
     QStringList files;
 };
@@ -151,7 +148,7 @@ QString parseArguments(const QStringList& arguments, Options& options)
         } else if (argument == QLatin1String("--")) {
             onlyFiles = true;
         } else if (argument == QLatin1String("--join-hyphens")) {
-            options.joinHyphens = true;
+            options.choices.joinHyphenatedWords = true;
         } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")
                    || argument == QLatin1String("--password-file") || argument == QLatin1String("--ocr")
                    || argument == QLatin1String("--ocr-lang") || argument == QLatin1String("--timeout")) {
@@ -159,20 +156,26 @@ QString parseArguments(const QStringList& arguments, Options& options)
                 return QStringLiteral("%1 needs a value").arg(argument);
             const QString& value = arguments[++i];
             if (argument == QLatin1String("--engine")) {
-                options.engine = value;
+                // The engines' names live on the command line and nowhere else.
+                if (value == QLatin1String("pdfium"))
+                    options.choices.engine = PdfEngine::Pdfium;
+                else if (value == QLatin1String("xpdf"))
+                    options.choices.engine = PdfEngine::Xpdf;
+                else
+                    return QStringLiteral("unknown engine %1 (pdfium or xpdf)").arg(value);
             } else if (argument == QLatin1String("--output")) {
                 options.output = value;
             } else if (argument == QLatin1String("--password-file")) {
                 options.passwordFile = value;
             } else if (argument == QLatin1String("--ocr-lang")) {
-                options.ocrLanguages = value;
+                options.choices.ocrLanguages = value;
             } else if (argument == QLatin1String("--timeout")) {
                 bool number = false;
                 options.timeoutSeconds = value.toInt(&number);
                 if (!number || options.timeoutSeconds <= 0)
                     return QStringLiteral("--timeout needs a whole number of seconds above 0");
             } else if (value == QLatin1String("on") || value == QLatin1String("off")) {
-                options.ocr = value == QLatin1String("on");
+                options.choices.ocr = value == QLatin1String("on");
             } else {
                 return QStringLiteral("--ocr takes on or off, not %1").arg(value);
             }
@@ -180,8 +183,6 @@ QString parseArguments(const QStringList& arguments, Options& options)
             return QStringLiteral("unknown option %1").arg(argument);
         }
     }
-    if (options.engine != QLatin1String("pdfium") && options.engine != QLatin1String("xpdf"))
-        return QStringLiteral("unknown engine %1 (pdfium or xpdf)").arg(options.engine);
     if (options.files.isEmpty())
         return QStringLiteral("no PDF files given");
     return {};
@@ -231,8 +232,8 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
     }
 
     // A language that is not there is a mistake in the command, found before any file is converted.
-    if (options.ocr) {
-        if (const std::optional<QString> missing = missingOcrLanguage(options.ocrLanguages)) {
+    if (options.choices.ocr) {
+        if (const std::optional<QString> missing = missingOcrLanguage(options.choices.ocrLanguages)) {
             printText(err, QStringLiteral("quillory-extract: OCR language \"%1\" is not installed\n").arg(*missing));
             return 2;
         }
@@ -248,17 +249,14 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
         }
     }
     ProgressView view(err, passwords);
-    BatchConverter::Setup setup;
-    // The worker is this program, by its real path.
-    setup.workerProgram = program.executable();
-    setup.engine = options.engine;
-    setup.pdfiumLibrary = program.pdfiumLibrary();
-    setup.toolFolder = program.xpdfFolder();
-    setup.options.joinHyphenatedWords = options.joinHyphens;
+    // Only pdftotext writes to the data folder, which is then made where it is missing.
+    const QString dataFolder = options.choices.engine == PdfEngine::Xpdf
+        ? chooseDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                           identity.companyName, identity.productName)
+        : QString();
+    // The workers are this program, by its real path.
+    BatchSetup setup = BatchSetup::forProgram(program, dataFolder, options.choices);
     setup.fileTimeoutSeconds = options.timeoutSeconds;
-    setup.ocr = options.ocr;
-    setup.ocrModule = program.ocrModule();
-    setup.ocrLanguages = options.ocrLanguages;
     // Stops the batch for a signal; set once the batch is there.
     std::function<void(int)> stopForSignal;
     setup.askPassword = [&view, &stopForSignal](const QString& fileName, bool wasWrong) {
@@ -267,10 +265,6 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
             stopForSignal(signal);
         return answer;
     };
-    if (options.engine == QLatin1String("xpdf"))
-        setup.dataFolder =
-            chooseDataFolder(program.path(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                             identity.companyName, identity.productName);
 
     BatchConverter batch(setup);
     TextDocument document;
@@ -279,7 +273,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
     bool done = false;
     int signalNumber = 0;
     QObject::connect(&batch, &BatchConverter::fileStarted, &batch,
-                     [&view](int index, int count) { view.fileStarted(index, count); });
+                     [&view](int index, int count, const QString&) { view.fileStarted(index, count); });
     QObject::connect(&batch, &BatchConverter::pageProgress, &batch,
                      [&view](int page, int pages) { view.pageDone(page, pages); });
     QObject::connect(&batch, &BatchConverter::ocrProgress, &batch,

@@ -1,18 +1,12 @@
 #pragma once
 
 #include "core/IniFile.h"
+#include "core/PdfEngine.h"
 
 #include <QPoint>
 #include <QSize>
 
 #include <optional>
-
-// The engine that turns PDF files into text.
-enum class PdfEngine
-{
-    Xpdf,
-    Pdfium
-};
 
 // The program's settings in "settings.ini" in its data folder, section "Settings". Every change is written
 // to the file at once; nothing is written at exit.

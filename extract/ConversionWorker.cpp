@@ -1,6 +1,5 @@
 #include "extract/ConversionWorker.h"
 
-#include "core/HyphenJoining.h"
 #include "extract/ConsoleLog.h"
 #include "extract/PasswordError.h"
 #include "extract/PdfiumEngine.h"
@@ -85,14 +84,15 @@ private:
     // the same.
     PageRecognizer& recognizer(const Request& request)
     {
-        if (!m_recognizer || m_recognizerModule != request.ocrModule) {
-            m_recognizer = std::make_unique<PageRecognizer>(request.ocrModule);
-            m_recognizerModule = request.ocrModule;
+        const ConversionOptions& options = request.options;
+        if (!m_recognizer || m_recognizerModule != options.ocrModule) {
+            m_recognizer = std::make_unique<PageRecognizer>(options.ocrModule);
+            m_recognizerModule = options.ocrModule;
             m_recognizer->setProgress([this](int page, int pages) { ocrPageStarted(page, pages); });
         }
-        m_recognizer->setEnabled(request.ocr);
-        if (!request.ocrLanguages.isEmpty())
-            m_recognizer->setLanguages(request.ocrLanguages);
+        m_recognizer->setEnabled(options.ocr);
+        if (!options.ocrLanguages.isEmpty())
+            m_recognizer->setLanguages(options.ocrLanguages);
         m_recognizer->setThreadCount(request.ocrThreads > 0 ? request.ocrThreads : QThread::idealThreadCount());
         m_recognizer->resetSkippedPages();
         return *m_recognizer;
@@ -103,7 +103,7 @@ private:
         Reply reply;
         reply.type = Type::PageCount;
         reply.id = request.id;
-        PdfiumEngine& engine = pdfium(request.pdfiumLibrary);
+        PdfiumEngine& engine = pdfium(request.options.pdfiumLibrary);
         engine.setPassword(request.password);
         reply.pages = engine.pageCount(request.file);
         send(reply);
@@ -114,7 +114,7 @@ private:
         Reply reply;
         reply.type = Type::Text;
         reply.id = request.id;
-        PdfiumEngine& engine = pdfium(request.pdfiumLibrary);
+        PdfiumEngine& engine = pdfium(request.options.pdfiumLibrary);
         engine.setPassword(request.password);
         PageRecognizer& ocr = recognizer(request);
         engine.setPageRecognizer(&ocr);
@@ -127,13 +127,13 @@ private:
             send(reply);
             return;
         }
-        QString text;
-        if (request.engine == QLatin1String("xpdf")) {
+        // The batch assembles the text; words split at line ends are joined there.
+        if (request.options.engine == PdfEngine::Xpdf) {
             TextConsoleLog log;
-            XpdfEngine xpdf(request.toolFolder, request.dataFolder, log, engine);
+            XpdfEngine xpdf(request.options.toolFolder, request.options.dataFolder, log, engine);
             xpdf.setPassword(request.password);
             xpdf.setPageRecognizer(&ocr);
-            text = xpdf.convert(request.file);
+            reply.text = xpdf.convert(request.file);
             // The console log goes before the text; the batch shows it when the file's text is appended.
             Reply logReply;
             logReply.type = Type::Log;
@@ -141,9 +141,8 @@ private:
             logReply.text = log.text();
             send(logReply);
         } else {
-            text = engine.convert(request.file);
+            reply.text = engine.convert(request.file);
         }
-        reply.text = request.joinHyphenatedWords ? joinHyphenatedWords(text) : text;
         reply.skippedPages = ocr.skippedPages();
         send(reply);
     }

@@ -34,18 +34,17 @@ QByteArray encode(const Request& request)
 {
     QByteArray message;
     QDataStream stream(&message, QIODevice::WriteOnly);
+    const ConversionOptions& options = request.options;
     stream << quint8(request.type) << request.id;
     writeText(stream, request.file);
-    writeText(stream, request.engine);
-    writeText(stream, request.pdfiumLibrary);
-    writeText(stream, request.toolFolder);
-    writeText(stream, request.dataFolder);
-    stream << request.joinHyphenatedWords;
     writeText(stream, request.password);
-    stream << request.firstPage << request.lastPage << request.ocr;
-    writeText(stream, request.ocrModule);
-    writeText(stream, request.ocrLanguages);
-    stream << request.ocrThreads;
+    stream << request.firstPage << request.lastPage << request.ocrThreads << quint8(options.engine);
+    writeText(stream, options.pdfiumLibrary);
+    writeText(stream, options.toolFolder);
+    writeText(stream, options.dataFolder);
+    stream << options.ocr;
+    writeText(stream, options.ocrModule);
+    writeText(stream, options.ocrLanguages);
     return frame(message);
 }
 
@@ -62,21 +61,23 @@ QByteArray encode(const Reply& reply)
 bool decode(const QByteArray& message, Request& request)
 {
     QDataStream stream(message);
+    ConversionOptions& options = request.options;
     quint8 type = 0;
+    quint8 engine = 0;
     stream >> type >> request.id;
     request.type = Type(type);
     request.file = readText(stream);
-    request.engine = readText(stream);
-    request.pdfiumLibrary = readText(stream);
-    request.toolFolder = readText(stream);
-    request.dataFolder = readText(stream);
-    stream >> request.joinHyphenatedWords;
     request.password = readText(stream);
-    stream >> request.firstPage >> request.lastPage >> request.ocr;
-    request.ocrModule = readText(stream);
-    request.ocrLanguages = readText(stream);
-    stream >> request.ocrThreads;
-    return stream.status() == QDataStream::Ok;
+    stream >> request.firstPage >> request.lastPage >> request.ocrThreads >> engine;
+    options.engine = PdfEngine(engine);
+    options.pdfiumLibrary = readText(stream);
+    options.toolFolder = readText(stream);
+    options.dataFolder = readText(stream);
+    stream >> options.ocr;
+    options.ocrModule = readText(stream);
+    options.ocrLanguages = readText(stream);
+    return stream.status() == QDataStream::Ok
+        && (options.engine == PdfEngine::Pdfium || options.engine == PdfEngine::Xpdf);
 }
 
 bool decode(const QByteArray& message, Reply& reply)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extract/ConversionOptions.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,25 +46,15 @@ struct Request
     Type type = Type::Convert;
     qint32 id = 0;
     QString file;
-    // "pdfium" or "xpdf".
-    QString engine;
-    QString pdfiumLibrary;
-    QString toolFolder;
-    QString dataFolder;
-    bool joinHyphenatedWords = false;
     QString password;
     // Pages from 0; lastPage -1 means to the end. A range other than the whole file is converted with the
-    // PDF library alone and its text is left for the batch to join.
+    // PDF library alone, and its text is left for the batch to join.
     qint32 firstPage = 0;
     qint32 lastPage = -1;
-    // Whether pages without text are read by OCR, with the OCR module and Tesseract's languages ("deu+eng").
-    // Without OCR, such pages are only counted.
-    bool ocr = false;
-    QString ocrModule;
-    QString ocrLanguages;
     // The recognition threads of this request; 0 means one per core. The batch shares the cores among the
     // workers that run at the same time.
     qint32 ocrThreads = 0;
+    ConversionOptions options;
 };
 
 struct Reply

@@ -24,6 +24,8 @@ public:
     QString licenseFile() const { return filePath(QStringLiteral("license.txt")); }
     QString pdfiumLibrary() const { return filePath(QStringLiteral("libpdfium.so")); }
     QString ocrModule() const { return filePath(QStringLiteral("libquillory-ocr.so")); }
+    // The command-line program, whose worker mode converts the files of a batch.
+    QString extractProgram() const { return filePath(QStringLiteral("quillory-extract")); }
 
 private:
     QString m_executable;

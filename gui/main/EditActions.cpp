@@ -1,32 +1,34 @@
 #include "gui/main/EditActions.h"
 
 #include "gui/main/TextEditor.h"
+#include "i18n/Translation.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QIcon>
+#include <QMenu>
 #include <QMimeData>
 
 EditActions::EditActions(TextEditor* editor, QObject* parent)
     : QObject(parent)
     , m_editor(editor)
 {
-    m_undoAction =
-        makeAction("undoAction", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QStringLiteral("undo"));
-    m_redoAction =
-        makeAction("redoAction", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), QStringLiteral("redo"));
+    m_undoAction = makeAction("undoAction", translate(QStringLiteral("&Undo")), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                              QStringLiteral("undo"));
+    m_redoAction = makeAction("redoAction", translate(QStringLiteral("&Redo")), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                              QStringLiteral("redo"));
     m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    m_cutAction =
-        makeAction("cutAction", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X), QStringLiteral("cut"));
-    m_copyAction =
-        makeAction("copyAction", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), QStringLiteral("copy"));
-    m_pasteAction = makeAction("pasteAction", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+    m_cutAction = makeAction("cutAction", translate(QStringLiteral("Cu&t")), QKeySequence(Qt::CTRL | Qt::Key_X),
+                             QStringLiteral("cut"));
+    m_copyAction = makeAction("copyAction", translate(QStringLiteral("&Copy")), QKeySequence(Qt::CTRL | Qt::Key_C),
+                              QStringLiteral("copy"));
+    m_pasteAction = makeAction("pasteAction", translate(QStringLiteral("&Paste")), QKeySequence(Qt::CTRL | Qt::Key_V),
                                QStringLiteral("paste"));
-    m_deleteAction =
-        makeAction("deleteAction", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete), QStringLiteral("delete"));
+    m_deleteAction = makeAction("deleteAction", translate(QStringLiteral("&Delete")), QKeySequence(Qt::Key_Delete),
+                                QStringLiteral("delete"));
     m_selectAllAction =
-        makeAction("selectAllAction", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A), {});
+        makeAction("selectAllAction", translate(QStringLiteral("Select &All")), QKeySequence(Qt::CTRL | Qt::Key_A), {});
 
     for (QAction* action : {m_undoAction, m_redoAction}) {
         connect(action, &QAction::triggered, this, [this, action] {
@@ -58,6 +60,16 @@ QAction* EditActions::makeAction(const char* name, const QString& caption, const
     if (!icon.isEmpty())
         action->setIcon(QIcon(QStringLiteral(":/icons/") + icon));
     return action;
+}
+
+void EditActions::addTo(QMenu* menu, Menu kind) const
+{
+    const bool edit = kind == Menu::Edit;
+    menu->addActions({m_undoAction, m_redoAction});
+    menu->addSeparator()->setObjectName(QLatin1String(edit ? "undoSeparator" : "contextUndoSeparator"));
+    menu->addActions({m_cutAction, m_copyAction, m_pasteAction, m_deleteAction});
+    menu->addSeparator()->setObjectName(QLatin1String(edit ? "deleteSeparator" : "contextDeleteSeparator"));
+    menu->addAction(m_selectAllAction);
 }
 
 template <typename Command> void EditActions::bind(QAction* action, Command command)

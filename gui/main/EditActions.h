@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAction;
+class QMenu;
 class TextEditor;
 
 // The editor commands of the Edit menu and the editor's context menu. Both menus show the same actions.
@@ -15,13 +16,13 @@ class EditActions : public QObject
 public:
     EditActions(TextEditor* editor, QObject* parent);
 
-    QAction* m_undoAction;
-    QAction* m_redoAction;
-    QAction* m_cutAction;
-    QAction* m_copyAction;
-    QAction* m_pasteAction;
-    QAction* m_deleteAction;
-    QAction* m_selectAllAction;
+    enum class Menu
+    {
+        Edit,
+        Context
+    };
+    // Adds the commands to the menu, with the separators of the Edit menu or of the context menu.
+    void addTo(QMenu* menu, Menu kind) const;
 
 public slots:
     // Recomputes the enabled states that follow the editor, and the one that follows the clipboard.
@@ -33,4 +34,11 @@ private:
     template <typename Command> void bind(QAction* action, Command command);
 
     TextEditor* m_editor;
+    QAction* m_undoAction;
+    QAction* m_redoAction;
+    QAction* m_cutAction;
+    QAction* m_copyAction;
+    QAction* m_pasteAction;
+    QAction* m_deleteAction;
+    QAction* m_selectAllAction;
 };

@@ -23,10 +23,8 @@ class FindBar : public QWidget
 public:
     FindBar(TextEditor* editor, QWidget* parent);
 
-    QAction* m_findAction;
-    QAction* m_replaceAction;
-    QAction* m_findNextAction;
-    QAction* m_findPreviousAction;
+    // The Edit menu's Find, Replace, Find Next and Find Previous.
+    QList<QAction*> commands() const { return {m_findAction, m_replaceAction, m_findNextAction, m_findPreviousAction}; }
 
     // The bar's line: "3 of 17", "No matches" and the like.
     QString statusText() const;
@@ -49,8 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The texts the user sees, in the language loaded when the bar is made; the window translates them again
-    // once it has loaded the user's.
+    // The texts the user sees, in the interface language.
     void setCaptions();
     void open(bool withReplace);
     // Searches again with the bar's text and choices and selects the first match from `position` on.
@@ -61,6 +58,10 @@ private:
     void updateStatus();
     void setReplaceVisible(bool visible);
 
+    QAction* m_findAction;
+    QAction* m_replaceAction;
+    QAction* m_findNextAction;
+    QAction* m_findPreviousAction;
     TextEditor* m_editor;
     EditorSearch m_search;
     QLineEdit* m_findField;

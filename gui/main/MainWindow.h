@@ -1,87 +1,50 @@
 #pragma once
 
 #include "core/AppIdentity.h"
-#include "core/Settings.h"
 #include "extract/BatchConverter.h"
+#include "extract/ConsoleLog.h"
 #include "gui/common/AppContext.h"
+#include "gui/main/ProgramStart.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
+class ConversionPanel;
 class EditActions;
 class FindBar;
-class OcrMenu;
-class PlainTextConsoleLog;
+class HelpMenu;
 class QAction;
-class QActionGroup;
-class QLabel;
 class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QStatusBar;
+class SettingsMenu;
 class TextEditor;
-class UpdateCheckUi;
+class TextSaving;
 class WindowGeometryKeeper;
 
 // The main window: menus, buttons, the editor that receives the extracted text, and the status bar. It wires
-// the menu items and buttons to their commands; the editor, the edit commands, the window's geometry and the
-// update check each live in a class of their own.
+// the menu items and buttons to their commands; the editor, the edit commands, the Settings menu, the
+// conversion's status and progress, the window's geometry and the update check each live in a class of their
+// own. It is built once the program has read its identity, settings and language, complete and in that
+// language. Its controls carry object names, by which the tests find them.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(const AppContext& context, QWidget* parent = nullptr);
+    MainWindow(const AppContext& context, ProgramStart start, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // False when the program's identity could not be read at creation; the program then ends.
-    bool isStarted() const { return m_started; }
-    const AppIdentity& identity() const { return m_identity; }
+    // Reads what the program needs before its window (ProgramStart) and builds the window; nothing when the
+    // program cannot start, after its error was shown.
+    static std::unique_ptr<MainWindow> open(const AppContext& context);
+
+    const AppIdentity& identity() const { return m_start.identity; }
     // The folder the program writes to, ending in a separator.
-    const QString& dataFolder() const { return m_dataFolder; }
-    // Null when the window did not start.
+    const QString& dataFolder() const { return m_start.dataFolder; }
     WindowGeometryKeeper* geometryKeeper() const { return m_geometryKeeper; }
-
     QString statusText() const;
-
-    // The controls and menu items, for the program's tests.
-    TextEditor* m_editor;
-    // The console log of the command-line engine; kept, never shown.
-    QPlainTextEdit* m_consoleView;
-    QWidget* m_topBar;
-    QWidget* m_bottomBar;
-    QPushButton* m_loadButton;
-    QPushButton* m_saveButton;
-    QPushButton* m_feedbackButton;
-    QPushButton* m_aboutButton;
-    QStatusBar* m_statusBar;
-    // Shown during a batch: the files done and the pages of the current file.
-    QProgressBar* m_progressBar;
-    // Beside the progress bar during a batch; Esc does the same.
-    QPushButton* m_cancelButton;
-    QAction* m_cancelAction;
-    QMenu* m_contextMenu;
-    EditActions* m_editActions;
-    FindBar* m_findBar;
-
-    QAction* m_clearAction;
-    QAction* m_loadPdfAction;
-    QAction* m_saveTextAction;
-    QAction* m_exitAction;
-    // The engines exclude each other: PDFium or Xpdf.
-    QActionGroup* m_engineGroup;
-    QAction* m_pdfiumAction;
-    QAction* m_xpdfAction;
-    QAction* m_wordWrapAction;
-    QAction* m_joinHyphensAction;
-    QAction* m_resetAction;
-    QAction* m_onlineHelpAction;
-    QAction* m_updateNotificationsAction;
-    QAction* m_languageAction;
-    QAction* m_feedbackAction;
-    QAction* m_aboutAction;
-    UpdateCheckUi* m_updateCheck;
+    // What pdftotext printed in the last batch of the Xpdf engine.
+    const TextConsoleLog& conversionLog() const { return m_conversionLog; }
 
     // Converts the files in order with the engine chosen now and appends their text to the editor, in worker
     // processes while the window goes on; files given during a batch join its end.
@@ -98,19 +61,6 @@ signals:
 public slots:
     // Stops the running batch; the text of its finished files stays.
     void cancelConversion();
-    void clearText();
-    void openPdfFiles();
-    void saveAsText();
-    void chooseEngine(QAction* engineAction);
-    void applyWordWrap();
-    void saveJoinHyphens();
-    void resetToDefaults();
-    void showAbout();
-    void chooseLanguage();
-    // Remembers the language the user chose; it applies from the next start on.
-    void saveLanguageFile(const QString& fileName);
-    void sendFeedback();
-    void openOnlineHelp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,40 +68,33 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void setStatusText(const QString& text);
-    void fileStarted(int index, int count);
-    void showPageProgress(int page, int pages);
+    void buildLayout();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon = {});
+    void clearText();
+    void openPdfFiles();
+    void resetToDefaults();
     void appendConvertedText(const QString& text);
     void endBatch(BatchConverter::Outcome outcome);
     // Commands that would change the text or start another batch wait while one runs.
     void setBatchRunning(bool running);
 
-    void start();
-    void openSettings();
-    void restoreChoices();
-    void buildLayout();
-    // Writes the editor's text to a file the user chooses; false when the user cancels or the saving fails.
-    bool saveText();
-    // Asks whether to save text that would be lost otherwise; false when the command must not go on.
-    // Asks whether to save text that would be lost; false when the command must not go on. *discarded tells
-    // whether the user let the text go.
-    bool settleUnsavedText(const QString& question, bool* discarded = nullptr);
-    void buildMenus();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon = {});
-    void addSeparator(QMenu* menu, const char* name);
-
     AppContext m_context;
-    AppIdentity m_identity;
-    bool m_started = false;
-    QString m_dataFolder;
-    std::unique_ptr<Settings> m_settings;
+    ProgramStart m_start;
+    TextEditor* m_editor = nullptr;
+    FindBar* m_findBar = nullptr;
+    EditActions* m_editActions = nullptr;
+    QPushButton* m_loadButton = nullptr;
+    QAction* m_clearAction = nullptr;
+    QAction* m_loadPdfAction = nullptr;
+    QAction* m_saveTextAction = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    std::unique_ptr<TextSaving> m_saving;
+    SettingsMenu* m_settingsMenu = nullptr;
+    HelpMenu* m_helpMenu = nullptr;
+    ConversionPanel* m_conversionPanel = nullptr;
     WindowGeometryKeeper* m_geometryKeeper = nullptr;
-    OcrMenu* m_ocrMenu = nullptr;
-    std::unique_ptr<PlainTextConsoleLog> m_consoleLog;
+    TextConsoleLog m_conversionLog;
     std::unique_ptr<BatchConverter> m_batch;
-    int m_batchFile = 0;
-    // Whether the batch's engine reports its pages as it goes; pdftotext does not.
-    bool m_batchCountsPages = true;
     bool m_closeRequested = false;
-    QLabel* m_statusPanel = nullptr;
 };

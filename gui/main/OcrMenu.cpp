@@ -28,32 +28,29 @@ QString ocrLanguageOfInterface(const QString& languageName)
 
 } // namespace
 
-OcrMenu::OcrMenu(QMenu* menu, QObject* parent)
-    : QObject(parent)
+OcrMenu::OcrMenu(QMenu* menu, Settings& settings, QWidget* window)
+    : QObject(window)
     , m_languageGroup(new QActionGroup(this))
+    , m_settings(settings)
 {
-    // On until the settings say otherwise.
-    m_readAction = menu->addAction(QStringLiteral("Read Scanned Pages (OCR)"));
+    m_readAction = menu->addAction(translate(QStringLiteral("Read Scanned Pages (OCR)")));
     m_readAction->setObjectName(QStringLiteral("ocrAction"));
     m_readAction->setCheckable(true);
-    m_readAction->setChecked(true);
-    m_languageMenu = menu->addMenu(QStringLiteral("OCR Language"));
+    m_languageMenu = menu->addMenu(translate(QStringLiteral("OCR Language")));
     m_languageMenu->setObjectName(QStringLiteral("ocrLanguageMenu"));
     m_languageMenu->menuAction()->setObjectName(QStringLiteral("ocrLanguageMenu"));
     m_languageGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
 
     connect(m_readAction, &QAction::triggered, this, [this](bool checked) {
-        runGuarded(qobject_cast<QWidget*>(this->parent()), [&] {
-            if (m_settings)
-                m_settings->saveReadScannedPages(checked);
-        });
+        runGuarded(qobject_cast<QWidget*>(this->parent()), [&] { m_settings.saveReadScannedPages(checked); });
     });
     connect(m_languageGroup, &QActionGroup::triggered, this, &OcrMenu::choose);
+    restore();
 }
 
-void OcrMenu::restore(Settings& settings)
+void OcrMenu::restore()
 {
-    m_settings = &settings;
+    const Settings& settings = m_settings;
     m_readAction->setChecked(settings.readsScannedPages());
 
     const QStringList installed = installedOcrLanguages();
@@ -84,10 +81,7 @@ void OcrMenu::restore(Settings& settings)
 
 void OcrMenu::choose(QAction* action)
 {
-    runGuarded(qobject_cast<QWidget*>(this->parent()), [&] {
-        if (m_settings)
-            m_settings->saveOcrLanguage(action->data().toString());
-    });
+    runGuarded(qobject_cast<QWidget*>(this->parent()), [&] { m_settings.saveOcrLanguage(action->data().toString()); });
 }
 
 QString OcrMenu::chosenLanguage() const
@@ -104,16 +98,4 @@ bool OcrMenu::readsScannedPages() const
 QString OcrMenu::ocrLanguages() const
 {
     return ocrLanguagesFor(chosenLanguage());
-}
-
-QString OcrMenu::progressText(int page, int pages)
-{
-    return translate(QStringLiteral("OCR page %1 of %2")).arg(page).arg(pages);
-}
-
-QString OcrMenu::skippedPagesText(int pages)
-{
-    return translate(
-               QStringLiteral("Pages without text: %1. Turn on Settings > Read Scanned Pages (OCR) to read them."))
-        .arg(pages);
 }

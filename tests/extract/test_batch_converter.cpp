@@ -28,7 +28,8 @@ struct BatchRun
     BatchConverter::Outcome outcome = BatchConverter::Outcome::Completed;
     QList<int> indexes;
     TextDocument document;
-    QStringList statuses;
+    // The names of the files announced as each one's text came next.
+    QStringList started;
     QString error;
     WorkerProtocol::ErrorKind errorKind = WorkerProtocol::ErrorKind::Failure;
     // The OCR progress as "page/pages", and the pages left unread with OCR off.
@@ -48,18 +49,18 @@ void runModalLoop(int milliseconds)
     nested.exec();
 }
 
-BatchConverter::Setup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
+BatchSetup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
 {
-    BatchConverter::Setup setup;
+    BatchSetup setup;
     setup.workerProgram = QString::fromUtf8(workerProgram);
-    setup.pdfiumLibrary = QStringLiteral(PDFIUM_LIBRARY);
+    setup.conversion.pdfiumLibrary = QStringLiteral(PDFIUM_LIBRARY);
     return setup;
 }
 
 // Runs a batch to its end; `converted` is called with the batch after each file's text. With modalMs, every
 // receiver keeps the event loop running that long before it returns (finished() ten times as long), as a
 // window that opens a box on any signal would.
-BatchRun runBatch(const BatchConverter::Setup& setup, const QStringList& files,
+BatchRun runBatch(const BatchSetup& setup, const QStringList& files,
                   const std::function<void(BatchConverter&, int index)>& converted = {}, int modalMs = 0)
 {
     BatchRun run;
@@ -72,12 +73,11 @@ BatchRun runBatch(const BatchConverter::Setup& setup, const QStringList& files,
         if (modalMs > 0)
             runModalLoop(modalMs);
     };
-    QObject::connect(&batch, &BatchConverter::fileStarted, [&] { received(); });
-    QObject::connect(&batch, &BatchConverter::pageProgress, [&] { received(); });
-    QObject::connect(&batch, &BatchConverter::statusTextChanged, [&](const QString& text) {
-        run.statuses << text;
+    QObject::connect(&batch, &BatchConverter::fileStarted, [&](int, int, const QString& name) {
+        run.started << name;
         received();
     });
+    QObject::connect(&batch, &BatchConverter::pageProgress, [&] { received(); });
     QObject::connect(&batch, &BatchConverter::logAppended, [&](const QString& text) {
         run.log += text;
         received();
@@ -151,12 +151,12 @@ struct Layout
 };
 const Layout kLayouts[] = {{"one worker", 1, 0}, {"three workers", 3, 0}, {"three workers, split by pages", 3, 1}};
 
-BatchConverter::Setup setupWith(const Layout& layout)
+BatchSetup setupWith(const Layout& layout)
 {
-    BatchConverter::Setup setup = setupWith();
+    BatchSetup setup = setupWith();
     setup.workers = layout.workers;
     setup.splitFileSize = layout.splitFileSize;
-    setup.fewestPartPages = 1;
+    setup.fewestRangePages = 1;
     return setup;
 }
 
@@ -185,15 +185,12 @@ TEST(BatchConverterTest, FilesConvertedInParallelComeOutInOrder)
     };
     const QString expected = sequentialText(files);
     for (const Layout& c : kLayouts) {
-        const BatchConverter::Setup setup = setupWith(c);
+        const BatchSetup setup = setupWith(c);
         const BatchRun run = runBatch(setup, files);
         EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed) << c.what << ' ' << run.error.toStdString();
         EXPECT_EQ(run.indexes, QList<int>({0, 1, 2, 3, 4, 5, 6})) << c.what;
         EXPECT_EQ(run.document.text(), expected) << c.what;
-        QStringList statuses;
-        for (const QString& file : files)
-            statuses << QStringLiteral("Loading ") + file + QStringLiteral("...");
-        EXPECT_EQ(run.statuses, statuses + QStringList{QString()}) << c.what;
+        EXPECT_EQ(run.started, files) << c.what;
     }
 }
 
@@ -207,13 +204,13 @@ TEST(BatchConverterTest, SplitFilesGiveTheTextOfTheWholeFile)
             files << QLatin1String(manual);
     }
     for (const bool join : {false, true}) {
-        BatchConverter::Setup setup = setupWith();
-        setup.options.joinHyphenatedWords = join;
+        BatchSetup setup = setupWith();
+        setup.joinHyphenatedWords = join;
         setup.workers = 1;
         const BatchRun whole = runBatch(setup, files);
         setup.workers = 3;
         setup.splitFileSize = 1;
-        setup.fewestPartPages = 1;
+        setup.fewestRangePages = 1;
         const BatchRun split = runBatch(setup, files);
         ASSERT_EQ(whole.outcome, BatchConverter::Outcome::Completed);
         ASSERT_EQ(split.outcome, BatchConverter::Outcome::Completed);
@@ -225,7 +222,7 @@ TEST(BatchConverterTest, FilesAddedDuringTheBatchJoinItsEnd)
 {
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     const QString scan = fixturePath("made/scan-then-text.pdf");
-    BatchConverter::Setup setup = setupWith();
+    BatchSetup setup = setupWith();
     setup.workers = 2;
     const BatchRun run = runBatch(setup, {hello, scan}, [&](BatchConverter& batch, int index) {
         if (index == 0)
@@ -258,7 +255,7 @@ TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
          WorkerProtocol::ErrorKind::Failure},
     };
     for (const auto& c : cases) {
-        BatchConverter::Setup setup = setupWith();
+        BatchSetup setup = setupWith();
         setup.workers = 3;
         const BatchRun run = runBatch(setup,
                                       {fixturePath("corpus/pdfium/hello_world.pdf"), c.failing,
@@ -267,7 +264,7 @@ TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
         EXPECT_EQ(run.error, c.message) << c.what;
         EXPECT_EQ(run.errorKind, c.kind) << c.what;
         EXPECT_EQ(run.document.text(), kHello) << c.what;
-        EXPECT_EQ(run.statuses.last(), QStringLiteral("Loading ") + c.failing + QStringLiteral("...")) << c.what;
+        EXPECT_EQ(run.started.last(), c.failing) << c.what;
     }
 }
 
@@ -295,7 +292,7 @@ TEST(BatchConverterTest, ReceiversMayRunTheEventLoopOnAnySignal)
     };
     for (const Layout& layout : kLayouts) {
         for (const auto& c : cases) {
-            BatchConverter::Setup setup = setupWith(layout);
+            BatchSetup setup = setupWith(layout);
             setup.askPassword = [](const QString&, bool) -> std::optional<QString> {
                 runModalLoop(200);
                 return std::nullopt;
@@ -345,7 +342,7 @@ TEST(BatchConverterTest, ProtectedFilesAskForTheirPasswordOnce)
     };
     for (const Layout& s : kLayouts) {
         for (const auto& c : cases) {
-            BatchConverter::Setup setup = setupWith(s);
+            BatchSetup setup = setupWith(s);
             QStringList questions;
             setup.askPassword = answering(c.answers, questions);
             const BatchRun run = runBatch(setup, {encrypted, hello, encrypted});
@@ -379,23 +376,29 @@ TEST(BatchConverterTest, PasswordsGivenInTheBatchOpenItsLaterFiles)
     const struct
     {
         const char* what;
-        const char* engine;
+        PdfEngine engine;
         QStringList files;
         std::vector<std::optional<QString>> answers;
         QStringList questions;
         int openedEncrypted; // the texts of encrypted.pdf
         QStringList texts;   // what each file's text starts with, where its text has no empty lines
     } cases[] = {
-        {"the owner password", "pdfium", {encrypted, hello}, {"5678"}, {"encrypted.pdf"}, 1, {scanned, kHello}},
+        {"the owner password",
+         PdfEngine::Pdfium,
+         {encrypted, hello},
+         {"5678"},
+         {"encrypted.pdf"},
+         1,
+         {scanned, kHello}},
         {"a file with another password asks again; both are tried silently later",
-         "pdfium",
+         PdfEngine::Pdfium,
          {encrypted, r6, encrypted, r2},
          {"1234", QStringLiteral("hôtel")},
          {"encrypted.pdf", "encrypted_hello_world_r6.pdf"},
          2,
          {scanned, kHello, scanned, kHello}},
         {"pdftotext",
-         "xpdf",
+         PdfEngine::Xpdf,
          {encrypted, emptyUserPassword, encrypted},
          {"wrong", "5678"},
          {"encrypted.pdf", "encrypted.pdf again"},
@@ -403,11 +406,11 @@ TEST(BatchConverterTest, PasswordsGivenInTheBatchOpenItsLaterFiles)
          {}},
     };
     for (const auto& c : cases) {
-        BatchConverter::Setup setup = setupWith();
-        setup.engine = QLatin1String(c.engine);
+        BatchSetup setup = setupWith();
+        setup.conversion.engine = c.engine;
         // The tool folder has no pdftotext, so the one on PATH runs.
-        setup.toolFolder = toolFolder.path();
-        setup.dataFolder = toolFolder.path() + QLatin1Char('/');
+        setup.conversion.toolFolder = toolFolder.path();
+        setup.conversion.dataFolder = toolFolder.path() + QLatin1Char('/');
         setup.workers = 1;
         QStringList questions;
         setup.askPassword = answering(c.answers, questions);
@@ -421,7 +424,7 @@ TEST(BatchConverterTest, PasswordsGivenInTheBatchOpenItsLaterFiles)
             EXPECT_TRUE(texts.value(i).startsWith(c.texts[i])) << c.what << ' ' << i << qPrintable(run.document.text());
         for (const auto& answer : c.answers)
             EXPECT_FALSE(run.log.contains(*answer)) << c.what;
-        if (setup.engine == QLatin1String("xpdf")) {
+        if (setup.conversion.engine == PdfEngine::Xpdf) {
             EXPECT_TRUE(run.log.contains(QStringLiteral(" -opw *** -upw *** "))) << qPrintable(run.log);
         }
     }
@@ -434,12 +437,12 @@ TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
     const QString scanned = fixturePath("made/scanned-pages.pdf");
     QString wholeText;
     for (const qint64 splitFileSize : {qint64(0), qint64(1)}) {
-        BatchConverter::Setup setup = setupWith();
+        BatchSetup setup = setupWith();
         setup.workers = 2;
         setup.splitFileSize = splitFileSize;
-        setup.fewestPartPages = 1;
-        setup.ocrModule = QStringLiteral(OCR_MODULE);
-        setup.ocr = true;
+        setup.fewestRangePages = 1;
+        setup.conversion.ocrModule = QStringLiteral(OCR_MODULE);
+        setup.conversion.ocr = true;
         const BatchRun read = runBatch(setup, {scanned, scanned});
         ASSERT_EQ(read.outcome, BatchConverter::Outcome::Completed) << read.error.toStdString();
         EXPECT_EQ(read.document.text().count(QStringLiteral("by the recognition engine")), 2);
@@ -452,7 +455,7 @@ TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
             EXPECT_EQ(read.document.text(), wholeText);
         EXPECT_EQ(read.skippedPages, 0);
 
-        setup.ocr = false;
+        setup.conversion.ocr = false;
         const BatchRun counted = runBatch(setup, {scanned, scanned});
         ASSERT_EQ(counted.outcome, BatchConverter::Outcome::Completed) << counted.error.toStdString();
         EXPECT_FALSE(counted.document.text().contains(QStringLiteral("by the recognition engine")));
@@ -484,7 +487,7 @@ TEST(BatchConverterTest, AFileThatCrashesOrStallsEndsOnlyItsBatch)
         {"cancel", stall, 0, true, BatchConverter::Outcome::Cancelled, QString()},
     };
     for (const auto& c : cases) {
-        BatchConverter::Setup setup = setupWith(STAND_IN_WORKER);
+        BatchSetup setup = setupWith(STAND_IN_WORKER);
         setup.workers = 2;
         setup.fileTimeoutSeconds = c.timeout;
         const BatchRun run = runBatch(setup, {hello, c.fault, hello}, [&](BatchConverter& batch, int) {
@@ -507,10 +510,10 @@ TEST(BatchConverterTest, CancelledXpdfBatchLeavesNoToolAndNoFile)
         const QString data = dir.filePath(QStringLiteral("data"));
         ASSERT_TRUE(QDir().mkpath(tools) && QDir().mkpath(data));
         const QString pidFile = dir.filePath(QStringLiteral("tool.pid"));
-        BatchConverter::Setup setup = setupWith();
-        setup.engine = QStringLiteral("xpdf");
-        setup.toolFolder = tools;
-        setup.dataFolder = data + QLatin1Char('/');
+        BatchSetup setup = setupWith();
+        setup.conversion.engine = PdfEngine::Xpdf;
+        setup.conversion.toolFolder = tools;
+        setup.conversion.dataFolder = data + QLatin1Char('/');
         QString stall;
         QString pattern;
         if (stalling == QLatin1String("pdftotext")) {
@@ -521,8 +524,8 @@ TEST(BatchConverterTest, CancelledXpdfBatchLeavesNoToolAndNoFile)
             ASSERT_TRUE(writeStallingPdftoppm(tools, pidFile));
             stall = fixturePath("made/scanned-pages.pdf");
             pattern = QStringLiteral("temp-*.pgm");
-            setup.ocr = true;
-            setup.ocrModule = QStringLiteral(OCR_MODULE);
+            setup.conversion.ocr = true;
+            setup.conversion.ocrModule = QStringLiteral(OCR_MODULE);
         }
         const auto files = [&data](const QString& pattern) {
             return QDir(data).entryList({pattern},

@@ -45,7 +45,7 @@ std::unique_ptr<QWidget> openMainWindow(const Opening& opening)
     Settings settings(opening.dataFolder);
     settings.open();
     settings.saveLanguageFile(opening.languageFile);
-    return std::make_unique<MainWindow>(
+    return MainWindow::open(
         AppContext{opening.programFolder, opening.userDataRoot, QStringLiteral("127.0.0.1:9"), opening.urlOpener, {}});
 }
 

@@ -18,12 +18,13 @@ int main(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3)
         return 2;
-    MainWindow window(AppContext{ProgramFolder(QDir(arguments[1]).filePath(QStringLiteral("quillory"))), arguments[2],
-                                 QStringLiteral("127.0.0.1:9"), nullptr, &startProgramDetached});
-    if (!window.isStarted())
+    const std::unique_ptr<MainWindow> window =
+        MainWindow::open(AppContext{ProgramFolder(QDir(arguments[1]).filePath(QStringLiteral("quillory"))),
+                                    arguments[2], QStringLiteral("127.0.0.1:9"), nullptr, &startProgramDetached});
+    if (!window)
         return 3;
-    window.show();
+    window->show();
     MessageBox::setTestHook([](const MessageBox::Shown&) { return QMessageBox::Yes; });
-    QTimer::singleShot(0, window.m_resetAction, &QAction::trigger);
+    QTimer::singleShot(0, window->findChild<QAction*>(QStringLiteral("resetAction")), &QAction::trigger);
     return QApplication::exec();
 }

@@ -6,6 +6,15 @@
 #include <QClipboard>
 #include <QtTest>
 
+namespace {
+
+QAction* command(const EditActions& actions, const char* name)
+{
+    return actions.findChild<QAction*>(QLatin1String(name));
+}
+
+} // namespace
+
 // The Edit menu's commands over an editor: what they do, when they act and when they are enabled.
 class TestEditActions : public QObject
 {
@@ -22,8 +31,9 @@ void TestEditActions::editCommandsActOnlyWhileTheEditorHasFocus()
     EditorHost host;
     EditActions actions(host.editor, &host.window);
     // The window's shortcuts reach the actions, as the main window's do.
-    host.window.addActions({actions.m_undoAction, actions.m_cutAction, actions.m_copyAction, actions.m_pasteAction,
-                            actions.m_deleteAction, actions.m_selectAllAction});
+    host.window.addActions({command(actions, "undoAction"), command(actions, "cutAction"),
+                            command(actions, "copyAction"), command(actions, "pasteAction"),
+                            command(actions, "deleteAction"), command(actions, "selectAllAction")});
     host.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&host.window));
     TextEditor* editor = host.editor;
@@ -32,7 +42,7 @@ void TestEditActions::editCommandsActOnlyWhileTheEditorHasFocus()
 
     host.button->setFocus();
     QTRY_VERIFY(host.button->hasFocus());
-    for (QAction* action : {actions.m_cutAction, actions.m_deleteAction}) {
+    for (QAction* action : {command(actions, "cutAction"), command(actions, "deleteAction")}) {
         action->trigger();
         QCOMPARE(editor->text(), QStringLiteral("hello world"));
     }
@@ -42,17 +52,17 @@ void TestEditActions::editCommandsActOnlyWhileTheEditorHasFocus()
     editor->setFocus();
     QTRY_VERIFY(editor->hasFocus());
     editor->setSelection(0, 0, 0, 6);
-    actions.m_cutAction->trigger();
+    command(actions, "cutAction")->trigger();
     QCOMPARE(editor->text(), QStringLiteral("world"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello "));
-    actions.m_undoAction->trigger();
+    command(actions, "undoAction")->trigger();
     QCOMPARE(editor->text(), QStringLiteral("hello world"));
     editor->setCursorPosition(0, 0);
-    actions.m_deleteAction->trigger();
+    command(actions, "deleteAction")->trigger();
     QCOMPARE(editor->text(), QStringLiteral("ello world"));
-    actions.m_selectAllAction->trigger();
+    command(actions, "selectAllAction")->trigger();
     QCOMPARE(editor->selectedText(), QStringLiteral("ello world"));
-    actions.m_pasteAction->trigger();
+    command(actions, "pasteAction")->trigger();
     QCOMPARE(editor->text(), QStringLiteral("hello "));
 }
 
@@ -61,38 +71,39 @@ void TestEditActions::editCommandsFollowTheEditorsState()
     EditorHost host;
     TextEditor* editor = host.editor;
     auto* actions = new EditActions(editor, &host.window);
-    QVERIFY(!actions->m_undoAction->isEnabled());
-    QVERIFY(!actions->m_copyAction->isEnabled());
-    QVERIFY(!actions->m_cutAction->isEnabled());
-    QVERIFY(actions->m_deleteAction->isEnabled());
-    QVERIFY(actions->m_selectAllAction->isEnabled());
+    QVERIFY(!command(*actions, "undoAction")->isEnabled());
+    QVERIFY(!command(*actions, "copyAction")->isEnabled());
+    QVERIFY(!command(*actions, "cutAction")->isEnabled());
+    QVERIFY(command(*actions, "deleteAction")->isEnabled());
+    QVERIFY(command(*actions, "selectAllAction")->isEnabled());
 
     editor->insert(QStringLiteral("text"));
     editor->selectAll();
-    QVERIFY(actions->m_undoAction->isEnabled());
-    QVERIFY(actions->m_copyAction->isEnabled());
-    QVERIFY(actions->m_cutAction->isEnabled());
+    QVERIFY(command(*actions, "undoAction")->isEnabled());
+    QVERIFY(command(*actions, "copyAction")->isEnabled());
+    QVERIFY(command(*actions, "cutAction")->isEnabled());
 
     editor->setReadOnly(true);
     actions->updateStates();
-    QVERIFY(actions->m_copyAction->isEnabled());
-    QVERIFY(!actions->m_cutAction->isEnabled());
-    QVERIFY(!actions->m_deleteAction->isEnabled());
+    QVERIFY(command(*actions, "copyAction")->isEnabled());
+    QVERIFY(!command(*actions, "cutAction")->isEnabled());
+    QVERIFY(!command(*actions, "deleteAction")->isEnabled());
 
     QGuiApplication::clipboard()->clear();
-    QTRY_VERIFY(!actions->m_pasteAction->isEnabled());
+    QTRY_VERIFY(!command(*actions, "pasteAction")->isEnabled());
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-    QTRY_VERIFY(actions->m_pasteAction->isEnabled());
+    QTRY_VERIFY(command(*actions, "pasteAction")->isEnabled());
 }
 
 void TestEditActions::editCommandsShowTheirPictures()
 {
     EditorHost host;
     EditActions actions(host.editor, &host.window);
-    for (QAction* action : {actions.m_undoAction, actions.m_cutAction, actions.m_copyAction, actions.m_pasteAction,
-                            actions.m_deleteAction})
+    for (QAction* action :
+         {command(actions, "undoAction"), command(actions, "cutAction"), command(actions, "copyAction"),
+          command(actions, "pasteAction"), command(actions, "deleteAction")})
         QVERIFY2(!action->icon().pixmap(16).isNull(), qPrintable(action->objectName()));
-    QVERIFY(actions.m_selectAllAction->icon().isNull());
+    QVERIFY(command(actions, "selectAllAction")->icon().isNull());
 }
 
 QTEST_MAIN(TestEditActions)

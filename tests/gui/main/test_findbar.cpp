@@ -25,7 +25,7 @@ struct FindHost : EditorHost
     {
         bar = new FindBar(editor, &window);
         window.layout()->addWidget(bar);
-        window.addActions({bar->m_findAction, bar->m_replaceAction, bar->m_findNextAction, bar->m_findPreviousAction});
+        window.addActions(bar->commands());
     }
 
     bool showAndFocus()
@@ -41,6 +41,7 @@ struct FindHost : EditorHost
     QLineEdit* replaceField() const { return bar->findChild<QLineEdit*>(QStringLiteral("replaceField")); }
     QCheckBox* box(const char* name) const { return bar->findChild<QCheckBox*>(QLatin1String(name)); }
     QPushButton* barButton(const char* name) const { return bar->findChild<QPushButton*>(QLatin1String(name)); }
+    QAction* command(const char* name) const { return bar->findChild<QAction*>(QLatin1String(name)); }
 
     bool isMarked(long position) const
     {
@@ -346,12 +347,12 @@ void TestFindBar::replaceAllIsOneUndoStep()
     // The Edit menu's Undo and Redo take it back and redo it while the keyboard is still in the bar.
     EditActions actions(host.editor, &host.window);
     QVERIFY(!host.editor->hasFocus());
-    QVERIFY(actions.m_undoAction->isEnabled());
-    actions.m_undoAction->trigger();
+    QVERIFY(actions.findChild<QAction*>(QStringLiteral("undoAction"))->isEnabled());
+    actions.findChild<QAction*>(QStringLiteral("undoAction"))->trigger();
     QCOMPARE(host.editor->text(), text);
     QVERIFY(!host.editor->isUndoAvailable());
-    QVERIFY(actions.m_redoAction->isEnabled());
-    actions.m_redoAction->trigger();
+    QVERIFY(actions.findChild<QAction*>(QStringLiteral("redoAction"))->isEnabled());
+    actions.findChild<QAction*>(QStringLiteral("redoAction"))->trigger();
     QCOMPARE(host.editor->text(), result);
 }
 
@@ -409,10 +410,10 @@ void TestFindBar::commandsShowTheirPictures()
     {
         QAction* action;
         const char* key;
-    } commands[] = {{host.bar->m_findAction, "Ctrl+F"},
-                    {host.bar->m_replaceAction, "Ctrl+H"},
-                    {host.bar->m_findNextAction, "F3"},
-                    {host.bar->m_findPreviousAction, "Shift+F3"}};
+    } commands[] = {{host.command("findAction"), "Ctrl+F"},
+                    {host.command("replaceAction"), "Ctrl+H"},
+                    {host.command("findNextAction"), "F3"},
+                    {host.command("findPreviousAction"), "Shift+F3"}};
     for (const auto& command : commands) {
         QVERIFY2(!command.action->icon().pixmap(16).isNull(), qPrintable(command.action->objectName()));
         QCOMPARE(command.action->shortcut().toString(), QString::fromUtf8(command.key));

@@ -61,6 +61,31 @@ public:
     }
 };
 
+// The window's controls, found by their object names.
+template <typename Control> Control* control(const MainWindow& window, const char* name)
+{
+    auto* found = window.findChild<Control*>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+QAction* item(const MainWindow& window, const char* name)
+{
+    return control<QAction>(window, name);
+}
+QPushButton* button(const MainWindow& window, const char* name)
+{
+    return control<QPushButton>(window, name);
+}
+TextEditor* editor(const MainWindow& window)
+{
+    return control<TextEditor>(window, "editor");
+}
+QProgressBar* progressBar(const MainWindow& window)
+{
+    return control<QProgressBar>(window, "progressBar");
+}
+
 // Makes a program folder of links: each pair is a built file and its name in the folder.
 bool linkInto(const QTemporaryDir& folder, std::initializer_list<std::pair<const char*, const char*>> links)
 {
@@ -208,9 +233,8 @@ void TestMainWindow::cleanup()
 std::unique_ptr<MainWindow> TestMainWindow::makeWindow(const QString& executable)
 {
     const QString program = executable.isEmpty() ? m_programFolder.filePath(QStringLiteral("quillory")) : executable;
-    return std::make_unique<MainWindow>(AppContext{ProgramFolder(program), m_userData.path(),
-                                                   QStringLiteral("127.0.0.1:9"), &m_opener,
-                                                   [this](const QString& exe) { m_started.append(exe); }});
+    return MainWindow::open(AppContext{ProgramFolder(program), m_userData.path(), QStringLiteral("127.0.0.1:9"),
+                                       &m_opener, [this](const QString& exe) { m_started.append(exe); }});
 }
 
 // Waits for the end of the batch that runs now or starts at once.
@@ -229,7 +253,7 @@ void TestMainWindow::convert(MainWindow& window, const QStringList& files)
 void TestMainWindow::shouldHaveDefaultState()
 {
     auto window = makeWindow();
-    QVERIFY(window->isStarted());
+    QVERIFY(window);
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(window->windowTitle(), QStringLiteral("KALVARO - Quillory"));
     QCOMPARE(window->identity().version, QStringLiteral("1.4"));
@@ -238,24 +262,24 @@ void TestMainWindow::shouldHaveDefaultState()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
-    // From top to bottom: top bar, editor, bottom bar, status bar; the console log is never shown.
-    QVERIFY(!window->m_consoleView->isVisible());
-    QCOMPARE(window->m_topBar->height(), 40);
-    QCOMPARE(window->m_bottomBar->height(), 40);
+    // From top to bottom: top bar, editor, bottom bar, status bar.
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("topBar"))->height(), 40);
+    QCOMPARE(window->findChild<QWidget*>(QStringLiteral("bottomBar"))->height(), 40);
     const auto top = [&](QWidget* w) { return w->mapTo(window.get(), QPoint(0, 0)).y(); };
-    QVERIFY(top(window->m_topBar) < top(window->m_editor));
-    QVERIFY(top(window->m_editor) < top(window->m_bottomBar));
-    QVERIFY(top(window->m_bottomBar) < top(window->m_statusBar));
-    QCOMPARE(window->m_loadButton->size(), QSize(100, 34));
-    QCOMPARE(window->m_feedbackButton->size(), QSize(150, 34));
-    QVERIFY(window->m_loadButton->x() < window->m_saveButton->x());
-    QVERIFY(window->m_feedbackButton->x() < window->m_aboutButton->x());
-    QVERIFY(!window->m_loadButton->icon().isNull());
+    QVERIFY(top(window->findChild<QWidget*>(QStringLiteral("topBar"))) < top(editor(*window)));
+    QVERIFY(top(editor(*window)) < top(window->findChild<QWidget*>(QStringLiteral("bottomBar"))));
+    QVERIFY(top(window->findChild<QWidget*>(QStringLiteral("bottomBar")))
+            < top(window->findChild<QStatusBar*>(QStringLiteral("statusBar"))));
+    QCOMPARE(button(*window, "loadButton")->size(), QSize(100, 34));
+    QCOMPARE(button(*window, "feedbackButton")->size(), QSize(150, 34));
+    QVERIFY(button(*window, "loadButton")->x() < button(*window, "saveButton")->x());
+    QVERIFY(button(*window, "feedbackButton")->x() < button(*window, "aboutButton")->x());
+    QVERIFY(!button(*window, "loadButton")->icon().isNull());
     QCOMPARE(window->statusText(), QString());
-    QCOMPARE(window->m_editor->text(), QString());
+    QCOMPARE(editor(*window)->text(), QString());
 
     // Links in the editor open with the program's opener.
-    window->m_editor->openLink(QStringLiteral("www.example.com"));
+    editor(*window)->openLink(QStringLiteral("www.example.com"));
     QCOMPARE(m_opener.opened, QList<QUrl>{QUrl("http://www.example.com")});
 }
 
@@ -352,11 +376,11 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
         }
     }
     // The notification choice can be changed from the start, before the update check has run.
-    QVERIFY(window->m_updateNotificationsAction->isEnabled());
+    QVERIFY(item(*window, "updateNotificationsAction")->isEnabled());
 
     // The context menu holds the same commands with its own separators.
     QStringList popup;
-    for (QAction* action : window->m_contextMenu->actions())
+    for (QAction* action : window->findChild<QMenu*>(QStringLiteral("contextMenu"))->actions())
         popup.append(action->isSeparator() ? action->objectName() : action->text());
     QCOMPARE(popup,
              QStringList({"&Undo", "&Redo", "contextUndoSeparator", "Cu&t", "&Copy", "&Paste", "&Delete",
@@ -366,30 +390,30 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
 void TestMainWindow::wordWrapFollowsItsMenuItem()
 {
     auto window = makeWindow();
-    window->m_wordWrapAction->trigger();
-    QVERIFY(!window->m_wordWrapAction->isChecked());
-    QCOMPARE(window->m_editor->wrapMode(), QsciScintilla::WrapNone);
-    window->m_wordWrapAction->trigger();
-    QVERIFY(window->m_wordWrapAction->isChecked());
-    QCOMPARE(window->m_editor->wrapMode(), QsciScintilla::WrapWord);
+    item(*window, "wordWrapAction")->trigger();
+    QVERIFY(!item(*window, "wordWrapAction")->isChecked());
+    QCOMPARE(editor(*window)->wrapMode(), QsciScintilla::WrapNone);
+    item(*window, "wordWrapAction")->trigger();
+    QVERIFY(item(*window, "wordWrapAction")->isChecked());
+    QCOMPARE(editor(*window)->wrapMode(), QsciScintilla::WrapWord);
 }
 
 void TestMainWindow::splitWordsAreJoinedWhenTheItemIsMarked()
 {
     auto window = makeWindow();
-    window->m_pdfiumAction->trigger();
+    item(*window, "pdfiumAction")->trigger();
     const QString hyphenated = fixturePath("made/hyphenated-lines.pdf");
-    window->m_joinHyphensAction->trigger();
+    item(*window, "joinHyphensAction")->trigger();
     convert(*window, {hyphenated});
-    QCOMPARE(window->m_editor->text(),
+    QCOMPARE(editor(*window)->text(),
              QStringLiteral("Every user-level setting and its environment\nare kept; a user-level\nchoice stays. "
                             "Rhein-\nMain, area 51-\nb, and a hyphen at the end-"));
     // The converted text goes without being saved.
     m_answer = QMessageBox::Discard;
-    window->m_clearAction->trigger();
-    window->m_joinHyphensAction->trigger();
+    item(*window, "clearAction")->trigger();
+    item(*window, "joinHyphensAction")->trigger();
     convert(*window, {hyphenated});
-    QCOMPARE(window->m_editor->text(),
+    QCOMPARE(editor(*window)->text(),
              QStringLiteral("Every user-level setting and its environ-\nment are kept; a user-\nlevel choice stays. "
                             "Rhein-\nMain, area 51-\nb, and a hyphen at the end-"));
 }
@@ -412,10 +436,9 @@ void TestMainWindow::withoutIdentityTheErrorIsShownAndStartFails()
     file.write("#!/bin/sh\n");
     file.close();
 
-    auto window = makeWindow(executable);
-    QVERIFY(!window->isStarted());
+    // No window is built.
+    QVERIFY(!makeWindow(executable));
     QCOMPARE(m_errors, QStringList{osErrorMessage(ENODATA) + QLatin1Char('.')});
-    QCOMPARE(window->windowTitle(), QString());
 }
 
 void TestMainWindow::applicationCatchesErrorsOfEventHandlers()
@@ -445,13 +468,13 @@ void TestMainWindow::loadedFilesAreAppendedAndSaved()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     FileDialogs::setNextOpenAnswer(
         {fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
-    QTest::mouseClick(window->m_loadButton, Qt::LeftButton);
+    QTest::mouseClick(button(*window, "loadButton"), Qt::LeftButton);
     QVERIFY(waitForBatch(*window));
-    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QCOMPARE(editor(*window)->text(), kHello + QStringLiteral("\n\nText after a scan"));
     QCOMPARE(window->statusText(), QString());
     int line = -1;
     int index = -1;
-    window->m_editor->getCursorPosition(&line, &index);
+    editor(*window)->getCursorPosition(&line, &index);
     QCOMPARE(line, 0);
     QCOMPARE(index, 0);
     QVERIFY(m_errors.isEmpty());
@@ -459,21 +482,21 @@ void TestMainWindow::loadedFilesAreAppendedAndSaved()
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("text.txt"));
     FileDialogs::setNextSaveAnswer(saved);
-    QTest::mouseClick(window->m_saveButton, Qt::LeftButton);
+    QTest::mouseClick(button(*window, "saveButton"), Qt::LeftButton);
     QCOMPARE(readAll(saved), QByteArray("\xEF\xBB\xBFHello, world!\r\nGoodbye, world!\r\n\r\nText after a scan"));
-    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    QCOMPARE(editor(*window)->text(), kHello + QStringLiteral("\n\nText after a scan"));
 }
 
 void TestMainWindow::cancelledDialogsChangeNothing()
 {
     auto window = makeWindow();
-    window->m_editor->appendText(QStringLiteral("kept"));
+    editor(*window)->appendText(QStringLiteral("kept"));
     FileDialogs::setNextOpenAnswer({});
-    window->m_loadPdfAction->trigger();
-    QCOMPARE(window->m_editor->text(), QStringLiteral("kept"));
+    item(*window, "loadPdfAction")->trigger();
+    QCOMPARE(editor(*window)->text(), QStringLiteral("kept"));
     QTemporaryDir dir;
     FileDialogs::setNextSaveAnswer(QString());
-    window->m_saveTextAction->trigger();
+    item(*window, "saveTextAction")->trigger();
     QVERIFY(QDir(dir.path()).isEmpty());
     QVERIFY(m_errors.isEmpty());
 }
@@ -488,11 +511,11 @@ void TestMainWindow::droppedFilesAreConvertedInTheirOrder()
                   QUrl::fromLocalFile(fixturePath("corpus/pdfium/hello_world.pdf")),
                   QUrl::fromLocalFile(fixturePath("corpus/qpdf/page-no-content.pdf"))});
     QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window->m_editor->viewport(), &enter);
+    QCoreApplication::sendEvent(editor(*window)->viewport(), &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
-    QTRY_COMPARE(window->m_editor->text(),
+    QTRY_COMPARE(editor(*window)->text(),
                  QStringLiteral("Text after a scan\n\n") + kHello + QStringLiteral("\n\nPotato\n\n\n\nPotato"));
     QCOMPARE(window->statusText(), QString());
 }
@@ -503,12 +526,12 @@ void TestMainWindow::anErrorEndsTheBatchAndIsShown()
     const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
     FileDialogs::setNextOpenAnswer(
         {fixturePath("corpus/pdfium/hello_world.pdf"), encrypted, fixturePath("made/scan-then-text.pdf")});
-    window->m_loadPdfAction->trigger();
+    item(*window, "loadPdfAction")->trigger();
     QVERIFY(waitForBatch(*window));
     // The box names the file below the message; the status says the same on one line once the box is closed.
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.\n\nFile: ") + encrypted});
     QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
-    QCOMPARE(window->m_editor->text(), kHello);
+    QCOMPARE(editor(*window)->text(), kHello);
     QCOMPARE(window->statusText(),
              QStringLiteral("Conversion stopped at encrypted.pdf: Password required oder invalid password."));
 }
@@ -554,7 +577,7 @@ void TestMainWindow::aFirstFileThatFailsLeavesTheWindowWorking()
             QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
         m_errors.clear();
         auto window = makeWindow();
-        (xpdf ? window->m_xpdfAction : window->m_pdfiumAction)->trigger();
+        (xpdf ? item(*window, "xpdfAction") : item(*window, "pdfiumAction"))->trigger();
         MessageBox::setTestHook([this](const MessageBox::Shown& box) {
             m_errors.append(box.text);
             QTest::qWait(300);
@@ -569,12 +592,12 @@ void TestMainWindow::aFirstFileThatFailsLeavesTheWindowWorking()
         const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
         convert(*window, {first, hello, fixturePath("made/scan-then-text.pdf"), hello});
         QCOMPARE(m_errors, error.isEmpty() ? QStringList() : QStringList{error});
-        QCOMPARE(window->m_editor->text(), QString());
+        QCOMPARE(editor(*window)->text(), QString());
         QCOMPARE(window->statusText(), status);
-        QVERIFY(window->m_progressBar->isHidden());
+        QVERIFY(progressBar(*window)->isHidden());
         QTest::qWait(300);
         convert(*window, {hello});
-        QVERIFY(window->m_editor->text().contains(QStringLiteral("Hello, world!")));
+        QVERIFY(editor(*window)->text().contains(QStringLiteral("Hello, world!")));
     }
 }
 
@@ -616,11 +639,11 @@ void TestMainWindow::filesFromTheCommandLineAreConvertedInOrder()
     window->show();
     QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
     window->convertFilesLater(arguments, fixturePath("corpus"));
-    QCOMPARE(window->m_editor->text(), QString());
+    QCOMPARE(editor(*window)->text(), QString());
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(ended.wait(120000));
-    QVERIFY(window->m_progressBar->isHidden());
-    QCOMPARE(window->m_editor->text(), text);
+    QVERIFY(progressBar(*window)->isHidden());
+    QCOMPARE(editor(*window)->text(), text);
     QCOMPARE(m_errors, errors);
     QCOMPARE(window->statusText(), status);
 }
@@ -713,31 +736,31 @@ void TestMainWindow::cancellingASlowBatchKeepsTheTextAndTheWindowUsable()
     timer.start(10);
     const QString hello = QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n");
     window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), stall, fixturePath("made/scan-then-text.pdf")});
-    QTRY_VERIFY_WITH_TIMEOUT(window->m_editor->text() == hello && readPid(pidFile) > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(editor(*window)->text() == hello && readPid(pidFile) > 0, 60000);
     const qint64 tool = readPid(pidFile);
     // While the tool stalls, the window's own timer goes on firing, and the commands that would change the
     // text wait.
     const int ticksBefore = ticks;
     QTRY_VERIFY(ticks >= ticksBefore + 3);
     QVERIFY(window->isConverting());
-    QVERIFY(!window->m_loadPdfAction->isEnabled());
-    QVERIFY(!window->m_clearAction->isEnabled());
-    QVERIFY(window->m_editor->isReadOnly());
-    QVERIFY(window->m_cancelButton->isVisible());
+    QVERIFY(!item(*window, "loadPdfAction")->isEnabled());
+    QVERIFY(!item(*window, "clearAction")->isEnabled());
+    QVERIFY(editor(*window)->isReadOnly());
+    QVERIFY(button(*window, "cancelButton")->isVisible());
     QCOMPARE(window->statusText(), QStringLiteral("Loading ") + stall + QStringLiteral("..."));
 
     QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
     m_answer = QMessageBox::Discard;
     if (how == QLatin1String("button"))
-        QTest::mouseClick(window->m_cancelButton, Qt::LeftButton);
+        QTest::mouseClick(button(*window, "cancelButton"), Qt::LeftButton);
     else if (how == QLatin1String("escape"))
-        QTest::keyClick(window->m_editor, Qt::Key_Escape);
+        QTest::keyClick(editor(*window), Qt::Key_Escape);
     else
         QVERIFY(!window->close());
     QVERIFY(ended.wait(60000));
     QTRY_VERIFY(!processIsRunning(tool));
     QCOMPARE(temporaryTextFiles(window->dataFolder()), QStringList());
-    QCOMPARE(window->m_editor->text(), hello);
+    QCOMPARE(editor(*window)->text(), hello);
     QVERIFY(m_errors.isEmpty());
     if (how == QLatin1String("close")) {
         // The question about the converted text comes once the batch has ended, and the window closes.
@@ -746,13 +769,13 @@ void TestMainWindow::cancellingASlowBatchKeepsTheTextAndTheWindowUsable()
         return;
     }
     QCOMPARE(window->statusText(), QStringLiteral("Conversion cancelled."));
-    QVERIFY(window->m_progressBar->isHidden());
-    QVERIFY(window->m_cancelButton->isHidden());
-    QVERIFY(window->m_loadPdfAction->isEnabled());
-    QVERIFY(!window->m_editor->isReadOnly());
+    QVERIFY(progressBar(*window)->isHidden());
+    QVERIFY(button(*window, "cancelButton")->isHidden());
+    QVERIFY(item(*window, "loadPdfAction")->isEnabled());
+    QVERIFY(!editor(*window)->isReadOnly());
     // The window converts again.
     convert(*window, {fixturePath("made/scan-then-text.pdf")});
-    QCOMPARE(window->m_editor->text(), hello + QStringLiteral("\n\n\fText after a scan\n\n\f\n"));
+    QCOMPARE(editor(*window)->text(), hello + QStringLiteral("\n\n\fText after a scan\n\n\f\n"));
     QCOMPARE(window->statusText(), QString());
 }
 
@@ -767,32 +790,32 @@ void TestMainWindow::aCrashingConversionIsShownAndTheTextStays()
     const QString abort = program.filePath(QStringLiteral("abort.pdf"));
     QVERIFY(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), abort));
     auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
-    window->m_pdfiumAction->trigger();
+    item(*window, "pdfiumAction")->trigger();
     convert(*window, {fixturePath("corpus/pdfium/hello_world.pdf"), abort, fixturePath("made/scan-then-text.pdf")});
     QCOMPARE(m_errors,
              QStringList{QStringLiteral("The conversion of ") + abort
                          + QStringLiteral(" stopped unexpectedly: the converter crashed or ran out of "
                                           "memory.")});
-    QCOMPARE(window->m_editor->text(), kHello);
+    QCOMPARE(editor(*window)->text(), kHello);
     QCOMPARE(window->statusText(),
              QStringLiteral("Conversion stopped at abort.pdf: The conversion of ") + abort
                  + QStringLiteral(" stopped unexpectedly: the converter crashed or ran out of "
                                   "memory."));
-    QVERIFY(window->m_loadPdfAction->isEnabled());
+    QVERIFY(item(*window, "loadPdfAction")->isEnabled());
 }
 
 // Files given while a batch runs, dropped or from the command line, join its end: one batch, in order.
 void TestMainWindow::filesGivenDuringABatchJoinItsEnd()
 {
     auto window = makeWindow();
-    window->m_pdfiumAction->trigger();
+    item(*window, "pdfiumAction")->trigger();
     QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
     window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf"), fixturePath("made/scan-then-text.pdf")});
     QVERIFY(window->isConverting());
     window->convertFiles({fixturePath("corpus/qpdf/page-no-content.pdf")});
     QVERIFY(ended.wait(120000));
     QCOMPARE(ended.size(), 1);
-    QCOMPARE(window->m_editor->text(), kHello + QStringLiteral("\n\nText after a scan\n\nPotato\n\n\n\nPotato"));
+    QCOMPARE(editor(*window)->text(), kHello + QStringLiteral("\n\nText after a scan\n\nPotato\n\n\n\nPotato"));
 }
 
 void TestMainWindow::unsavedTextIsOfferedForSaving_data()
@@ -829,10 +852,10 @@ void TestMainWindow::unsavedTextIsOfferedForSaving()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // Converted text, or typed text that was never converted.
     if (typed)
-        window->m_editor->insert(QStringLiteral("Typed"));
+        editor(*window)->insert(QStringLiteral("Typed"));
     else
         convert(*window, {fixturePath("corpus/pdfium/hello_world.pdf")});
-    const QString text = window->m_editor->text();
+    const QString text = editor(*window)->text();
     QTemporaryDir dir;
     const QString path = saveAs.isEmpty() ? QString() : dir.filePath(saveAs);
     if (!saveAs.isEmpty() || answer == QMessageBox::Save)
@@ -840,9 +863,9 @@ void TestMainWindow::unsavedTextIsOfferedForSaving()
     m_answer = static_cast<QMessageBox::StandardButton>(answer);
 
     if (command == QLatin1String("close"))
-        window->m_exitAction->trigger();
+        item(*window, "exitAction")->trigger();
     else
-        window->m_clearAction->trigger();
+        item(*window, "clearAction")->trigger();
     QCOMPARE(m_questions,
              QStringList{command == QLatin1String("close") ? "Save the text before closing?"
                                                            : "Save the text before clearing?"});
@@ -856,7 +879,7 @@ void TestMainWindow::unsavedTextIsOfferedForSaving()
     if (command == QLatin1String("close"))
         QCOMPARE(window->isVisible(), !goesOn);
     else
-        QCOMPARE(window->m_editor->text(), goesOn ? QString() : text);
+        QCOMPARE(editor(*window)->text(), goesOn ? QString() : text);
 }
 
 void TestMainWindow::nothingIsAskedWhenNoTextIsLost()
@@ -866,18 +889,18 @@ void TestMainWindow::nothingIsAskedWhenNoTextIsLost()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     m_answer = QMessageBox::Cancel;
     // An empty editor.
-    window->m_clearAction->trigger();
+    item(*window, "clearAction")->trigger();
     // Text saved, then cleared without a question; the cleared editor has nothing to lose either.
     convert(*window, {fixturePath("corpus/pdfium/hello_world.pdf")});
     QTemporaryDir dir;
     FileDialogs::setNextSaveAnswer(dir.filePath(QStringLiteral("text.txt")));
-    window->m_saveTextAction->trigger();
-    window->m_clearAction->trigger();
-    QCOMPARE(window->m_editor->text(), QString());
+    item(*window, "saveTextAction")->trigger();
+    item(*window, "clearAction")->trigger();
+    QCOMPARE(editor(*window)->text(), QString());
     // Typed after the clear and deleted again.
-    window->m_editor->insert(QStringLiteral("x"));
-    window->m_editor->clear();
-    window->m_exitAction->trigger();
+    editor(*window)->insert(QStringLiteral("x"));
+    editor(*window)->clear();
+    item(*window, "exitAction")->trigger();
     QVERIFY(m_questions.isEmpty());
     QVERIFY(!window->isVisible());
     QVERIFY(m_errors.isEmpty());
@@ -888,11 +911,11 @@ void TestMainWindow::resetAsksAboutUnsavedTextAfterTheRestart()
     auto window = makeWindow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->m_editor->appendText(QStringLiteral("Converted"));
+    editor(*window)->appendText(QStringLiteral("Converted"));
     const QString question = QStringLiteral("Save the text before resetting?");
     m_answers.insert(QStringLiteral("Restart Application?"), QMessageBox::Yes);
     m_answers.insert(question, QMessageBox::Cancel);
-    window->m_resetAction->trigger();
+    item(*window, "resetAction")->trigger();
     QCOMPARE(m_questions, QStringList({QStringLiteral("Restart Application?"), question}));
     QVERIFY(m_started.isEmpty());
     QVERIFY(window->isVisible());
@@ -900,7 +923,7 @@ void TestMainWindow::resetAsksAboutUnsavedTextAfterTheRestart()
     // Once the text is given up, the window closes without asking again.
     m_questions.clear();
     m_answers.insert(question, QMessageBox::Discard);
-    window->m_resetAction->trigger();
+    item(*window, "resetAction")->trigger();
     QCOMPARE(m_questions, QStringList({QStringLiteral("Restart Application?"), question}));
     QCOMPARE(m_started.size(), 1);
     QVERIFY(!window->isVisible());
@@ -920,23 +943,24 @@ void TestMainWindow::fileShortcutsReachTheirCommands()
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // The editor, or the find bar's field, has the focus and leaves the window's keys to the window.
-    window->m_editor->setFocus();
+    editor(*window)->setFocus();
     if (fromFindBar) {
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
-        auto* field = window->m_findBar->findChild<QLineEdit*>(QStringLiteral("findField"));
+        auto* field =
+            window->findChild<FindBar*>(QStringLiteral("findBar"))->findChild<QLineEdit*>(QStringLiteral("findField"));
         QTRY_VERIFY(field->hasFocus());
         QTest::keyClicks(field, QStringLiteral("Hello"));
     }
     FileDialogs::setNextOpenAnswer({fixturePath("corpus/pdfium/hello_world.pdf")});
     QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(waitForBatch(*window));
-    QCOMPARE(window->m_editor->text(), kHello);
+    QCOMPARE(editor(*window)->text(), kHello);
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("text.txt"));
     FileDialogs::setNextSaveAnswer(saved);
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(QFile::exists(saved));
-    QCOMPARE(window->m_findBar->isVisible(), fromFindBar);
+    QCOMPARE(window->findChild<FindBar*>(QStringLiteral("findBar"))->isVisible(), fromFindBar);
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(m_questions.isEmpty());
     QVERIFY(!window->isVisible());
@@ -945,60 +969,62 @@ void TestMainWindow::fileShortcutsReachTheirCommands()
 void TestMainWindow::progressShowsDuringABatch()
 {
     auto window = makeWindow();
-    window->m_pdfiumAction->trigger();
-    QSignalSpy values(window->m_progressBar, &QProgressBar::valueChanged);
+    item(*window, "pdfiumAction")->trigger();
+    QSignalSpy values(progressBar(*window), &QProgressBar::valueChanged);
     window->convertFiles(
         {fixturePath("corpus/pdfminer/font-size-test.pdf"), fixturePath("corpus/pdfium/hello_world.pdf")});
     // Each file is a hundred steps, filled by its pages.
-    QVERIFY(!window->m_progressBar->isHidden());
-    QCOMPARE(window->m_progressBar->maximum(), 200);
-    QCOMPARE(window->m_progressBar->value(), 0);
+    QVERIFY(!progressBar(*window)->isHidden());
+    QCOMPARE(progressBar(*window)->maximum(), 200);
+    QCOMPARE(progressBar(*window)->value(), 0);
     QVERIFY(waitForBatch(*window));
     QList<int> seen;
     for (const QList<QVariant>& value : values)
         seen << value.first().toInt();
     QVERIFY2(seen.contains(100) && seen.last() == 200, qPrintable(QString::number(seen.size())));
-    QVERIFY(window->m_progressBar->isHidden());
+    QVERIFY(progressBar(*window)->isHidden());
 
     // pdftotext tells nothing of its pages: the bar is busy while it runs.
     QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
-    window->m_xpdfAction->trigger();
+    item(*window, "xpdfAction")->trigger();
     window->convertFiles({fixturePath("corpus/pdfium/hello_world.pdf")});
-    QVERIFY(!window->m_progressBar->isHidden());
-    QCOMPARE(window->m_progressBar->maximum(), 0);
+    QVERIFY(!progressBar(*window)->isHidden());
+    QCOMPARE(progressBar(*window)->maximum(), 0);
     QVERIFY(waitForBatch(*window));
-    QVERIFY(window->m_progressBar->isHidden());
+    QVERIFY(progressBar(*window)->isHidden());
 }
 
 void TestMainWindow::clearEmptiesTheEditorAndItsHistory()
 {
     auto window = makeWindow();
-    window->m_editor->appendText(QStringLiteral("a\rb"));
-    window->m_editor->insert(QStringLiteral("typed"));
+    editor(*window)->appendText(QStringLiteral("a\rb"));
+    editor(*window)->insert(QStringLiteral("typed"));
     // The converted text goes without being saved.
     m_answer = QMessageBox::Discard;
-    window->m_clearAction->trigger();
+    item(*window, "clearAction")->trigger();
     QCOMPARE(m_questions, QStringList{QStringLiteral("Save the text before clearing?")});
-    QCOMPARE(window->m_editor->text(), QString());
-    QVERIFY(!window->m_editor->isUndoAvailable());
-    QVERIFY(!window->m_editor->isModified());
-    QCOMPARE(window->m_editor->lineBreak(), LineBreak::CR);
+    QCOMPARE(editor(*window)->text(), QString());
+    QVERIFY(!editor(*window)->isUndoAvailable());
+    QVERIFY(!editor(*window)->isModified());
+    QCOMPARE(editor(*window)->lineBreak(), LineBreak::CR);
 }
 
 void TestMainWindow::engineItemsExcludeEachOther()
 {
     auto window = makeWindow();
-    QVERIFY(window->m_engineGroup->isExclusive());
-    QCOMPARE(window->m_pdfiumAction->actionGroup(), window->m_engineGroup);
-    QCOMPARE(window->m_xpdfAction->actionGroup(), window->m_engineGroup);
-    window->m_pdfiumAction->trigger();
-    QVERIFY(window->m_pdfiumAction->isChecked());
-    QVERIFY(!window->m_xpdfAction->isChecked());
-    window->m_pdfiumAction->trigger();
-    QVERIFY(window->m_pdfiumAction->isChecked());
-    window->m_xpdfAction->trigger();
-    QVERIFY(window->m_xpdfAction->isChecked());
-    QVERIFY(!window->m_pdfiumAction->isChecked());
+    QVERIFY(window->findChild<QActionGroup*>(QStringLiteral("engineGroup"))->isExclusive());
+    QCOMPARE(item(*window, "pdfiumAction")->actionGroup(),
+             window->findChild<QActionGroup*>(QStringLiteral("engineGroup")));
+    QCOMPARE(item(*window, "xpdfAction")->actionGroup(),
+             window->findChild<QActionGroup*>(QStringLiteral("engineGroup")));
+    item(*window, "pdfiumAction")->trigger();
+    QVERIFY(item(*window, "pdfiumAction")->isChecked());
+    QVERIFY(!item(*window, "xpdfAction")->isChecked());
+    item(*window, "pdfiumAction")->trigger();
+    QVERIFY(item(*window, "pdfiumAction")->isChecked());
+    item(*window, "xpdfAction")->trigger();
+    QVERIFY(item(*window, "xpdfAction")->isChecked());
+    QVERIFY(!item(*window, "pdfiumAction")->isChecked());
 }
 
 void TestMainWindow::savingWhereNoFileCanBeCreatedIsReported()
@@ -1007,7 +1033,7 @@ void TestMainWindow::savingWhereNoFileCanBeCreatedIsReported()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/out.txt"));
     FileDialogs::setNextSaveAnswer(path);
-    window->m_saveTextAction->trigger();
+    item(*window, "saveTextAction")->trigger();
     QCOMPARE(m_errors, QStringList{QStringLiteral("Cannot create file \"%1\". No such file or directory.").arg(path)});
 }
 
@@ -1079,11 +1105,11 @@ void TestMainWindow::settingsAreRestored()
     } else {
         QCOMPARE(window->pos(), geometry.topLeft());
     }
-    QCOMPARE(window->m_pdfiumAction->isChecked(), pdfium);
-    QCOMPARE(window->m_xpdfAction->isChecked(), !pdfium);
-    QCOMPARE(window->m_wordWrapAction->isChecked(), wordWrap);
-    QCOMPARE(window->m_editor->wrapMode(), wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
-    QCOMPARE(window->m_joinHyphensAction->isChecked(), joinHyphens);
+    QCOMPARE(item(*window, "pdfiumAction")->isChecked(), pdfium);
+    QCOMPARE(item(*window, "xpdfAction")->isChecked(), !pdfium);
+    QCOMPARE(item(*window, "wordWrapAction")->isChecked(), wordWrap);
+    QCOMPARE(editor(*window)->wrapMode(), wordWrap ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    QCOMPARE(item(*window, "joinHyphensAction")->isChecked(), joinHyphens);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->isMaximized(), maximized);
@@ -1106,15 +1132,15 @@ void TestMainWindow::maximisingKeepsTheNormalSize()
 void TestMainWindow::choicesAreWritten()
 {
     auto window = makeWindow();
-    window->m_pdfiumAction->trigger();
+    item(*window, "pdfiumAction")->trigger();
     QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=PDFium\r\n\r\n"));
-    window->m_wordWrapAction->trigger();
-    window->m_xpdfAction->trigger();
+    item(*window, "wordWrapAction")->trigger();
+    item(*window, "xpdfAction")->trigger();
     QCOMPARE(readAll(settingsPath()), QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\n\r\n"));
-    window->m_joinHyphensAction->trigger();
+    item(*window, "joinHyphensAction")->trigger();
     QCOMPARE(readAll(settingsPath()),
              QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\nJoinHyphens=1\r\n\r\n"));
-    window->m_joinHyphensAction->trigger();
+    item(*window, "joinHyphensAction")->trigger();
     QCOMPARE(readAll(settingsPath()),
              QByteArray("\xEF\xBB\xBF[Settings]\r\nEngine=Xpdf\r\nWordWrap=OFF\r\nJoinHyphens=0\r\n\r\n"));
     // OCR is on until turned off; the language chosen is stored by its code.
@@ -1140,19 +1166,19 @@ void TestMainWindow::scannedPagesAreReadUnlessOcrIsOff()
 {
     auto window = makeWindow();
     const QString scanned = fixturePath("made/scanned-pages.pdf");
-    for (QAction* engine : {window->m_pdfiumAction, window->m_xpdfAction}) {
+    for (QAction* engine : {item(*window, "pdfiumAction"), item(*window, "xpdfAction")}) {
         engine->trigger();
         convert(*window, {scanned});
-        QVERIFY2(window->m_editor->text().contains(QStringLiteral("by the recognition engine")),
-                 qPrintable(window->m_editor->text()));
-        QVERIFY(window->m_editor->text().contains(QStringLiteral("This page has a text layer")));
+        QVERIFY2(editor(*window)->text().contains(QStringLiteral("by the recognition engine")),
+                 qPrintable(editor(*window)->text()));
+        QVERIFY(editor(*window)->text().contains(QStringLiteral("This page has a text layer")));
         m_answer = QMessageBox::Discard;
-        window->m_clearAction->trigger();
+        item(*window, "clearAction")->trigger();
     }
     // Off: the text layer alone, and the status bar tells how many pages had no text and where OCR is.
     window->findChild<QAction*>(QStringLiteral("ocrAction"))->trigger();
     convert(*window, {scanned});
-    QCOMPARE(window->m_editor->text().trimmed(), QStringLiteral("This page has a text layer"));
+    QCOMPARE(editor(*window)->text().trimmed(), QStringLiteral("This page has a text layer"));
     QCOMPARE(window->statusText(),
              QStringLiteral("Pages without text: 2. Turn on Settings > Read Scanned Pages (OCR) to read them."));
 }
@@ -1170,7 +1196,7 @@ void TestMainWindow::cancellingOcrStopsTheReading()
 {
     QFETCH(QString, engine);
     auto window = makeWindow();
-    (engine == QLatin1String("xpdf") ? window->m_xpdfAction : window->m_pdfiumAction)->trigger();
+    (engine == QLatin1String("xpdf") ? item(*window, "xpdfAction") : item(*window, "pdfiumAction"))->trigger();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     // Sixty pages of a picture, seconds of reading.
@@ -1188,12 +1214,12 @@ void TestMainWindow::cancellingOcrStopsTheReading()
     QTest::qWait(300);
     QVERIFY(window->statusText().endsWith(QLatin1String(" of 60")));
     QSignalSpy ended(window.get(), &MainWindow::conversionFinished);
-    QTest::mouseClick(window->m_cancelButton, Qt::LeftButton);
+    QTest::mouseClick(button(*window, "cancelButton"), Qt::LeftButton);
     QVERIFY(ended.wait(30000));
     // A cancel that waited for the reading to end would have shown the last page being read.
     QVERIFY2(lastPageShown > 0 && lastPageShown < 60, qPrintable(QString::number(lastPageShown)));
     QCOMPARE(window->statusText(), QStringLiteral("Conversion cancelled."));
-    QCOMPARE(window->m_editor->text(), QString());
+    QCOMPARE(editor(*window)->text(), QString());
     QVERIFY(m_errors.isEmpty());
     QCOMPARE(QDir(window->dataFolder()).entryList({QStringLiteral("temp-*")}, QDir::AllEntries | QDir::Hidden),
              QStringList());
@@ -1228,18 +1254,18 @@ void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone()
     QCOMPARE(lstat(path.constData(), &before), 0);
 
     auto window = makeWindow();
-    QVERIFY(window->isStarted());
+    QVERIFY(window);
     QCOMPARE(m_errors.size(), 1);
     QVERIFY2(m_errors[0].startsWith(QStringLiteral("Cannot read file \"%1\". ").arg(settingsPath())),
              qPrintable(m_errors[0]));
-    QVERIFY(window->m_xpdfAction->isChecked());
+    QVERIFY(item(*window, "xpdfAction")->isChecked());
     // Changes apply to this run only; the file is neither replaced nor reported again.
-    window->m_pdfiumAction->trigger();
-    window->m_wordWrapAction->trigger();
+    item(*window, "pdfiumAction")->trigger();
+    item(*window, "wordWrapAction")->trigger();
     window->move(window->pos() + QPoint(10, 10));
     window->close();
     QCOMPARE(m_errors.size(), 1);
-    QVERIFY(window->m_pdfiumAction->isChecked());
+    QVERIFY(item(*window, "pdfiumAction")->isChecked());
 
     struct stat after = {};
     QCOMPARE(lstat(path.constData(), &after), 0);
@@ -1258,19 +1284,19 @@ void TestMainWindow::resetToDefaultsAsksThenRestarts()
 {
     writeSettings("[Settings]\nEngine=PDFium\nJoinHyphens=1\n");
     auto window = makeWindow();
-    QVERIFY(window->m_joinHyphensAction->isChecked());
+    QVERIFY(item(*window, "joinHyphensAction")->isChecked());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
     m_answer = QMessageBox::No;
-    window->m_resetAction->trigger();
+    item(*window, "resetAction")->trigger();
     QCOMPARE(m_questions, QStringList{QStringLiteral("Restart Application?")});
     QVERIFY(QFile::exists(settingsPath()));
     QVERIFY(m_started.isEmpty());
     QVERIFY(window->isVisible());
 
     m_answer = QMessageBox::Yes;
-    window->m_resetAction->trigger();
+    item(*window, "resetAction")->trigger();
     QVERIFY(!QFile::exists(settingsPath()));
     QCOMPARE(m_started, QStringList{m_programFolder.filePath(QStringLiteral("quillory"))});
     QVERIFY(!window->isVisible());
@@ -1279,8 +1305,8 @@ void TestMainWindow::resetToDefaultsAsksThenRestarts()
     QVERIFY(!QFile::exists(settingsPath()));
     // The restarted program has every choice at its default.
     auto restarted = makeWindow();
-    QVERIFY(restarted->m_xpdfAction->isChecked());
-    QVERIFY(!restarted->m_joinHyphensAction->isChecked());
+    QVERIFY(item(*restarted, "xpdfAction")->isChecked());
+    QVERIFY(!item(*restarted, "joinHyphensAction")->isChecked());
 }
 
 void TestMainWindow::closingSavesTheLastGeometryAtOnce()
@@ -1301,11 +1327,11 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     // With the tool folder in place, pdftotext (found on PATH) converts; without it, the PDF library does.
     QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
     auto window = makeWindow();
-    QVERIFY(window->m_xpdfAction->isChecked());
+    QVERIFY(item(*window, "xpdfAction")->isChecked());
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     convert(*window, {hello});
-    QCOMPARE(window->m_editor->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
-    const QString log = window->m_consoleView->toPlainText();
+    QCOMPARE(editor(*window)->text(), QStringLiteral("Goodbye, world!\nHello, world!\n\n\f\n"));
+    const QString log = window->conversionLog().text();
     // The text file is the conversion's own, in the data folder, and gone when the text is read.
     const QRegularExpression logStart(
         QStringLiteral("^pdftotext\\.exe -enc UTF-8 \"%1\" \"(%2temp-[A-Za-z0-9]{6}\\.txt)\"\\n"
@@ -1319,9 +1345,9 @@ void TestMainWindow::xpdfIsTheDefaultEngine()
     QVERIFY(QDir(m_programFolder.filePath(QStringLiteral("xpdf"))).removeRecursively());
     // The converted text goes without being saved.
     m_answer = QMessageBox::Discard;
-    window->m_clearAction->trigger();
+    item(*window, "clearAction")->trigger();
     convert(*window, {hello});
-    QCOMPARE(window->m_editor->text(), kHello);
+    QCOMPARE(editor(*window)->text(), kHello);
 }
 
 void TestMainWindow::protectedFilesAskForTheirPassword_data()
@@ -1340,7 +1366,7 @@ void TestMainWindow::protectedFilesAskForTheirPassword()
     if (xpdf)
         QVERIFY(QDir(m_programFolder.path()).mkdir(QStringLiteral("xpdf")));
     auto window = makeWindow();
-    (xpdf ? window->m_xpdfAction : window->m_pdfiumAction)->trigger();
+    (xpdf ? item(*window, "xpdfAction") : item(*window, "pdfiumAction"))->trigger();
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     const QString encrypted = fixturePath("corpus/pdfium/encrypted.pdf");
     const QString wrong = QStringLiteral("Wr0ng-Secret");
@@ -1349,20 +1375,20 @@ void TestMainWindow::protectedFilesAskForTheirPassword()
     QCOMPARE(m_passwordQuestions,
              QStringList({QStringLiteral("encrypted.pdf"), QStringLiteral("encrypted.pdf again")}));
     QCOMPARE(m_errors, QStringList());
-    QCOMPARE(window->m_editor->text().count(QStringLiteral("file:///C|/Users/User/Desktop/1.txt")), 2);
-    QVERIFY(window->m_editor->text().contains(QStringLiteral("Hello, world!")));
+    QCOMPARE(editor(*window)->text().count(QStringLiteral("file:///C|/Users/User/Desktop/1.txt")), 2);
+    QVERIFY(editor(*window)->text().contains(QStringLiteral("Hello, world!")));
     // The log holds the last batch's runs of the tool.
-    const QString log = window->m_consoleView->toPlainText();
+    const QString log = window->conversionLog().text();
     QVERIFY(!log.contains(wrong));
     QVERIFY(!log.contains(QStringLiteral("1234")));
     QCOMPARE(log.contains(QStringLiteral("pdftotext.exe -enc UTF-8 -opw *** -upw *** \"") + encrypted), xpdf);
 
     m_passwordQuestions.clear();
-    const QString before = window->m_editor->text();
+    const QString before = editor(*window)->text();
     convert(*window, {encrypted, hello});
     QCOMPARE(m_passwordQuestions, QStringList{QStringLiteral("encrypted.pdf")});
     QCOMPARE(m_errors, QStringList{QStringLiteral("Password required oder invalid password.\n\nFile: ") + encrypted});
-    QCOMPARE(window->m_editor->text(), before);
+    QCOMPARE(editor(*window)->text(), before);
 
     window->close();
     for (const QString& folder : {m_programFolder.path(), m_userData.path()}) {
@@ -1423,14 +1449,17 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
             box->close();
         }
     });
-    window->m_aboutAction->trigger();
+    item(*window, "aboutAction")->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
-    QCOMPARE(window->m_joinHyphensAction->text(), QStringLiteral("Am Zeilenende getrennte Wörter zusammenfügen"));
-    QCOMPARE(window->m_findBar->m_replaceAction->text(), QStringLiteral("Ersetzen..."));
-    window->m_editor->setText(QStringLiteral("eins zwei eins"));
-    window->m_findBar->openFind();
-    window->m_findBar->findChild<QLineEdit*>(QStringLiteral("findField"))->setText(QStringLiteral("eins"));
-    QCOMPARE(window->m_findBar->statusText(), QStringLiteral("1 von 2"));
+    QCOMPARE(item(*window, "joinHyphensAction")->text(),
+             QStringLiteral("Am Zeilenende getrennte Wörter zusammenfügen"));
+    QCOMPARE(item(*window, "replaceAction")->text(), QStringLiteral("Ersetzen..."));
+    editor(*window)->setText(QStringLiteral("eins zwei eins"));
+    window->findChild<FindBar*>(QStringLiteral("findBar"))->openFind();
+    window->findChild<FindBar*>(QStringLiteral("findBar"))
+        ->findChild<QLineEdit*>(QStringLiteral("findField"))
+        ->setText(QStringLiteral("eins"));
+    QCOMPARE(window->findChild<FindBar*>(QStringLiteral("findBar"))->statusText(), QStringLiteral("1 von 2"));
 
     // The main window's own menus, items and buttons too.
     QStringList titles;
@@ -1438,17 +1467,17 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
         titles.append(menuAction->text());
     QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Einstellungen", "Hilfe"}));
     const QList<QPair<QString, QString>> captions = {
-        {window->m_loadPdfAction->text(), "PDF-Dateien laden..."},
-        {window->m_editActions->m_pasteAction->text(), "E&infügen"},
+        {item(*window, "loadPdfAction")->text(), "PDF-Dateien laden..."},
+        {item(*window, "pasteAction")->text(), "E&infügen"},
         {window->findChild<QMenu*>("engineMenu")->title(), "Engine"},
-        {window->m_pdfiumAction->text(), "PDFium"},
-        {window->m_resetAction->text(), "Auf Standardwerte zurücksetzen..."},
-        {window->m_languageAction->text(), "Sprache..."},
-        {window->m_feedbackAction->text(), "&Feedback senden..."},
-        {window->m_contextMenu->actions().constFirst()->text(), "&Rückgängig"},
-        {window->m_loadButton->text(), "PDF laden"},
-        {window->m_aboutButton->text(), "Über..."},
-        {window->m_cancelButton->text(), "Abbrechen"},
+        {item(*window, "pdfiumAction")->text(), "PDFium"},
+        {item(*window, "resetAction")->text(), "Auf Standardwerte zurücksetzen..."},
+        {item(*window, "languageAction")->text(), "Sprache..."},
+        {item(*window, "feedbackAction")->text(), "&Feedback senden..."},
+        {window->findChild<QMenu*>(QStringLiteral("contextMenu"))->actions().constFirst()->text(), "&Rückgängig"},
+        {button(*window, "loadButton")->text(), "PDF laden"},
+        {button(*window, "aboutButton")->text(), "Über..."},
+        {button(*window, "cancelButton")->text(), "Abbrechen"},
         {window->findChild<QAbstractButton*>("closeFindButton")->toolTip(), "Schließen"},
     };
     for (const auto& [shownCaption, german] : captions)
@@ -1517,7 +1546,7 @@ void TestMainWindow::textLetGoForARestartThatFailedIsUnsavedAgain()
     auto window = makeWindow(program.filePath(QStringLiteral("quillory")));
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->m_editor->appendText(QStringLiteral("Converted"));
+    editor(*window)->appendText(QStringLiteral("Converted"));
 
     // The user picks another language, agrees to the restart and lets the text go; the restart fails, and the
     // user closes the dialog.
@@ -1532,12 +1561,12 @@ void TestMainWindow::textLetGoForARestartThatFailedIsUnsavedAgain()
         QVERIFY(dialog->isVisible());
         dialog->m_cancelButton->click();
     });
-    window->m_languageAction->trigger();
+    item(*window, "languageAction")->trigger();
     QCOMPARE(m_questions, QStringList({QStringLiteral("Restart Application?"), restartQuestion}));
     QCOMPARE(m_errors.size(), 1);
 
     // The text is still there and unsaved: closing the window asks about it.
-    QVERIFY(window->m_editor->hasUnsavedText());
+    QVERIFY(editor(*window)->hasUnsavedText());
     m_questions.clear();
     m_answer = QMessageBox::Cancel;
     window->close();

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "extract/FilePlan.h"
+#include "extract/PdfiumEngine.h"
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+// One file of a batch, as the batch follows it from its first request to its text.
+struct BatchFile
+{
+    enum class Stage
+    {
+        // To be counted first or converted whole, as its plan says.
+        Waiting,
+        CountingPages,
+        ConvertingWhole,
+        ConvertingRanges,
+        // Protected, and every password given so far was wrong: it waits to be the next file to give its text,
+        // and for the user's password.
+        AwaitingPassword,
+        Done,
+        Failed
+    };
+
+    // One page range of a file split for the workers.
+    struct Range
+    {
+        enum class Stage
+        {
+            Waiting,
+            Converting,
+            Done
+        };
+
+        FilePlan::PageSpan pages;
+        Stage stage = Stage::Waiting;
+        int pagesDone = 0;
+        PdfiumEngine::PageRange text;
+    };
+
+    QString name;
+    Stage stage = Stage::Waiting;
+    // Known once counted; a file counted and found too short for ranges converts whole.
+    std::optional<int> countedPages;
+    std::vector<Range> ranges;
+    // The progress of a file converted whole, and of the page OCR reads.
+    int page = 0;
+    int pages = 0;
+    int ocrPage = 0;
+    int ocrPages = 0;
+    int skippedPages = 0;
+    QString passwordMessage;
+    QString text;
+    QString log;
+    // Runs while a worker is at the file, for the batch's time limit.
+    QElapsedTimer clock;
+
+    bool isConverting() const
+    {
+        return stage == Stage::CountingPages || stage == Stage::ConvertingWhole || stage == Stage::ConvertingRanges;
+    }
+    // The pages done, over all its ranges when it is split.
+    int pagesDone() const
+    {
+        if (ranges.empty())
+            return page;
+        int done = 0;
+        for (const Range& range : ranges)
+            done += range.pagesDone;
+        return done;
+    }
+    // The requests it waits to hand out: itself, or its ranges not begun.
+    int waitingRequests() const
+    {
+        if (stage == Stage::Waiting)
+            return 1;
+        if (stage != Stage::ConvertingRanges)
+            return 0;
+        return int(std::count_if(ranges.begin(), ranges.end(),
+                                 [](const Range& r) { return r.stage == Range::Stage::Waiting; }));
+    }
+};

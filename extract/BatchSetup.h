@@ -1,0 +1,52 @@
+#pragma once
+
+#include "extract/ConversionOptions.h"
+#include "extract/WorkerProtocol.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class ProgramFolder;
+
+// The user's choices for a batch, as the window's menus or quillory-extract's options give them.
+struct ConversionChoices
+{
+    PdfEngine engine = PdfEngine::Pdfium;
+    // Words split at line ends are joined (core/HyphenJoining.h).
+    bool joinHyphenatedWords = false;
+    bool ocr = false;
+    // Tesseract's languages, "deu+eng".
+    QString ocrLanguages;
+};
+
+// Everything a batch is run with.
+struct BatchSetup
+{
+    // The program that serves the worker option, and the arguments it gets.
+    QString workerProgram;
+    QStringList workerArguments{QString::fromLatin1(WorkerProtocol::kWorkerOption)};
+    ConversionOptions conversion;
+    bool joinHyphenatedWords = false;
+    // At most this many workers; 0 means one per core.
+    int workers = 0;
+    // A file that takes longer than this many seconds fails; 0 means no limit.
+    int fileTimeoutSeconds = 0;
+    // Files of the PDF library with at least this many bytes are split into page ranges when there is more than
+    // one worker; 0 never splits. In a file split into page ranges, each range reads its own pages without text
+    // by OCR, with a progress count of its own.
+    qint64 splitFileSize = 2 * 1024 * 1024;
+    // The fewest pages of a range, so that each range pays for opening the file once more.
+    int fewestRangePages = 64;
+    // Asks for the password of a protected file (wasWrong: one given for it before was wrong); nothing gives up
+    // on the file, which ends the batch. Without it, a protected file ends the batch at once. It may keep the
+    // event loop running, as a modal dialog does.
+    std::function<std::optional<QString>(const QString& fileName, bool wasWrong)> askPassword;
+
+    // The program's own batch: the workers, the PDF library, the Xpdf tools and the OCR module of its folder,
+    // the data folder for the tools' text files, and the user's choices.
+    static BatchSetup forProgram(const ProgramFolder& program, const QString& dataFolder,
+                                 const ConversionChoices& choices);
+};

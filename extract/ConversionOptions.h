@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/PdfEngine.h"
+
+#include <QString>
+
+// How every file of a batch is converted: what a worker needs beside the file itself.
+struct ConversionOptions
+{
+    PdfEngine engine = PdfEngine::Pdfium;
+    QString pdfiumLibrary;
+    // The Xpdf engine's tool folder, and the data folder (ending in a separator) its text files go to.
+    QString toolFolder;
+    QString dataFolder;
+    // Whether pages without text are read by OCR, with the OCR module and Tesseract's languages ("deu+eng").
+    // Without OCR, such pages are only counted.
+    bool ocr = false;
+    QString ocrModule;
+    QString ocrLanguages;
+};

@@ -1,0 +1,79 @@
+#include "gui/main/SettingsMenu.h"
+
+#include "core/Settings.h"
+#include "gui/common/ErrorBox.h"
+#include "gui/main/OcrMenu.h"
+#include "i18n/Translation.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+
+SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
+    : QObject(window)
+    , m_settings(settings)
+    , m_window(window)
+    , m_engineGroup(new QActionGroup(this))
+{
+    QMenu* engine = menu->addMenu(translate(QStringLiteral("Engine")));
+    engine->setObjectName(QStringLiteral("engineMenu"));
+    engine->menuAction()->setObjectName(QStringLiteral("engineMenu"));
+    // One engine at a time, marked the way exclusive choices are. The engines' names are the same in every
+    // language.
+    m_engineGroup->setObjectName(QStringLiteral("engineGroup"));
+    m_engineGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    m_pdfiumAction = addItem(engine, "pdfiumAction", QStringLiteral("PDFium"));
+    m_xpdfAction = addItem(engine, "xpdfAction", QStringLiteral("Xpdf"));
+    for (QAction* action : {m_pdfiumAction, m_xpdfAction})
+        m_engineGroup->addAction(action);
+    (settings.usesPdfium() ? m_pdfiumAction : m_xpdfAction)->setChecked(true);
+    m_wordWrapAction = addItem(menu, "wordWrapAction", translate(QStringLiteral("Word Wrap")));
+    m_wordWrapAction->setChecked(!settings.isWordWrapOff());
+    m_joinHyphensAction =
+        addItem(menu, "joinHyphensAction", translate(QStringLiteral("Join Words Split at Line Ends")));
+    m_joinHyphensAction->setChecked(settings.joinsHyphenatedWords());
+    m_ocrMenu = new OcrMenu(menu, settings, window);
+    menu->addSeparator()->setObjectName(QStringLiteral("resetSeparator"));
+    m_resetAction = menu->addAction(translate(QStringLiteral("Reset to Defaults...")));
+    m_resetAction->setObjectName(QStringLiteral("resetAction"));
+
+    // The group has moved the mark already; choosing the marked engine again writes the choice again.
+    connect(m_engineGroup, &QActionGroup::triggered, this,
+            [this](QAction* action) { runGuarded(m_window, [&] { chooseEngine(action); }); });
+    // The check marks have flipped when the items are clicked; the settings follow them.
+    connect(m_wordWrapAction, &QAction::triggered, this, [this](bool on) {
+        emit wordWrapChanged(on);
+        runGuarded(m_window, [&] { m_settings.saveWordWrap(on); });
+    });
+    connect(m_joinHyphensAction, &QAction::triggered, this,
+            [this](bool on) { runGuarded(m_window, [&] { m_settings.saveJoinHyphenatedWords(on); }); });
+    connect(m_resetAction, &QAction::triggered, this, &SettingsMenu::resetRequested);
+}
+
+QAction* SettingsMenu::addItem(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setCheckable(true);
+    return action;
+}
+
+void SettingsMenu::chooseEngine(QAction* engineAction)
+{
+    m_settings.saveEngine(engineAction == m_pdfiumAction ? PdfEngine::Pdfium : PdfEngine::Xpdf);
+}
+
+ConversionChoices SettingsMenu::conversionChoices() const
+{
+    ConversionChoices choices;
+    choices.engine = m_pdfiumAction->isChecked() ? PdfEngine::Pdfium : PdfEngine::Xpdf;
+    choices.joinHyphenatedWords = m_joinHyphensAction->isChecked();
+    choices.ocr = m_ocrMenu->readsScannedPages();
+    choices.ocrLanguages = m_ocrMenu->ocrLanguages();
+    return choices;
+}
+
+bool SettingsMenu::wordWrap() const
+{
+    return m_wordWrapAction->isChecked();
+}

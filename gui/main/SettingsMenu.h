@@ -1,0 +1,46 @@
+#pragma once
+
+#include "extract/BatchSetup.h"
+
+#include <QObject>
+
+class OcrMenu;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QWidget;
+class Settings;
+
+// The Settings menu: the engine, word wrap, the joining of words split at line ends, the OCR items and Reset to
+// Defaults. The items show the settings' choices, and each new choice is written to the settings at once; a
+// batch takes the choices as they are when it starts.
+class SettingsMenu : public QObject
+{
+    Q_OBJECT
+public:
+    // Fills `menu`; errors of writing the settings are shown over the window.
+    SettingsMenu(QMenu* menu, Settings& settings, QWidget* window);
+
+    ConversionChoices conversionChoices() const;
+    bool wordWrap() const;
+    // Reset to Defaults, which waits while a batch runs.
+    QAction* resetAction() const { return m_resetAction; }
+
+signals:
+    void wordWrapChanged(bool on);
+    void resetRequested();
+
+private:
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption);
+    void chooseEngine(QAction* engineAction);
+
+    Settings& m_settings;
+    QWidget* m_window;
+    QActionGroup* m_engineGroup;
+    QAction* m_pdfiumAction;
+    QAction* m_xpdfAction;
+    QAction* m_wordWrapAction;
+    QAction* m_joinHyphensAction;
+    OcrMenu* m_ocrMenu;
+    QAction* m_resetAction;
+};

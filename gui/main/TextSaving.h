@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TextEditor;
+
+// Saving the editor's text for the user: Save as TXT, and the question about text that a command would lose.
+class TextSaving
+{
+public:
+    TextSaving(TextEditor& editor, QWidget* window);
+
+    // Writes the editor's text to a file the user chooses; false when the user cancels or the saving fails,
+    // which is shown.
+    bool save();
+    // Asks whether to save text that would be lost otherwise; false when the command must not go on.
+    // *discarded tells whether the user let the text go.
+    bool settleUnsavedText(const QString& question, bool* discarded = nullptr);
+
+private:
+    TextEditor& m_editor;
+    QWidget* m_window;
+};
