@@ -39,25 +39,6 @@ public:
     // The surface the rain steps draw on; the paint event shows it.
     const QImage& rainCanvas() const { return m_canvas; }
 
-    // Controls, menu items and timers, public so that tests can reach them; each one's object name is its
-    // name without "m_".
-    QFrame* m_hiddenPanel;
-    QLabel* m_hiddenPicture;
-    QFrame* m_mainPanel;
-    QLabel* m_logo;
-    QFrame* m_iconFrame;
-    QLabel* m_programIcon;
-    QLabel* m_productLabel;
-    QPushButton* m_okButton;
-    QPushButton* m_infoButton;
-    QLabel* m_webLink;
-    QMenu* m_infoMenu;
-    QAction* m_creditsAction;
-    QAction* m_uninstallAction;
-    QAction* m_licenseAction;
-    QTimer* m_rainTimer;
-    QTimer* m_slideTimer;
-
 public slots:
     void revealHiddenPicture();
     void slidePanelAway();
@@ -84,6 +65,24 @@ private:
     void startRain();
     void setUpRain();
     void stepRain();
+
+    // Controls, menu items and timers; each one's object name is its name without "m_", by which tests find it.
+    QFrame* m_hiddenPanel;
+    QLabel* m_hiddenPicture;
+    QFrame* m_mainPanel;
+    QLabel* m_logo;
+    QFrame* m_iconFrame;
+    QLabel* m_programIcon;
+    QLabel* m_productLabel;
+    QPushButton* m_okButton;
+    QPushButton* m_infoButton;
+    QLabel* m_webLink;
+    QMenu* m_infoMenu;
+    QAction* m_creditsAction;
+    QAction* m_uninstallAction;
+    QAction* m_licenseAction;
+    QTimer* m_rainTimer;
+    QTimer* m_slideTimer;
 
     AppIdentity m_identity;
     ProgramFolder m_programFolder;

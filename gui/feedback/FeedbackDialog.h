@@ -51,21 +51,6 @@ class FeedbackDialog : public QDialog
 public:
     FeedbackDialog(const AppIdentity& identity, const FeedbackServer& server, QWidget* parent = nullptr);
 
-    // The controls, open to the tests.
-    QWidget* m_choiceRow;
-    FeedbackChoice* m_likeChoice;
-    QLabel* m_likeFace;
-    FeedbackChoice* m_dislikeChoice;
-    QLabel* m_dislikeFace;
-    QLabel* m_headingLabel;
-    QLabel* m_questionLabel;
-    QPlainTextEdit* m_messageEdit;
-    QWidget* m_emailRow;
-    QLabel* m_emailLabel;
-    QLineEdit* m_emailEdit;
-    QWidget* m_buttonRow;
-    QPushButton* m_sendButton;
-
     // Tests take the beep instead of the user; an empty function restores it.
     static void setBeepRecorder(std::function<void()> recorder);
 
@@ -83,6 +68,21 @@ private:
     void fitToTexts();
     void limitMessageLength(int position, int added);
     void showBox(QMessageBox::Icon icon, const QString& title, const QString& text);
+
+    // The controls; each one's object name is its name without "m_", by which tests find it.
+    QWidget* m_choiceRow;
+    FeedbackChoice* m_likeChoice;
+    QLabel* m_likeFace;
+    FeedbackChoice* m_dislikeChoice;
+    QLabel* m_dislikeFace;
+    QLabel* m_headingLabel;
+    QLabel* m_questionLabel;
+    QPlainTextEdit* m_messageEdit;
+    QWidget* m_emailRow;
+    QLabel* m_emailLabel;
+    QLineEdit* m_emailEdit;
+    QWidget* m_buttonRow;
+    QPushButton* m_sendButton;
 
     AppIdentity m_identity;
     FeedbackServer m_server;

@@ -30,17 +30,6 @@ public:
     // leaves the dialog open.
     void setBeforeRestart(std::function<bool()> beforeRestart);
 
-    // The controls, public so that tests can reach them; each one's object name is its name without "m_".
-    QLabel* m_languageLabel;
-    QComboBox* m_languageBox;
-    QLabel* m_translatorsLabel;
-    QPlainTextEdit* m_translatorsView;
-    QFrame* m_buttonBarLine;
-    QWidget* m_buttonBar;
-    QLabel* m_contributeLink;
-    QPushButton* m_okButton;
-    QPushButton* m_cancelButton;
-
 public slots:
     void showTranslators();
     void confirmChoice();
@@ -55,6 +44,17 @@ private:
     void translateCaptions();
     void alignColumns();
     void listLanguages();
+
+    // The controls; each one's object name is its name without "m_", by which tests find it.
+    QLabel* m_languageLabel;
+    QComboBox* m_languageBox;
+    QLabel* m_translatorsLabel;
+    QPlainTextEdit* m_translatorsView;
+    QFrame* m_buttonBarLine;
+    QWidget* m_buttonBar;
+    QLabel* m_contributeLink;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 
     QGridLayout* m_fields = nullptr;
     AppContext m_context;

@@ -27,7 +27,8 @@ public:
     // answer. An empty function restores the dialog.
     static void setTestHook(std::function<std::optional<QString>(const QString& fileName, bool wasWrong)> hook);
 
-    // The controls, for the program's tests.
+private:
+    // The controls; each one's object name is its name without "m_", by which tests find it.
     QLabel* m_messageLabel;
     QLabel* m_fileLabel;
     QLineEdit* m_passwordEdit;

@@ -58,17 +58,6 @@ public:
     // Where the mouse cursor is on the screen; QCursor::pos() unless replaced.
     void setCursorSource(std::function<QPoint()> cursorPos);
 
-    QFrame* m_frame;
-    QLabel* m_iconLabel;
-    QWidget* m_textPanel;
-    QLabel* m_titleLabel;
-    DownloadLinkLabel* m_linkLabel;
-    QWidget* m_buttonStrip;
-    QPushButton* m_closeButton;
-    QTimer* m_showTimer;
-    QTimer* m_closeTimer;
-    QTimer* m_linkHoverTimer;
-
 public slots:
     void growIntoView();
     void countDownToClose();
@@ -83,6 +72,18 @@ private:
     void placeAndLabel();
     void buildLayout();
     QRect centrePoint() const;
+
+    // The controls and timers; each one's object name is its name without "m_", by which tests find it.
+    QFrame* m_frame;
+    QLabel* m_iconLabel;
+    QWidget* m_textPanel;
+    QLabel* m_titleLabel;
+    DownloadLinkLabel* m_linkLabel;
+    QWidget* m_buttonStrip;
+    QPushButton* m_closeButton;
+    QTimer* m_showTimer;
+    QTimer* m_closeTimer;
+    QTimer* m_linkHoverTimer;
 
     Inputs m_inputs;
     std::function<QPoint()> m_cursorPos;

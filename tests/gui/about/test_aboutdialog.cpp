@@ -3,6 +3,7 @@
 #include "gui/about/TickSource.h"
 #include "gui/common/MessageBox.h"
 #include "platform/UrlOpener.h"
+#include "support/NamedChild.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QAction>
@@ -34,6 +35,72 @@ struct ShownBox
 };
 
 const QString vendorHost = QStringLiteral("127.0.0.1:8631");
+
+// The box's controls, menu items and timers, found by their object names.
+QFrame* hiddenPanel(const AboutDialog& box)
+{
+    return namedChild<QFrame>(box, "hiddenPanel");
+}
+
+QLabel* hiddenPicture(const AboutDialog& box)
+{
+    return namedChild<QLabel>(box, "hiddenPicture");
+}
+
+QFrame* mainPanel(const AboutDialog& box)
+{
+    return namedChild<QFrame>(box, "mainPanel");
+}
+
+QLabel* logo(const AboutDialog& box)
+{
+    return namedChild<QLabel>(box, "logo");
+}
+
+QLabel* programIcon(const AboutDialog& box)
+{
+    return namedChild<QLabel>(box, "programIcon");
+}
+
+QLabel* productLabel(const AboutDialog& box)
+{
+    return namedChild<QLabel>(box, "productLabel");
+}
+
+QPushButton* okButton(const AboutDialog& box)
+{
+    return namedChild<QPushButton>(box, "okButton");
+}
+
+QPushButton* infoButton(const AboutDialog& box)
+{
+    return namedChild<QPushButton>(box, "infoButton");
+}
+
+QLabel* webLink(const AboutDialog& box)
+{
+    return namedChild<QLabel>(box, "webLink");
+}
+
+QMenu* infoMenu(const AboutDialog& box)
+{
+    return namedChild<QMenu>(box, "infoMenu");
+}
+
+QAction* licenseAction(const AboutDialog& box)
+{
+    return namedChild<QAction>(box, "licenseAction");
+}
+
+QTimer* rainTimer(const AboutDialog& box)
+{
+    return namedChild<QTimer>(box, "rainTimer");
+}
+
+QTimer* slideTimer(const AboutDialog& box)
+{
+    return namedChild<QTimer>(box, "slideTimer");
+}
 
 } // namespace
 
@@ -148,11 +215,11 @@ void AboutDialogTest::captionsFollowTheLanguage()
     AboutDialog* box = makeBox(productName);
 
     QCOMPARE(box->windowTitle(), title);
-    QCOMPARE(box->m_productLabel->text(), productLine);
-    QCOMPARE(box->m_productLabel->textFormat(), Qt::PlainText);
-    QCOMPARE(QStringList({box->m_okButton->text(), box->m_infoButton->text()}), buttons);
+    QCOMPARE(productLabel(*box)->text(), productLine);
+    QCOMPARE(productLabel(*box)->textFormat(), Qt::PlainText);
+    QCOMPARE(QStringList({okButton(*box)->text(), infoButton(*box)->text()}), buttons);
     QStringList menu;
-    for (const QAction* item : box->m_infoMenu->actions())
+    for (const QAction* item : infoMenu(*box)->actions())
         menu.append(item->text());
     QCOMPARE(menu, items);
 }
@@ -167,7 +234,7 @@ void AboutDialogTest::picturesFollowTheDevicePixelRatio()
         QLabel* picture;
         QSize size;
     } pictures[] = {
-        {box->m_logo, QSize(344, 105)}, {box->m_hiddenPicture, QSize(320, 214)}, {box->m_programIcon, QSize(32, 32)}};
+        {logo(*box), QSize(344, 105)}, {hiddenPicture(*box), QSize(320, 214)}, {programIcon(*box), QSize(32, 32)}};
     for (const auto& [picture, size] : pictures) {
         const QPixmap shown = picture->pixmap();
         QVERIFY2(!shown.isNull(), qPrintable(picture->objectName()));
@@ -177,19 +244,19 @@ void AboutDialogTest::picturesFollowTheDevicePixelRatio()
     QCOMPARE(box->rainCanvas().devicePixelRatio(), ratio);
 
     // Moving to another monitor renders the large pictures again.
-    box->m_logo->clear();
-    box->m_hiddenPicture->clear();
+    logo(*box)->clear();
+    hiddenPicture(*box)->clear();
     QEvent screenChange(QEvent::ScreenChangeInternal);
     QApplication::sendEvent(box, &screenChange);
-    QCOMPARE(box->m_logo->pixmap().size(), QSize(344, 105) * ratio);
-    QCOMPARE(box->m_hiddenPicture->pixmap().size(), QSize(320, 214) * ratio);
+    QCOMPARE(logo(*box)->pixmap().size(), QSize(344, 105) * ratio);
+    QCOMPARE(hiddenPicture(*box)->pixmap().size(), QSize(320, 214) * ratio);
 }
 
 void AboutDialogTest::rainFallsInTheMarginsAroundThePanel()
 {
     AboutDialog* box = makeShownBox();
     // All drops fall from row 28, the first row below the panel.
-    QVERIFY(box->m_mainPanel->geometry().bottom() < 28 * 12);
+    QVERIFY(mainPanel(*box)->geometry().bottom() < 28 * 12);
     const auto rainInRow28 = [box] {
         const QImage shown = box->grab().toImage();
         const qreal ratio = shown.devicePixelRatio();
@@ -212,7 +279,7 @@ void AboutDialogTest::resizeReseedsWithTheStartGrid()
     const int rows = box->rain().rows();
     QCOMPARE(columns, box->width() / 8);
     QTRY_VERIFY(box->rain().stepCount() >= 2);
-    box->m_rainTimer->stop();
+    rainTimer(*box)->stop();
     QVERIFY(box->rain().drops()[0].row != 28);
 
     box->setFixedSize(600, 400);
@@ -232,32 +299,32 @@ void AboutDialogTest::resizeReseedsWithTheStartGrid()
 void AboutDialogTest::revealSlidesThePanelAwayAndBack()
 {
     AboutDialog* box = makeShownBox();
-    const QPoint home = box->m_mainPanel->pos();
-    QVERIFY(!box->m_hiddenPanel->isVisible());
-    QCOMPARE(box->m_hiddenPanel->geometry(), QRect(61, 77, 324, 220));
+    const QPoint home = mainPanel(*box)->pos();
+    QVERIFY(!hiddenPanel(*box)->isVisible());
+    QCOMPARE(hiddenPanel(*box)->geometry(), QRect(61, 77, 324, 220));
 
-    QTest::mouseDClick(box->m_programIcon, Qt::LeftButton);
-    QVERIFY(box->m_hiddenPanel->isVisible());
-    QVERIFY(box->m_slideTimer->isActive());
+    QTest::mouseDClick(programIcon(*box), Qt::LeftButton);
+    QVERIFY(hiddenPanel(*box)->isVisible());
+    QVERIFY(slideTimer(*box)->isActive());
 
     // While the panel slides, neither picture answers a double-click.
-    QTest::mouseDClick(box->m_hiddenPicture, Qt::LeftButton);
-    QVERIFY(box->m_hiddenPanel->isVisible());
-    QVERIFY(box->m_mainPanel->x() >= home.x());
-    QTest::mouseDClick(box->m_programIcon, Qt::LeftButton);
+    QTest::mouseDClick(hiddenPicture(*box), Qt::LeftButton);
+    QVERIFY(hiddenPanel(*box)->isVisible());
+    QVERIFY(mainPanel(*box)->x() >= home.x());
+    QTest::mouseDClick(programIcon(*box), Qt::LeftButton);
 
     // The slide ends at the first step that takes the panel's left edge past the client area.
-    QTRY_VERIFY(!box->m_slideTimer->isActive());
-    QCOMPARE(box->m_mainPanel->pos(), QPoint(home.x() + 80 * 5, home.y()));
-    QVERIFY(box->m_mainPanel->x() > box->width());
-    QVERIFY(box->m_mainPanel->x() - 5 <= box->width());
+    QTRY_VERIFY(!slideTimer(*box)->isActive());
+    QCOMPARE(mainPanel(*box)->pos(), QPoint(home.x() + 80 * 5, home.y()));
+    QVERIFY(mainPanel(*box)->x() > box->width());
+    QVERIFY(mainPanel(*box)->x() - 5 <= box->width());
 
-    QTest::mouseDClick(box->m_hiddenPicture, Qt::LeftButton);
-    QVERIFY(!box->m_hiddenPanel->isVisible());
-    QCOMPARE(box->m_mainPanel->pos(), home);
+    QTest::mouseDClick(hiddenPicture(*box), Qt::LeftButton);
+    QVERIFY(!hiddenPanel(*box)->isVisible());
+    QCOMPARE(mainPanel(*box)->pos(), home);
 
-    QTest::mouseDClick(box->m_programIcon, Qt::LeftButton);
-    QVERIFY(box->m_slideTimer->isActive());
+    QTest::mouseDClick(programIcon(*box), Qt::LeftButton);
+    QVERIFY(slideTimer(*box)->isActive());
 }
 
 void AboutDialogTest::draggingMovesTheWindow_data()
@@ -317,13 +384,13 @@ bool AboutDialogTest::clickOpensInfoMenu(AboutDialog* box)
     QMetaObject::invokeMethod(
         box,
         [box, &opened] {
-            if (box->m_infoMenu->isVisible()) {
+            if (infoMenu(*box)->isVisible()) {
                 opened = true;
-                box->m_infoMenu->close();
+                infoMenu(*box)->close();
             }
         },
         Qt::QueuedConnection);
-    QTest::mouseClick(box->m_infoButton, Qt::LeftButton);
+    QTest::mouseClick(infoButton(*box), Qt::LeftButton);
     QCoreApplication::processEvents();
     return opened;
 }
@@ -337,7 +404,7 @@ void AboutDialogTest::infoMenuReopensOnlyAfter100Ms()
     AboutDialog* box = makeShownBox();
     m_ticks.value = closedAt;
     QVERIFY(clickOpensInfoMenu(box));
-    QCOMPARE(box->m_infoMenu->pos(), box->m_infoButton->mapToGlobal(QPoint(0, box->m_infoButton->height())));
+    QCOMPARE(infoMenu(*box)->pos(), infoButton(*box)->mapToGlobal(QPoint(0, infoButton(*box)->height())));
 
     m_ticks.value = closedAt + delay;
     QCOMPARE(clickOpensInfoMenu(box), opens);
@@ -364,10 +431,10 @@ void AboutDialogTest::linksOpenTheVendorsPages()
     QFETCH(QString, address);
 
     AboutDialog* box = makeShownBox();
-    QCOMPARE(box->m_webLink->text(), vendorHost);
-    QCOMPARE(box->m_webLink->toolTip(), QStringLiteral("http://127.0.0.1:8631/"));
-    if (control == box->m_webLink->objectName())
-        QTest::mouseClick(box->m_webLink, Qt::LeftButton);
+    QCOMPARE(webLink(*box)->text(), vendorHost);
+    QCOMPARE(webLink(*box)->toolTip(), QStringLiteral("http://127.0.0.1:8631/"));
+    if (control == webLink(*box)->objectName())
+        QTest::mouseClick(webLink(*box), Qt::LeftButton);
     else
         box->findChild<QAction*>(control)->trigger();
 
@@ -404,7 +471,7 @@ void AboutDialogTest::licenseOpensInTheDefaultViewer()
         QVERIFY(QDir().mkdir(license));
 
     AboutDialog* box = makeBox();
-    box->m_licenseAction->trigger();
+    licenseAction(*box)->trigger();
 
     if (opens) {
         QCOMPARE(m_opener.opened, QList<QUrl>({QUrl::fromLocalFile(license)}));
@@ -442,7 +509,7 @@ void AboutDialogTest::okAndEscapeOnAButtonClose()
     // OK comes first, so it has the keyboard focus when the box opens.
     box->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(box));
-    QCOMPARE(QApplication::focusWidget(), box->m_okButton);
+    QCOMPARE(QApplication::focusWidget(), okButton(*box));
     target->setFocus();
     if (key == 0)
         QTest::mouseClick(target, Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include "gui/main/PasswordDialog.h"
 #include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
+#include "support/NamedChild.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QAbstractButton>
@@ -87,8 +88,8 @@ std::unique_ptr<QWidget> openUpdatePopup(const Opening& opening)
                                                                    QString(), QStringLiteral("127.0.0.1:9"),
                                                                    opening.urlOpener, nullptr});
     // Shown at once and for good: the animations and the countdown do not change its captions.
-    for (QTimer* timer : {popup->m_showTimer, popup->m_closeTimer, popup->m_linkHoverTimer})
-        timer->stop();
+    for (const char* name : {"showTimer", "closeTimer", "linkHoverTimer"})
+        namedChild<QTimer>(*popup, name)->stop();
     return popup;
 }
 

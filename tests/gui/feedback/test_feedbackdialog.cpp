@@ -3,6 +3,7 @@
 #include "i18n/Translation.h"
 #include "online/PostForm.h"
 #include "support/LoopbackServer.h"
+#include "support/NamedChild.h"
 
 #include <QCursor>
 #include <QDir>
@@ -66,6 +67,32 @@ Fields receivedFields(const QByteArray& request)
 bool postsToFeedbackPage(const QByteArray& request)
 {
     return request.startsWith("POST /php/feedback.php HTTP/1.1\r\n");
+}
+
+// The form's controls, found by their object names.
+FeedbackChoice* likeChoice(const FeedbackDialog& form)
+{
+    return namedChild<FeedbackChoice>(form, "likeChoice");
+}
+
+FeedbackChoice* dislikeChoice(const FeedbackDialog& form)
+{
+    return namedChild<FeedbackChoice>(form, "dislikeChoice");
+}
+
+QPlainTextEdit* messageEdit(const FeedbackDialog& form)
+{
+    return namedChild<QPlainTextEdit>(form, "messageEdit");
+}
+
+QLineEdit* emailEdit(const FeedbackDialog& form)
+{
+    return namedChild<QLineEdit>(form, "emailEdit");
+}
+
+QPushButton* sendButton(const FeedbackDialog& form)
+{
+    return namedChild<QPushButton>(form, "sendButton");
 }
 
 // Notes the screen cursor at the first chance the event loop gets, which is while the form waits.
@@ -220,8 +247,8 @@ void TestFeedbackDialog::choicePanelsShowTheChoice()
     for (const QPalette& system : {before, swapped}) {
         QApplication::setPalette(system);
         QCoreApplication::processEvents();
-        const QList<QPair<FeedbackChoice*, bool>> panels{{form->m_likeChoice, likeChosen},
-                                                         {form->m_dislikeChoice, dislikeChosen}};
+        const QList<QPair<FeedbackChoice*, bool>> panels{{likeChoice(*form), likeChosen},
+                                                         {dislikeChoice(*form), dislikeChosen}};
         for (const auto& [panel, chosen] : panels) {
             const QPalette look = panel->palette();
             QCOMPARE(panel->isChosen(), chosen);
@@ -261,14 +288,14 @@ void TestFeedbackDialog::escapeClosesTheForm()
 void TestFeedbackDialog::enterDoesNotSend()
 {
     const QPointer<FeedbackDialog> form = makeDialog();
-    QTest::keyClicks(form->m_messageEdit, QStringLiteral("first"));
-    QTest::keyClick(form->m_messageEdit, Qt::Key_Return);
-    QTest::keyClicks(form->m_messageEdit, QStringLiteral("second"));
-    QTest::keyClicks(form->m_emailEdit, QStringLiteral("user@example.com"));
-    QTest::keyClick(form->m_emailEdit, Qt::Key_Return);
-    QTest::keyClick(form->m_emailEdit, Qt::Key_Enter);
+    QTest::keyClicks(messageEdit(*form), QStringLiteral("first"));
+    QTest::keyClick(messageEdit(*form), Qt::Key_Return);
+    QTest::keyClicks(messageEdit(*form), QStringLiteral("second"));
+    QTest::keyClicks(emailEdit(*form), QStringLiteral("user@example.com"));
+    QTest::keyClick(emailEdit(*form), Qt::Key_Return);
+    QTest::keyClick(emailEdit(*form), Qt::Key_Enter);
 
-    QCOMPARE(form->m_messageEdit->toPlainText(), QStringLiteral("first\nsecond"));
+    QCOMPARE(messageEdit(*form)->toPlainText(), QStringLiteral("first\nsecond"));
     QVERIFY(m_secure->requests().isEmpty());
     QVERIFY(m_plain->requests().isEmpty());
     QVERIFY(m_boxes.isEmpty());
@@ -280,19 +307,19 @@ void TestFeedbackDialog::boxesStopAtTheirLimits()
     const QPointer<FeedbackDialog> form = makeDialog();
 
     // A paste is cut at the limit and typing beyond it adds nothing.
-    form->m_messageEdit->insertPlainText(QString(10005, QLatin1Char('x')));
-    QCOMPARE(form->m_messageEdit->toPlainText().size(), 10000);
-    QTest::keyClick(form->m_messageEdit, Qt::Key_A);
-    QCOMPARE(form->m_messageEdit->toPlainText(), QString(10000, QLatin1Char('x')));
+    messageEdit(*form)->insertPlainText(QString(10005, QLatin1Char('x')));
+    QCOMPARE(messageEdit(*form)->toPlainText().size(), 10000);
+    QTest::keyClick(messageEdit(*form), Qt::Key_A);
+    QCOMPARE(messageEdit(*form)->toPlainText(), QString(10000, QLatin1Char('x')));
 
     // A line break takes the two characters of the CR LF that is sent.
-    form->m_messageEdit->setPlainText(QString(9996, QLatin1Char('x')));
-    form->m_messageEdit->moveCursor(QTextCursor::End);
-    form->m_messageEdit->insertPlainText(QStringLiteral("a\nbcd"));
-    QCOMPARE(form->m_messageEdit->toPlainText(), QString(9996, QLatin1Char('x')) + QStringLiteral("a\nb"));
+    messageEdit(*form)->setPlainText(QString(9996, QLatin1Char('x')));
+    messageEdit(*form)->moveCursor(QTextCursor::End);
+    messageEdit(*form)->insertPlainText(QStringLiteral("a\nbcd"));
+    QCOMPARE(messageEdit(*form)->toPlainText(), QString(9996, QLatin1Char('x')) + QStringLiteral("a\nb"));
 
-    QTest::keyClicks(form->m_emailEdit, QString(101, QLatin1Char('e')));
-    QCOMPARE(form->m_emailEdit->text().size(), 100);
+    QTest::keyClicks(emailEdit(*form), QString(101, QLatin1Char('e')));
+    QCOMPARE(emailEdit(*form)->text().size(), 100);
 }
 
 void TestFeedbackDialog::sendsTheEnteredFeedback_data()
@@ -335,10 +362,10 @@ void TestFeedbackDialog::sendsTheEnteredFeedback()
     QVERIFY(QTest::qWaitForWindowExposed(form));
     for (const QString& name : clicks)
         QTest::mouseClick(form->findChild<QWidget*>(name), Qt::LeftButton);
-    form->m_messageEdit->setPlainText(message);
-    form->m_emailEdit->setText(email);
+    messageEdit(*form)->setPlainText(message);
+    emailEdit(*form)->setText(email);
     CursorProbe probe;
-    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    QTest::mouseClick(sendButton(*form), Qt::LeftButton);
 
     QCOMPARE(m_secure->requests().size(), 1);
     const QByteArray request = m_secure->requests().first();
@@ -371,10 +398,10 @@ void TestFeedbackDialog::onlyAnOkAnswerIsSuccess()
 
     m_secure->setReply("200 OK", answer, "text/plain; charset=UTF-8");
     const QPointer<FeedbackDialog> form = makeDialog();
-    QTest::mouseClick(form->m_dislikeChoice, Qt::LeftButton);
-    form->m_messageEdit->setPlainText(QStringLiteral("Message"));
-    form->m_emailEdit->setText(QStringLiteral("me@example.com"));
-    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    QTest::mouseClick(dislikeChoice(*form), Qt::LeftButton);
+    messageEdit(*form)->setPlainText(QStringLiteral("Message"));
+    emailEdit(*form)->setText(QStringLiteral("me@example.com"));
+    QTest::mouseClick(sendButton(*form), Qt::LeftButton);
     deleteClosedDialogs();
 
     QCOMPARE(m_secure->requests().size(), 1);
@@ -391,9 +418,9 @@ void TestFeedbackDialog::onlyAnOkAnswerIsSuccess()
         QCOMPARE(m_boxes.first().text, failureText);
         // The form stays with everything the user entered, for another try.
         QVERIFY(form && form->isVisible());
-        QVERIFY(form->m_dislikeChoice->isChosen());
-        QCOMPARE(form->m_messageEdit->toPlainText(), QStringLiteral("Message"));
-        QCOMPARE(form->m_emailEdit->text(), QStringLiteral("me@example.com"));
+        QVERIFY(dislikeChoice(*form)->isChosen());
+        QCOMPARE(messageEdit(*form)->toPlainText(), QStringLiteral("Message"));
+        QCOMPARE(emailEdit(*form)->text(), QStringLiteral("me@example.com"));
     }
 }
 
@@ -426,9 +453,9 @@ void TestFeedbackDialog::aFailedSecureRequestIsAFailure()
     if (redirectToPlain)
         m_secure->setExtraHeaders("Location: " + m_plain->base().toLatin1() + "/php/feedback.php\r\n");
     const QPointer<FeedbackDialog> form = makeDialog(trusted);
-    form->m_messageEdit->setPlainText(QStringLiteral("Hello"));
-    form->m_emailEdit->setText(QStringLiteral("me@example.com"));
-    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    messageEdit(*form)->setPlainText(QStringLiteral("Hello"));
+    emailEdit(*form)->setText(QStringLiteral("me@example.com"));
+    QTest::mouseClick(sendButton(*form), Qt::LeftButton);
     deleteClosedDialogs();
 
     // Neither the message nor the address goes out in the clear.
@@ -439,15 +466,15 @@ void TestFeedbackDialog::aFailedSecureRequestIsAFailure()
     QCOMPARE(m_boxes.first().title, QStringLiteral("Failure"));
     QCOMPARE(m_boxes.first().text, failureText);
     QVERIFY(form && form->isVisible());
-    QCOMPARE(form->m_messageEdit->toPlainText(), QStringLiteral("Hello"));
+    QCOMPARE(messageEdit(*form)->toPlainText(), QStringLiteral("Hello"));
 }
 
 void TestFeedbackDialog::serversThatNeverAnswerFail()
 {
     m_secure->setSilent(true);
     const QPointer<FeedbackDialog> form = makeDialog();
-    form->m_messageEdit->setPlainText(QStringLiteral("Anyone there?"));
-    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    messageEdit(*form)->setPlainText(QStringLiteral("Anyone there?"));
+    QTest::mouseClick(sendButton(*form), Qt::LeftButton);
 
     QCOMPARE(m_secure->requests().size(), 1);
     QVERIFY(m_plain->requests().isEmpty());
@@ -474,13 +501,13 @@ void TestFeedbackDialog::anEmptyMessageOnlyBeeps()
     const QPointer<FeedbackDialog> form = makeDialog();
     if (!choice.isEmpty())
         QTest::mouseClick(form->findChild<QWidget*>(choice), Qt::LeftButton);
-    form->m_messageEdit->setPlainText(message);
-    form->m_emailEdit->setText(QStringLiteral("not an address"));
-    form->m_emailEdit->setFocus();
-    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    messageEdit(*form)->setPlainText(message);
+    emailEdit(*form)->setText(QStringLiteral("not an address"));
+    emailEdit(*form)->setFocus();
+    QTest::mouseClick(sendButton(*form), Qt::LeftButton);
 
     QCOMPARE(m_beeps, 1);
-    QCOMPARE(form->focusWidget(), form->m_messageEdit);
+    QCOMPARE(form->focusWidget(), messageEdit(*form));
     QVERIFY(m_boxes.isEmpty());
     QCOMPARE(m_secure->requests().size() + m_plain->requests().size(), 0);
     QVERIFY(form->isVisible());
@@ -499,15 +526,15 @@ void TestFeedbackDialog::anInvalidAddressIsRefused()
     QFETCH(QString, email);
 
     const QPointer<FeedbackDialog> form = makeDialog();
-    form->m_messageEdit->setPlainText(QStringLiteral("Message"));
-    form->m_emailEdit->setText(email);
-    QTest::mouseClick(form->m_sendButton, Qt::LeftButton);
+    messageEdit(*form)->setPlainText(QStringLiteral("Message"));
+    emailEdit(*form)->setText(email);
+    QTest::mouseClick(sendButton(*form), Qt::LeftButton);
 
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes.first().icon, QMessageBox::Critical);
     QCOMPARE(m_boxes.first().title, QStringLiteral("Failure"));
     QCOMPARE(m_boxes.first().text, QStringLiteral("Invalid e-mail address!"));
-    QCOMPARE(form->focusWidget(), form->m_emailEdit);
+    QCOMPARE(form->focusWidget(), emailEdit(*form));
     QCOMPARE(m_beeps, 0);
     QCOMPARE(m_secure->requests().size() + m_plain->requests().size(), 0);
     QVERIFY(form->isVisible());

@@ -4,6 +4,7 @@
 #include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
 #include "platform/UrlOpener.h"
+#include "support/NamedChild.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -57,6 +58,42 @@ bool flagAreaBlank(const QImage& image, QRgb background)
     return true;
 }
 
+// The dialog's controls, found by their object names.
+QLabel* languageLabel(const LanguageDialog& dialog)
+{
+    return namedChild<QLabel>(dialog, "languageLabel");
+}
+
+QComboBox* languageBox(const LanguageDialog& dialog)
+{
+    return namedChild<QComboBox>(dialog, "languageBox");
+}
+
+QLabel* translatorsLabel(const LanguageDialog& dialog)
+{
+    return namedChild<QLabel>(dialog, "translatorsLabel");
+}
+
+QPlainTextEdit* translatorsView(const LanguageDialog& dialog)
+{
+    return namedChild<QPlainTextEdit>(dialog, "translatorsView");
+}
+
+QLabel* contributeLink(const LanguageDialog& dialog)
+{
+    return namedChild<QLabel>(dialog, "contributeLink");
+}
+
+QPushButton* okButton(const LanguageDialog& dialog)
+{
+    return namedChild<QPushButton>(dialog, "okButton");
+}
+
+QPushButton* cancelButton(const LanguageDialog& dialog)
+{
+    return namedChild<QPushButton>(dialog, "cancelButton");
+}
+
 } // namespace
 
 class LanguageDialogTest : public QObject
@@ -105,7 +142,7 @@ private:
 
     void choose(LanguageDialog& dialog, const QString& entry)
     {
-        dialog.m_languageBox->setCurrentIndex(dialog.m_languageBox->findText(entry));
+        languageBox(dialog)->setCurrentIndex(languageBox(dialog)->findText(entry));
     }
 
     QTemporaryDir dir;
@@ -146,14 +183,14 @@ private slots:
     void onlyEnglishWithoutLanguageFiles()
     {
         auto dialog = makeDialog();
-        QCOMPARE(entries(dialog->m_languageBox), QStringList{"English"});
-        QCOMPARE(dialog->m_languageBox->currentIndex(), 0);
-        QCOMPARE(dialog->m_translatorsView->toPlainText(), QString("Kalvaro"));
+        QCOMPARE(entries(languageBox(*dialog)), QStringList{"English"});
+        QCOMPARE(languageBox(*dialog)->currentIndex(), 0);
+        QCOMPARE(translatorsView(*dialog)->toPlainText(), QString("Kalvaro"));
         QCOMPARE(dialog->windowTitle(), QString("Language"));
 
         // Were the dialog to ask, this answer would keep it open.
         answer = QMessageBox::No;
-        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
         QVERIFY(questions.isEmpty());
         QVERIFY(stored.isEmpty());
@@ -166,22 +203,22 @@ private slots:
         writeLanguage(QStringLiteral("arabic.lang.txt"), "");
         writeLanguage(QStringLiteral("ChineseSimplified.lang.txt"), "");
         auto dialog = makeDialog();
-        QCOMPARE(entries(dialog->m_languageBox),
+        QCOMPARE(entries(languageBox(*dialog)),
                  (QStringList{"arabic", "ChineseSimplified", "English", "French", "German"}));
-        QCOMPARE(dialog->m_languageBox->currentText(), QString("German"));
+        QCOMPARE(languageBox(*dialog)->currentText(), QString("German"));
         QCOMPARE(dialog->windowTitle(), QString("Sprache"));
-        QCOMPARE(dialog->m_languageLabel->text(),
+        QCOMPARE(languageLabel(*dialog)->text(),
                  QString::fromUtf8("Sprache der Oberfl\xC3\xA4"
                                    "che:"));
-        QCOMPARE(dialog->m_translatorsLabel->text(),
+        QCOMPARE(translatorsLabel(*dialog)->text(),
                  QString::fromUtf8("\xC3\x9C"
                                    "bersetzt von:"));
-        QCOMPARE(dialog->m_okButton->text(), QString("OK"));
-        QCOMPARE(dialog->m_cancelButton->text(), QString("Abbrechen"));
+        QCOMPARE(okButton(*dialog)->text(), QString("OK"));
+        QCOMPARE(cancelButton(*dialog)->text(), QString("Abbrechen"));
         // A caption from a file is shown as it is written, never as markup.
-        QCOMPARE(dialog->m_contributeLink->text(), QString("<b>Mithelfen</b>"));
-        QCOMPARE(dialog->m_contributeLink->textFormat(), Qt::PlainText);
-        QCOMPARE(dialog->m_translatorsView->toPlainText(), QString("Hans"));
+        QCOMPARE(contributeLink(*dialog)->text(), QString("<b>Mithelfen</b>"));
+        QCOMPARE(contributeLink(*dialog)->textFormat(), Qt::PlainText);
+        QCOMPARE(translatorsView(*dialog)->toPlainText(), QString("Hans"));
     }
 
     void okOnTheInitialEntryClosesWithoutAsking()
@@ -191,7 +228,7 @@ private slots:
         choose(*dialog, "French");
         choose(*dialog, "German");
         answer = QMessageBox::No;
-        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
         QVERIFY(questions.isEmpty());
         QVERIFY(stored.isEmpty());
@@ -203,7 +240,7 @@ private slots:
         auto dialog = makeDialog();
         choose(*dialog, "French");
         answer = QMessageBox::No;
-        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
         QCOMPARE(questions.size(), 1);
         QCOMPARE(questions[0].icon, QMessageBox::Question);
         QCOMPARE(questions[0].title, QString("Confirmation"));
@@ -211,7 +248,7 @@ private slots:
         QCOMPARE(questions[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(questions[0].captions, (QStringList{"Yes", "No"}));
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->m_languageBox->currentText(), QString("French"));
+        QCOMPARE(languageBox(*dialog)->currentText(), QString("French"));
         QVERIFY(stored.isEmpty());
         QVERIFY(!QFile::exists(dataFolder() + "start.sh"));
         QCOMPARE(terminated, 0);
@@ -232,7 +269,7 @@ private slots:
         auto dialog = makeDialog();
         choose(*dialog, "French");
         answer = QMessageBox::Yes;
-        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
         umask(oldMask);
         struct stat status = {};
         QCOMPARE(stat(QFile::encodeName(dataFolder() + "start.sh").constData(), &status), 0);
@@ -264,7 +301,7 @@ private slots:
         });
         choose(*dialog, "French");
         answer = QMessageBox::Yes;
-        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
         QCOMPARE(asked, 1);
         QVERIFY(dialog->isVisible());
         QVERIFY(stored.isEmpty());
@@ -279,7 +316,7 @@ private slots:
         auto dialog = makeDialog();
         choose(*dialog, "French");
         answer = QMessageBox::Yes;
-        QTest::mouseClick(dialog->m_okButton, Qt::LeftButton);
+        QTest::mouseClick(okButton(*dialog), Qt::LeftButton);
         QCOMPARE(errors.size(), 1);
         QVERIFY2(errors[0].contains("start.sh"), qPrintable(errors[0]));
         QVERIFY(dialog->isVisible());
@@ -317,7 +354,7 @@ private slots:
             QVERIFY(QFile::remove(languages() + '/' + entry + ".lang.txt"));
         choose(*dialog, "Greek");
         choose(*dialog, entry);
-        QCOMPARE(dialog->m_translatorsView->toPlainText(), shown);
+        QCOMPARE(translatorsView(*dialog)->toPlainText(), shown);
     }
 
     void closingChangesNothing_data()
@@ -336,9 +373,9 @@ private slots:
         choose(*dialog, "French");
         answer = QMessageBox::Yes;
         if (way == 0)
-            QTest::mouseClick(dialog->m_cancelButton, Qt::LeftButton);
+            QTest::mouseClick(cancelButton(*dialog), Qt::LeftButton);
         else if (way == 1)
-            QTest::keyClick(dialog->m_languageBox, Qt::Key_Escape);
+            QTest::keyClick(languageBox(*dialog), Qt::Key_Escape);
         else
             dialog->close();
         QVERIFY(!dialog->isVisible());
@@ -351,8 +388,8 @@ private slots:
     void theLinkOpensTheTranslationPage()
     {
         auto dialog = makeDialog();
-        QCOMPARE(dialog->m_contributeLink->toolTip(), QString("https://vendor.test/translation/"));
-        QTest::mouseClick(dialog->m_contributeLink, Qt::LeftButton);
+        QCOMPARE(contributeLink(*dialog)->toolTip(), QString("https://vendor.test/translation/"));
+        QTest::mouseClick(contributeLink(*dialog), Qt::LeftButton);
         QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://vendor.test/translation/")});
     }
 
@@ -372,13 +409,13 @@ private slots:
         QFETCH(bool, blank);
         writeLanguage(entry + ".lang.txt", "");
         auto dialog = makeDialog();
-        const QModelIndex index = dialog->m_languageBox->model()->index(dialog->m_languageBox->findText(entry), 0);
+        const QModelIndex index = languageBox(*dialog)->model()->index(languageBox(*dialog)->findText(entry), 0);
         QStyleOptionViewItem option;
-        option.initFrom(dialog->m_languageBox->view());
+        option.initFrom(languageBox(*dialog)->view());
         option.rect = QRect(0, 0, 120, 18);
         QImage image(option.rect.size(), QImage::Format_RGB32);
         QPainter painter(&image);
-        dialog->m_languageBox->itemDelegate()->paint(&painter, option, index);
+        languageBox(*dialog)->itemDelegate()->paint(&painter, option, index);
         painter.end();
         QCOMPARE(flagAreaBlank(image, option.palette.base().color().rgb()), blank);
         // The text starts beside the picture.

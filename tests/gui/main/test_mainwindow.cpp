@@ -1556,10 +1556,11 @@ void TestMainWindow::textLetGoForARestartThatFailedIsUnsavedAgain()
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<LanguageDialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->m_languageBox->setCurrentIndex(dialog->m_languageBox->findText(QStringLiteral("German")));
-        dialog->m_okButton->click();
+        auto* languageBox = dialog->findChild<QComboBox*>(QStringLiteral("languageBox"));
+        languageBox->setCurrentIndex(languageBox->findText(QStringLiteral("German")));
+        dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         QVERIFY(dialog->isVisible());
-        dialog->m_cancelButton->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
     });
     item(*window, "languageAction")->trigger();
     QCOMPARE(m_questions, QStringList({QStringLiteral("Restart Application?"), restartQuestion}));

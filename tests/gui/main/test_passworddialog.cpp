@@ -1,5 +1,6 @@
 #include "gui/main/PasswordDialog.h"
 #include "i18n/Translation.h"
+#include "support/NamedChild.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -9,6 +10,31 @@
 #include <QtTest>
 
 #include <functional>
+
+namespace {
+
+// The dialog's controls, found by their object names.
+QLabel* messageLabel(const PasswordDialog& dialog)
+{
+    return namedChild<QLabel>(dialog, "messageLabel");
+}
+
+QLabel* fileLabel(const PasswordDialog& dialog)
+{
+    return namedChild<QLabel>(dialog, "fileLabel");
+}
+
+QLineEdit* passwordEdit(const PasswordDialog& dialog)
+{
+    return namedChild<QLineEdit>(dialog, "passwordEdit");
+}
+
+QDialogButtonBox* buttons(const PasswordDialog& dialog)
+{
+    return namedChild<QDialogButtonBox>(dialog, "buttons");
+}
+
+} // namespace
 
 // The password dialog offscreen: its texts, in English and in a shipped language, and its answers when the
 // user types and presses OK or Cancel.
@@ -41,23 +67,23 @@ void TestPasswordDialog::showsTheFileNameAsPlainTextAndMasksThePassword()
     for (const bool wasWrong : {false, true}) {
         PasswordDialog dialog(markup, wasWrong);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Password"));
-        QCOMPARE(dialog.m_messageLabel->text(),
+        QCOMPARE(messageLabel(dialog)->text(),
                  wasWrong ? QStringLiteral("The password is wrong. Enter it again:")
                           : QStringLiteral("This PDF file is protected by a password:"));
-        QCOMPARE(dialog.m_fileLabel->text(), QStringLiteral("<b>report<b> &amp; <img src=x>.pdf"));
-        QCOMPARE(dialog.m_fileLabel->textFormat(), Qt::PlainText);
-        QCOMPARE(dialog.m_messageLabel->textFormat(), Qt::PlainText);
-        QCOMPARE(dialog.m_passwordEdit->echoMode(), QLineEdit::Password);
-        QCOMPARE(dialog.m_buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
-        QCOMPARE(dialog.m_buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
+        QCOMPARE(fileLabel(dialog)->text(), QStringLiteral("<b>report<b> &amp; <img src=x>.pdf"));
+        QCOMPARE(fileLabel(dialog)->textFormat(), Qt::PlainText);
+        QCOMPARE(messageLabel(dialog)->textFormat(), Qt::PlainText);
+        QCOMPARE(passwordEdit(dialog)->echoMode(), QLineEdit::Password);
+        QCOMPARE(buttons(dialog)->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+        QCOMPARE(buttons(dialog)->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
         // The dialog is laid out: every control lies inside it, the field below the name.
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        for (QWidget* control : std::initializer_list<QWidget*>{dialog.m_messageLabel, dialog.m_fileLabel,
-                                                                dialog.m_passwordEdit, dialog.m_buttons})
+        for (QWidget* control : std::initializer_list<QWidget*>{messageLabel(dialog), fileLabel(dialog),
+                                                                passwordEdit(dialog), buttons(dialog)})
             QVERIFY(dialog.rect().contains(control->geometry()));
-        QVERIFY(dialog.m_fileLabel->geometry().bottom() <= dialog.m_passwordEdit->geometry().top());
-        QVERIFY(dialog.m_passwordEdit->hasFocus());
+        QVERIFY(fileLabel(dialog)->geometry().bottom() <= passwordEdit(dialog)->geometry().top());
+        QVERIFY(passwordEdit(dialog)->hasFocus());
     }
 }
 
@@ -79,11 +105,11 @@ void TestPasswordDialog::answersWithWhatWasTyped()
     QFETCH(bool, accept);
     QFETCH(bool, byKey);
     whenOpen([=](PasswordDialog& dialog) {
-        QTest::keyClicks(dialog.m_passwordEdit, typed);
+        QTest::keyClicks(passwordEdit(dialog), typed);
         if (byKey)
-            QTest::keyClick(dialog.m_passwordEdit, accept ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(passwordEdit(dialog), accept ? Qt::Key_Return : Qt::Key_Escape);
         else
-            dialog.m_buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+            buttons(dialog)->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     });
     const std::optional<QString> answer = PasswordDialog::ask(nullptr, QStringLiteral("/tmp/a.pdf"), false);
     QCOMPARE(answer.has_value(), accept);
@@ -97,9 +123,9 @@ void TestPasswordDialog::speaksTheUsersLanguage()
                      ProgramFolder(QStringLiteral(PROGRAM_DIR) + QStringLiteral("/quillory")));
     PasswordDialog dialog(QStringLiteral("a.pdf"), true);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Passwort"));
-    QCOMPARE(dialog.m_messageLabel->text(), QStringLiteral("Das Passwort ist falsch. Geben Sie es erneut ein:"));
-    QCOMPARE(dialog.m_buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
-    QCOMPARE(PasswordDialog(QStringLiteral("a.pdf"), false).m_messageLabel->text(),
+    QCOMPARE(messageLabel(dialog)->text(), QStringLiteral("Das Passwort ist falsch. Geben Sie es erneut ein:"));
+    QCOMPARE(buttons(dialog)->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    QCOMPARE(messageLabel(PasswordDialog(QStringLiteral("a.pdf"), false))->text(),
              QStringLiteral("Diese PDF-Datei ist durch ein Passwort geschützt:"));
 }
 

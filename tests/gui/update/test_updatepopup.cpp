@@ -2,6 +2,7 @@
 #include "i18n/Translation.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UrlOpener.h"
+#include "support/NamedChild.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QApplication>
@@ -11,9 +12,45 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The popup's controls and timers, found by their object names.
+QLabel* iconLabel(const UpdatePopup& popup)
+{
+    return namedChild<QLabel>(popup, "iconLabel");
+}
+
+QLabel* titleLabel(const UpdatePopup& popup)
+{
+    return namedChild<QLabel>(popup, "titleLabel");
+}
+
+DownloadLinkLabel* linkLabel(const UpdatePopup& popup)
+{
+    return namedChild<DownloadLinkLabel>(popup, "linkLabel");
+}
+
+QPushButton* closeButton(const UpdatePopup& popup)
+{
+    return namedChild<QPushButton>(popup, "closeButton");
+}
+
+QTimer* showTimer(const UpdatePopup& popup)
+{
+    return namedChild<QTimer>(popup, "showTimer");
+}
+
+QTimer* closeTimer(const UpdatePopup& popup)
+{
+    return namedChild<QTimer>(popup, "closeTimer");
+}
+
+} // namespace
 
 class TestUpdatePopup : public QObject
 {
@@ -37,7 +74,7 @@ private:
     std::unique_ptr<UpdatePopup> shownPopup(const QString& downloadUrl = QStringLiteral("https://dl.test/q.zip"))
     {
         auto popup = makePopup(downloadUrl);
-        popup->m_closeTimer->stop();
+        closeTimer(*popup)->stop();
         popup->growIntoView();
         return popup;
     }
@@ -76,10 +113,10 @@ private slots:
     void showsTranslatedWordsWithProductAndVersionAsTheyAre()
     {
         auto popup = makePopup();
-        QCOMPARE(popup->m_titleLabel->text(), QStringLiteral("NEUE VERSION"));
-        QCOMPARE(popup->m_linkLabel->text(), QStringLiteral("Zum Laden klicken: Quillory 1.5"));
-        QCOMPARE(popup->m_titleLabel->textFormat(), Qt::PlainText);
-        QCOMPARE(popup->m_linkLabel->textFormat(), Qt::PlainText);
+        QCOMPARE(titleLabel(*popup)->text(), QStringLiteral("NEUE VERSION"));
+        QCOMPARE(linkLabel(*popup)->text(), QStringLiteral("Zum Laden klicken: Quillory 1.5"));
+        QCOMPARE(titleLabel(*popup)->textFormat(), Qt::PlainText);
+        QCOMPARE(linkLabel(*popup)->textFormat(), Qt::PlainText);
     }
 
     void startsHiddenAtTheTopRightOfThePrimaryScreen()
@@ -100,7 +137,7 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), &m_mainWindow);
         auto popup = makePopup();
         QTRY_VERIFY(popup->isVisible());
-        QVERIFY(!popup->m_showTimer->isActive());
+        QVERIFY(!showTimer(*popup)->isActive());
         QTRY_COMPARE(popup->geometry(), expectedGeometry());
         QCOMPARE(QApplication::activeWindow(), &m_mainWindow);
     }
@@ -109,7 +146,7 @@ private slots:
     {
         auto popup = shownPopup();
         QVERIFY(popup->isVisible());
-        QTest::mouseClick(popup->m_closeButton, Qt::LeftButton);
+        QTest::mouseClick(closeButton(*popup), Qt::LeftButton);
         QVERIFY(!popup->isVisible());
         QVERIFY(m_opener.opened.isEmpty());
     }
@@ -123,7 +160,7 @@ private slots:
         QVERIFY(popup->isVisible());
         popup->countDownToClose();
         QCOMPARE(updatePopupSecondsLeft, 0);
-        QVERIFY(!popup->m_closeTimer->isActive());
+        QVERIFY(!closeTimer(*popup)->isActive());
         // The shrinking animation runs before the window goes.
         QVERIFY(popup->isVisible());
         QTRY_VERIFY(!popup->isVisible());
@@ -145,7 +182,7 @@ private slots:
         QFETCH(QString, downloadUrl);
         QFETCH(QUrl, opened);
         auto popup = shownPopup(downloadUrl);
-        QTest::mouseClick(popup->m_linkLabel, Qt::LeftButton);
+        QTest::mouseClick(linkLabel(*popup), Qt::LeftButton);
         QCOMPARE(m_opener.opened, QList<QUrl>{opened});
         QVERIFY(!popup->isVisible());
     }
@@ -156,14 +193,14 @@ private slots:
         QPoint cursor;
         popup->setCursorSource([&cursor] { return cursor; });
 
-        cursor = popup->m_linkLabel->mapToGlobal(popup->m_linkLabel->rect().center());
+        cursor = linkLabel(*popup)->mapToGlobal(linkLabel(*popup)->rect().center());
         popup->highlightLinkUnderMouse();
-        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText),
+        QCOMPARE(linkLabel(*popup)->palette().color(QPalette::WindowText),
                  QApplication::palette().color(QPalette::Highlight));
 
-        cursor = popup->m_iconLabel->mapToGlobal(popup->m_iconLabel->rect().center());
+        cursor = iconLabel(*popup)->mapToGlobal(iconLabel(*popup)->rect().center());
         popup->highlightLinkUnderMouse();
-        QCOMPARE(popup->m_linkLabel->palette().color(QPalette::WindowText),
+        QCOMPARE(linkLabel(*popup)->palette().color(QPalette::WindowText),
                  QApplication::palette().color(QPalette::WindowText));
     }
 
