@@ -1,12 +1,11 @@
 #include "online/UpdateCheckThread.h"
 
-#include "core/TextDecoding.h"
 #include "core/VendorSite.h"
 #include "online/Check.h"
+#include "online/ClientIdentity.h"
 #include "online/Scrambler.h"
+#include "online/ServerAnswer.h"
 #include "platform/Exception.h"
-
-#include <QStringList>
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -187,32 +186,6 @@ void askServer(const UpdateCheckEnvironment& env, UpdateCheckState& state, const
 }
 
 } // namespace
-
-ServerAnswer readServerAnswer(const QString& answer)
-{
-    const QStringList lines = TextDecoding::splitLines(answer);
-    ServerAnswer reply;
-    reply.errorReply = answer.startsWith(QLatin1String("ERROR"));
-    const QString result = extractTag(lines.value(3), QStringLiteral("result"));
-    reply.resultValid = result == QLatin1String("0") || result == QLatin1String("1");
-    reply.hasVersion = lines.size() > 0;
-    if (reply.hasVersion)
-        reply.version = extractTag(lines.at(0), QStringLiteral("version"));
-    reply.hasUrl = lines.size() > 1;
-    if (reply.hasUrl)
-        reply.url = extractTag(lines.at(1), QStringLiteral("url"));
-    reply.important = extractTag(lines.value(5), QStringLiteral("important"));
-    return reply;
-}
-
-bool isNumberedVersion(const QString& version)
-{
-    QString digits = version;
-    digits.remove(QLatin1Char('.'));
-    bool ok = false;
-    digits.toInt(&ok);
-    return ok;
-}
 
 UpdateCheckState& updateCheckState()
 {

@@ -67,22 +67,6 @@ struct UpdateCheckEnvironment
 // The date as the user's short date format writes it.
 QString shortDateText(const QLocale& locale, const QDate& date);
 
-// What the server's answer text says, read by the check's rules. Lines end at CR LF, LF or CR.
-struct ServerAnswer
-{
-    bool errorReply = false;  // The text starts with "ERROR".
-    bool resultValid = false; // The fourth line is <result>0</result> or <result>1</result>.
-    bool hasVersion = false;  // A first line is there, so the version is taken from it.
-    QString version;
-    bool hasUrl = false; // A second line is there, so the download address is taken from it.
-    QString url;
-    QString important; // The sixth line's message; empty when there is none.
-};
-ServerAnswer readServerAnswer(const QString& answer);
-
-// A server version without its dots must read as a 32-bit number to be announced.
-bool isNumberedVersion(const QString& version);
-
 // The whole check, once, on the calling thread (which needs a Qt event dispatcher for the requests).
 // Returns normally also when the store could not be written at its first write; checkFinished then stays
 // clear, as the check never finished.
