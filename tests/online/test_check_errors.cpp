@@ -1,4 +1,4 @@
-#include "online/Check.h"
+#include "online/CheckErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +6,22 @@ namespace {
 
 TEST(CheckErrors, BlankMessagesAreNotRecorded)
 {
-    clearCheckErrors();
-    addCheckError(QStringLiteral(" \t\r\n "));
-    EXPECT_FALSE(checkFailed());
-    EXPECT_EQ(checkErrors(), "");
+    CheckErrors errors;
+    errors.add(QStringLiteral(" \t\r\n "));
+    EXPECT_FALSE(errors.failed());
+    EXPECT_EQ(errors.text(), "");
 }
 
 TEST(CheckErrors, MessagesAreJoinedByTwoCarriageReturnsUntilCleared)
 {
-    clearCheckErrors();
-    addCheckError(QStringLiteral("a"));
-    addCheckError(QStringLiteral(" b "));
-    EXPECT_TRUE(checkFailed());
-    EXPECT_EQ(checkErrors(), "a\r\r b ");
-    clearCheckErrors();
-    EXPECT_FALSE(checkFailed());
-    EXPECT_EQ(checkErrors(), "");
+    CheckErrors errors;
+    errors.add(QStringLiteral("a"));
+    errors.add(QStringLiteral(" b "));
+    EXPECT_TRUE(errors.failed());
+    EXPECT_EQ(errors.text(), "a\r\r b ");
+    errors.clear();
+    EXPECT_FALSE(errors.failed());
+    EXPECT_EQ(errors.text(), "");
 }
 
 } // namespace
