@@ -305,7 +305,7 @@ void MainWindow::buildMenus()
     connect(m_engineGroup, &QActionGroup::triggered, this,
             [this](QAction* action) { runGuarded(this, [&] { chooseEngine(action); }); });
 
-    // The update check runs in the background from the start; the menu item follows its outcome.
+    // The update check runs in the background from the start; the menu item shows the stored choice meanwhile.
     m_updateCheck = UpdateCheckUi::forProgram(m_identity, m_context, m_updateNotificationsAction, this);
     m_updateCheck->start();
 }
