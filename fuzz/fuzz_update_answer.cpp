@@ -1,6 +1,5 @@
 // The update server's answer: the tag reader and the reader that takes the answer apart.
-#include "online/Check.h"
-#include "online/UpdateCheckThread.h"
+#include "online/ServerAnswer.h"
 
 #include <cstdint>
 

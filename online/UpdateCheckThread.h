@@ -1,100 +1,27 @@
 #pragma once
 
-#include "online/PostForm.h"
 #include "online/RequestCanceller.h"
-#include "online/UpdateStore.h"
+#include "online/UpdateCheck.h"
+#include "online/UpdateCheckEnvironment.h"
+#include "online/UpdateCheckState.h"
 
-#include <QDate>
-#include <QLocale>
-#include <QString>
 #include <QThread>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 
-// What the update check's worker leaves for the main thread. The worker writes everything and sets
-// checkFinished last with release ordering; the main thread reads the rest only after it has seen
-// checkFinished with acquire ordering. There is no lock.
-struct UpdateCheckState
-{
-    bool workerStarted = false; // Main thread only.
-    std::atomic<bool> checkFinished{false};
-    // The check came to a usable end (an answer taken, or no contact needed).
-    bool checkSucceeded = false;
-    // Another numbered version is to be announced with the popup.
-    bool updateFound = false;
-    // The stored choice "ShowUpdate" as this run read it. "0" turns the notifications off: no contact, and
-    // the menu item loses its check mark. "1", a missing value or one that is not a number allows
-    // announcements. Any other number still contacts the server and keeps the check mark, but announces
-    // nothing.
-    bool notificationsOff = false;
-    bool announceUpdates = true;
-    QString serverVersion;
-    QString downloadUrl;
-    // The server's important message for the window to show before anything else of the check; empty when
-    // the answer has none or only blanks. The worker never waits for the user.
-    QString importantMessage;
-    // Opened by the worker and kept for the run; the menu item writes through it once the worker is done.
-    std::unique_ptr<UpdateStore> store;
-};
-
-// The program's one update check.
-UpdateCheckState& updateCheckState();
-
-// Everything the worker takes from outside. The program uses forProgram(); tests replace parts.
-struct UpdateCheckEnvironment
-{
-    QString appTitle;
-    QString appVersion;
-    // host[:port] of the vendor's server, asked over https only.
-    QString httpsHost;
-    PostOptions postOptions;
-    int timeoutMs = 10000;
-    // Today's date in the user's short date format as the program read it at start.
-    std::function<QString()> todayText;
-    // Opens the per-user store; raises when it cannot.
-    std::function<std::unique_ptr<UpdateStore>()> openStore;
-    std::function<QString()> machineGuid;
-    std::function<QString()> localeCode;
-    std::function<QString()> osVersionText;
-
-    // The real clock, date format, store and identity, and the vendor's host.
-    static UpdateCheckEnvironment forProgram(const QString& vendorHost, const QString& appTitle,
-                                             const QString& appVersion);
-};
-
-// The date as the user's short date format writes it.
-QString shortDateText(const QLocale& locale, const QDate& date);
-
-// What the server's answer text says, read by the check's rules. Lines end at CR LF, LF or CR.
-struct ServerAnswer
-{
-    bool errorReply = false;  // The text starts with "ERROR".
-    bool resultValid = false; // The fourth line is <result>0</result> or <result>1</result>.
-    bool hasVersion = false;  // A first line is there, so the version is taken from it.
-    QString version;
-    bool hasUrl = false; // A second line is there, so the download address is taken from it.
-    QString url;
-    QString important; // The sixth line's message; empty when there is none.
-};
-ServerAnswer readServerAnswer(const QString& answer);
-
-// A server version without its dots must read as a 32-bit number to be announced.
-bool isNumberedVersion(const QString& version);
-
-// The whole check, once, on the calling thread (which needs a Qt event dispatcher for the requests).
-// Returns normally also when the store could not be written at its first write; checkFinished then stays
-// clear, as the check never finished.
-void runUpdateCheck(const UpdateCheckEnvironment& environment, UpdateCheckState& state);
-
-// The worker thread: start() runs the check once. Its owner stops it and waits for it before the owner and
-// the state go; it never touches a window.
+// Runs one UpdateCheck on a thread of its own: start() runs the check once. It never touches a window.
+//
+// The thread shares the state with its owner, so the state lives as long as either of them. An owner that
+// cannot wait for the worker's end may let the thread go and have it deleted once finished; the worker then
+// still writes into a live state, and the state goes with the thread. Should the program end before that, the
+// state is never freed, which costs nothing at exit, as every store write is synced at once and nothing waits
+// for a destructor.
 class UpdateCheckThread : public QThread
 {
     Q_OBJECT
 public:
-    UpdateCheckThread(UpdateCheckEnvironment environment, UpdateCheckState& state, QObject* parent = nullptr);
+    UpdateCheckThread(UpdateCheckEnvironment environment, std::shared_ptr<UpdateCheckState> state,
+                      QObject* parent = nullptr);
 
     // Cancels the running request and any later one, so that the check ends at once without an answer.
     // Called on the owner's thread; the worker's end is then waited for with wait().
@@ -105,24 +32,7 @@ protected:
 
 private:
     RequestCanceller m_canceller;
-    UpdateCheckEnvironment m_environment;
-    UpdateCheckState& m_state;
+    const std::shared_ptr<UpdateCheckState> m_state;
+    // Posts through m_canceller and writes into m_state, both declared before it.
+    UpdateCheck m_check;
 };
-
-// What one tick of the main window's update check timer asks of the window.
-struct UpdateCheckTick
-{
-    bool startWorker = false;
-    bool stopTimer = false;
-    bool showImportant = false;
-    bool showPopup = false;
-};
-
-// Decides a tick of the update check timer: the first starts the worker (and marks it started), later ones
-// wait for checkFinished, and the first after it stops the timer and tells what to do with the server's
-// important message and the popup.
-UpdateCheckTick decideUpdateCheckTick(UpdateCheckState& state);
-
-// The menu item "Update Notifications" was clicked while it showed `checked`: returns the new check mark.
-// The choice is stored for the next run; the current run keeps the choice it read at start.
-bool toggleUpdateNotifications(UpdateCheckState& state, bool checked);

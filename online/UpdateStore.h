@@ -7,7 +7,8 @@
 class QSettings;
 
 // The update check's per-user store: the group "Settings" of the program's native per-user settings
-// ("KALVARO", "Quillory"), every value a string. Kept open from the worker's start to the end of the run.
+// ("KALVARO", "Quillory"), every value a string. The check keeps its store open from the worker's start to the
+// end of the run; the menu item opens one for a moment to read or write the user's choice.
 class UpdateStore
 {
 public:

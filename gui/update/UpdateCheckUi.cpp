@@ -6,12 +6,16 @@
 #include "gui/common/MessageBox.h"
 #include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
+#include "online/UpdateCheckThread.h"
+#include "online/UpdateCheckTick.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
 
 namespace {
+
+const QString ShowUpdate = QStringLiteral("ShowUpdate");
 
 // The server's important message in a warning box titled translate("IMPORTANT"), modal to the active window;
 // returns when the user has closed it.
@@ -23,11 +27,11 @@ void showImportantMessage(const QString& message)
 
 } // namespace
 
-UpdateCheckUi::UpdateCheckUi(UpdateCheckState& state, QAction* notificationsAction,
-                             std::function<UpdateCheckEnvironment()> environment, std::function<void()> showPopup,
-                             QWidget* window)
+UpdateCheckUi::UpdateCheckUi(std::shared_ptr<UpdateCheckState> state, QAction* notificationsAction,
+                             std::function<UpdateCheckEnvironment()> environment,
+                             std::function<void(const UpdateCheckState&)> showPopup, QWidget* window)
     : QObject(window)
-    , m_state(state)
+    , m_state(std::move(state))
     , m_notificationsAction(notificationsAction)
     , m_environment(std::move(environment))
     , m_showPopup(std::move(showPopup))
@@ -46,18 +50,18 @@ UpdateCheckUi* UpdateCheckUi::forProgram(const AppIdentity& identity, const AppC
     const auto environment = [&identity, host = context.vendorHost] {
         return UpdateCheckEnvironment::forProgram(host, identity.title, identity.version);
     };
-    const auto showPopup = [&identity, context, window] {
+    const auto showPopup = [&identity, context, window](const UpdateCheckState& state) {
         UpdatePopup::Inputs inputs;
         inputs.productName = identity.productName;
-        inputs.serverVersion = updateCheckState().serverVersion;
-        inputs.downloadUrl = updateCheckState().downloadUrl;
+        inputs.serverVersion = state.serverVersion;
+        inputs.downloadUrl = state.downloadUrl;
         inputs.vendorHost = context.vendorHost;
         inputs.urlOpener = context.urlOpener;
         inputs.mainWindow = window;
         // The popup shows itself and lives with the window.
         new UpdatePopup(inputs, window);
     };
-    return new UpdateCheckUi(updateCheckState(), notificationsAction, environment, showPopup, window);
+    return new UpdateCheckUi(std::make_shared<UpdateCheckState>(), notificationsAction, environment, showPopup, window);
 }
 
 UpdateCheckUi::~UpdateCheckUi()
@@ -68,7 +72,7 @@ UpdateCheckUi::~UpdateCheckUi()
     if (m_worker->wait(kStopWaitMs))
         return;
     // Destroying a running thread would end the program: the worker is let go to finish on its own. It writes
-    // only to the state, which outlives it.
+    // only to the state, which it shares and so keeps alive until it is deleted.
     m_worker->setParent(nullptr);
     connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
 }
@@ -84,7 +88,7 @@ void UpdateCheckUi::showStoredChoice()
     // The choice can be changed from the start, before any contact and whether or not the check goes through.
     try {
         const std::unique_ptr<UpdateStore> store = m_environment().openStore();
-        m_notificationsAction->setChecked(store->readInteger(QStringLiteral("ShowUpdate"), 1) != 0);
+        m_notificationsAction->setChecked(store->readInteger(ShowUpdate, 1) != 0);
     } catch (...) {
         // Without a store the check cannot run either; the item still takes a choice and reports its failure.
     }
@@ -93,7 +97,7 @@ void UpdateCheckUi::showStoredChoice()
 
 void UpdateCheckUi::checkProgress()
 {
-    const UpdateCheckTick tick = decideUpdateCheckTick(m_state);
+    const UpdateCheckTick tick = decideUpdateCheckTick(*m_state);
     if (tick.startWorker) {
         m_worker = new UpdateCheckThread(m_environment(), m_state, this);
         m_worker->start();
@@ -103,27 +107,28 @@ void UpdateCheckUi::checkProgress()
         return;
     m_pollTimer.stop();
     if (tick.showImportant) {
-        // The message comes first; the menu item and the popup wait until the user has closed it. The window
-        // may go while the box is open.
+        // The message comes first; the popup waits until the user has closed it. The window may go while the
+        // box is open.
         const QPointer<UpdateCheckUi> alive(this);
-        showImportantMessage(m_state.importantMessage);
+        showImportantMessage(m_state->importantMessage);
         if (!alive)
             return;
     }
     // A choice of "off" made while the check ran stopped it; nothing it found is announced then.
     if (tick.showPopup && m_notificationsAction->isChecked())
-        m_showPopup();
+        m_showPopup(*m_state);
 }
 
 void UpdateCheckUi::storeNotificationChoice()
 {
     const bool on = m_notificationsAction->isChecked();
-    // Once the check is done its store is kept for the run; before, the choice goes through a store of its own.
-    if (m_state.checkFinished.load(std::memory_order_acquire) && m_state.store)
-        toggleUpdateNotifications(m_state, !on);
+    const QString value = on ? QStringLiteral("1") : QStringLiteral("0");
+    // Once the check is done its store is kept for the run; before, the choice goes through a store of its own,
+    // as the worker may be using the check's.
+    if (m_state->checkFinished.load(std::memory_order_acquire) && m_state->store)
+        m_state->store->writeString(ShowUpdate, value);
     else
-        m_environment().openStore()->writeString(QStringLiteral("ShowUpdate"),
-                                                 on ? QStringLiteral("1") : QStringLiteral("0"));
+        m_environment().openStore()->writeString(ShowUpdate, value);
     // "Off" means the vendor is not contacted: a check under way stops.
     if (!on && m_worker)
         m_worker->stop();

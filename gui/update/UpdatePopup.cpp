@@ -2,7 +2,7 @@
 
 #include "gui/common/DialogFont.h"
 #include "i18n/Translation.h"
-#include "online/Check.h"
+#include "online/ServerAnswer.h"
 #include "platform/UrlOpener.h"
 
 #include <QApplication>

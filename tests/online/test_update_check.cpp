@@ -1,10 +1,9 @@
-#include "online/Check.h"
 #include "online/Scrambler.h"
-#include "online/UpdateCheckThread.h"
+#include "online/UpdateCheck.h"
+#include "online/UpdateCheckTick.h"
 #include "platform/Exception.h"
 #include "support/LoopbackServer.h"
 
-#include <QDeadlineTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -51,7 +50,7 @@ protected:
     UpdateCheckState& start(const UpdateCheckEnvironment& env)
     {
         state = std::make_unique<UpdateCheckState>();
-        runUpdateCheck(env, *state);
+        UpdateCheck(env, *state).run();
         return *state;
     }
     UpdateCheckState& start() { return start(environment()); }
@@ -99,7 +98,7 @@ TEST_F(UpdateCheckTest, PostsTheCheckFormToTheSecureAddressAndKeepsTheAnswer)
     EXPECT_TRUE(s.updateFound);
     EXPECT_EQ(s.serverVersion, "1.5");
     EXPECT_EQ(s.downloadUrl, "https://dl.test/q.zip");
-    EXPECT_EQ(checkErrors(), "");
+    EXPECT_EQ(s.errors.text(), "");
     const QSettings settings = stored();
     EXPECT_EQ(settings.value("Settings/InstalledVersion").toString(), "1.4");
     EXPECT_EQ(settings.value("Settings/LastUpdateCheck").toString(), today);
@@ -152,7 +151,7 @@ TEST_P(UpdateCheckEarlyFailure, KeepsTheAnswerUnusedAndIsRecordedInOrder)
     EXPECT_TRUE(s.checkFinished);
     EXPECT_FALSE(s.checkSucceeded);
     EXPECT_FALSE(s.updateFound);
-    EXPECT_EQ(checkErrors(), c.errors);
+    EXPECT_EQ(s.errors.text(), c.errors);
     EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
 }
 
@@ -209,9 +208,9 @@ TEST_P(UpdateCheckFailedRequest, EndsTheCheckWithItsErrorAndNothingOverPlainHttp
     EXPECT_FALSE(s.updateFound);
     EXPECT_EQ(s.serverVersion, "");
     EXPECT_EQ(s.downloadUrl, "https://old.test/");
-    EXPECT_TRUE(checkErrors().startsWith("HTTPS Response:\r")) << checkErrors().toStdString();
-    EXPECT_TRUE(checkErrors().contains(QString::fromUtf8(GetParam().message))) << checkErrors().toStdString();
-    EXPECT_FALSE(checkErrors().contains("HTTP Response:")) << checkErrors().toStdString();
+    EXPECT_TRUE(s.errors.text().startsWith("HTTPS Response:\r")) << s.errors.text().toStdString();
+    EXPECT_TRUE(s.errors.text().contains(QString::fromUtf8(GetParam().message))) << s.errors.text().toStdString();
+    EXPECT_FALSE(s.errors.text().contains("HTTP Response:")) << s.errors.text().toStdString();
     EXPECT_TRUE(http.requests().isEmpty());
     EXPECT_EQ(storedNames(), (QStringList{"CurrentURL", "CurrentVersion", "InstalledVersion"}));
     EXPECT_EQ(stored().value("Settings/CurrentVersion").toString(), "1.3");
@@ -266,28 +265,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         "The server's answer is longer than 65536 bytes."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The owner's stop ends a check that waits for its answer, at once and without an answer.
-TEST_F(UpdateCheckTest, AStoppedWorkerEndsWhileItsRequestWaits)
-{
-    https.setSilent(true);
-    UpdateCheckEnvironment env = environment();
-    env.timeoutMs = 60000;
-    state = std::make_unique<UpdateCheckState>();
-    UpdateCheckThread worker(env, *state);
-    worker.start();
-    for (QDeadlineTimer patience(30000); https.requests().isEmpty() && !patience.hasExpired();)
-        QThread::msleep(5);
-    ASSERT_EQ(https.requests().size(), 1);
-
-    worker.stop();
-    ASSERT_TRUE(worker.wait(30000));
-
-    EXPECT_TRUE(state->checkFinished);
-    EXPECT_FALSE(state->checkSucceeded);
-    EXPECT_EQ(checkErrors(), "HTTPS Response:\rThe request was cancelled.");
-    EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
-}
-
 TEST_F(UpdateCheckTest, ServersThatNeverAnswerFailWithinTheTimeOut)
 {
     https.setSilent(true);
@@ -330,7 +307,7 @@ TEST_P(UpdateCheckInvalidAnswer, IsNotUsed)
     EXPECT_FALSE(s.checkSucceeded);
     EXPECT_FALSE(s.updateFound);
     EXPECT_EQ(s.serverVersion, "");
-    EXPECT_EQ(checkErrors(), "INVALIDSERVERRESPONSE");
+    EXPECT_EQ(s.errors.text(), "INVALIDSERVERRESPONSE");
     EXPECT_EQ(storedNames(), QStringList{"InstalledVersion"});
     EXPECT_TRUE(http.requests().isEmpty());
 }
@@ -532,24 +509,10 @@ TEST_F(UpdateCheckTest, AStoreThatCannotBeOpenedLeavesTheCheckUnfinished)
     UpdateCheckState& s = start(env);
 
     EXPECT_FALSE(s.checkFinished);
-    EXPECT_EQ(checkErrors(), "Error: Registry open problem!");
+    EXPECT_EQ(s.errors.text(), "Error: Registry open problem!");
     EXPECT_EQ(requestCount(), 0);
     s.workerStarted = true;
     EXPECT_FALSE(decideUpdateCheckTick(s).stopTimer);
-}
-
-TEST(DecideUpdateCheckTick, StartsTheWorkerOnceAndWaitsForIt)
-{
-    UpdateCheckState s;
-    EXPECT_TRUE(decideUpdateCheckTick(s).startWorker);
-    const UpdateCheckTick waiting = decideUpdateCheckTick(s);
-    EXPECT_FALSE(waiting.startWorker);
-    EXPECT_FALSE(waiting.stopTimer);
-    s.checkFinished = true;
-    const UpdateCheckTick done = decideUpdateCheckTick(s);
-    EXPECT_TRUE(done.stopTimer);
-    EXPECT_FALSE(done.showImportant);
-    EXPECT_FALSE(done.showPopup);
 }
 
 } // namespace

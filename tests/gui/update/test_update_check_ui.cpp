@@ -27,6 +27,7 @@ private:
         QAction notificationsAction{QStringLiteral("Update Notifications")};
         UpdateCheckUi* updateCheck = nullptr;
         int popups = 0;
+        QString announcedVersion;
 
         UpdateCheckThread* worker() const { return updateCheck->findChild<UpdateCheckThread*>(); }
     };
@@ -58,15 +59,19 @@ private:
         window->notificationsAction.setChecked(true);
         window->notificationsAction.setEnabled(false);
         Window* w = window.get();
+        const auto showPopup = [w](const UpdateCheckState& state) {
+            ++w->popups;
+            w->announcedVersion = state.serverVersion;
+        };
         w->updateCheck = new UpdateCheckUi(
-            *m_state, &w->notificationsAction, [env] { return env; }, [w] { ++w->popups; }, &w->widget);
+            m_state, &w->notificationsAction, [env] { return env; }, showPopup, &w->widget);
         w->widget.show();
         w->widget.activateWindow();
         w->updateCheck->start(pollMs);
         return window;
     }
 
-    // Waits until the worker has ended; it must not outlive the state it writes.
+    // Waits until the worker has ended, so that all it writes is in the state and the store.
     void finish(Window& window)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!window.updateCheck->isPolling(), 30000);
@@ -91,7 +96,7 @@ private:
 
     QTemporaryDir m_dir;
     std::unique_ptr<LoopbackServer> m_https;
-    std::unique_ptr<UpdateCheckState> m_state;
+    std::shared_ptr<UpdateCheckState> m_state;
 
 private slots:
     void init()
@@ -99,7 +104,7 @@ private slots:
         QFile::remove(storePath());
         m_https = std::make_unique<LoopbackServer>(LoopbackServer::Scheme::Https);
         m_https->setReply("200 OK", answer());
-        m_state = std::make_unique<UpdateCheckState>();
+        m_state = std::make_shared<UpdateCheckState>();
     }
 
     void menuItemAndPopupAfterTheWorker_data()
@@ -201,6 +206,7 @@ private slots:
         QVERIFY(!seen.publishedWhileOpen);
         QVERIFY(window->notificationsAction.isEnabled());
         QCOMPARE(window->popups, 1);
+        QCOMPARE(window->announcedVersion, QStringLiteral("1.5"));
     }
 
     // The choice is the user's from the start: made before the first contact, "off" means none is made; made
@@ -222,7 +228,7 @@ private slots:
         }
         {
             // The next run shows the stored choice; turned on, the check contacts the server again.
-            m_state = std::make_unique<UpdateCheckState>();
+            m_state = std::make_shared<UpdateCheckState>();
             m_https->setSilent(true);
             UpdateCheckEnvironment env = environment();
             env.timeoutMs = 60000;
@@ -240,7 +246,7 @@ private slots:
     }
 
     // The owner goes while the worker waits for the server: the request is aborted and the worker has ended
-    // before the owner and the state it writes are gone.
+    // before the owner is gone.
     void theWorkerEndsWithItsOwnerMidRequest()
     {
         m_https->setSilent(true);
@@ -262,6 +268,35 @@ private slots:
         QVERIFY(worker.isNull());
         QVERIFY(m_state->checkFinished.load());
         QVERIFY(!m_state->checkSucceeded);
+    }
+
+    // A worker that has not ended kStopWaitMs after its owner's end is given up, not destroyed: it runs on with
+    // the state, which it alone keeps alive until it has finished and is deleted.
+    void aWorkerGivenUpAtTheEndKeepsTheState()
+    {
+        // The worker is held before its request, where a stop does not reach it.
+        const auto held = std::make_shared<std::atomic<bool>>(true);
+        UpdateCheckEnvironment env = environment();
+        env.machineGuid = [held] {
+            while (held->load())
+                QThread::msleep(5);
+            return QString();
+        };
+        auto window = startWindow(env);
+        QTRY_VERIFY(window->worker());
+        const QPointer<UpdateCheckThread> worker = window->worker();
+        const std::weak_ptr<UpdateCheckState> watched = m_state;
+        m_state.reset();
+
+        window.reset();
+
+        QVERIFY(worker);
+        QVERIFY(!worker->isFinished());
+        QVERIFY(!watched.expired());
+        held->store(false);
+        QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 30000);
+        QVERIFY(watched.expired());
+        QCOMPARE(m_https->requests().size(), 0);
     }
 };
 

@@ -1,7 +1,5 @@
-#include "online/Check.h"
+#include "online/ClientIdentity.h"
 
-#include "core/TextDecoding.h"
-#include "core/VendorSite.h"
 #include "platform/Exception.h"
 
 #include <QCryptographicHash>
@@ -14,19 +12,6 @@ namespace {
 
 // Fixed for every build, so that one machine keeps one identifier; changing it gives every user a new one.
 const char MachineIdKey[] = "Quillory/KALVARO machine identifier 1";
-
-// Never destroyed, as the worker that writes them may outlive the end of the program's main loop.
-QString& recordedErrors()
-{
-    static QString* const errors = new QString;
-    return *errors;
-}
-
-bool& failureRecorded()
-{
-    static bool* const failed = new bool(false);
-    return *failed;
-}
 
 } // namespace
 
@@ -103,52 +88,4 @@ QString systemOsVersionText()
         numbers[i] = match.captured(i + 1).toInt();
     return formatOsVersionText(QSysInfo::prettyProductName(), numbers[0], numbers[1], numbers[2], 0,
                                editionText(QSysInfo::currentCpuArchitecture()));
-}
-
-QString extractTag(const QString& line, const QString& tag)
-{
-    if (line.isEmpty() || tag.isEmpty())
-        return {};
-    const QString opening = QLatin1Char('<') + tag.toLower() + QLatin1Char('>');
-    const QString closing = QStringLiteral("</") + tag.toLower() + QLatin1Char('>');
-    // Both tags must fit side by side; otherwise they would share characters.
-    if (line.size() < opening.size() + closing.size())
-        return {};
-    if (!line.startsWith(opening, Qt::CaseSensitive) || !line.endsWith(closing, Qt::CaseSensitive))
-        return {};
-    return line.mid(opening.size(), line.size() - opening.size() - closing.size());
-}
-
-void addCheckError(const QString& message)
-{
-    if (TextDecoding::trimmedOfControls(message).isEmpty())
-        return;
-    failureRecorded() = true;
-    QString& errors = recordedErrors();
-    errors = errors.isEmpty() ? message : errors + QStringLiteral("\r\r") + message;
-}
-
-void clearCheckErrors()
-{
-    failureRecorded() = false;
-    recordedErrors().clear();
-}
-
-QString checkErrors()
-{
-    return recordedErrors();
-}
-
-bool checkFailed()
-{
-    return failureRecorded();
-}
-
-QUrl downloadLink(const QString& downloadUrl, const QString& vendorHost)
-{
-    const QUrl url(downloadUrl, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        return url;
-    return VendorSite::homePageUrl(VendorSite::Scheme::Https, vendorHost);
 }

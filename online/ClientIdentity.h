@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
-#include <QUrl>
 
-// The client's identity as the update check sends it, the reader of the server's answer lines, and the
-// list of failures the update check records.
+// How the update check names the client to the vendor's server: the machine's identifier, the user's locale
+// and the operating system.
 
 // The application's own identifier of this machine: HMAC-SHA256 of the system's machine ID under a key
 // of this program, its first 16 bytes written as a lower-case GUID. The raw machine ID is confidential
@@ -29,18 +29,3 @@ QString formatOsVersionText(const QString& productName, int major, int minor, in
 QString editionText(const QString& cpuArchitecture);
 // The running system: its product name, the kernel's version numbers, no service pack, the edition.
 QString systemOsVersionText();
-
-// The value between the opening and the closing tag that start and end the line exactly; the tag
-// argument is lower-cased, the line is taken as it is. Empty on any mismatch.
-QString extractTag(const QString& line, const QString& tag);
-
-// The failures of the update check, joined by two carriage returns; written only by its worker.
-void addCheckError(const QString& message);
-void clearCheckErrors();
-QString checkErrors();
-bool checkFailed();
-
-// The address the update popup's link opens: the download address from the server when it is an http or
-// https address, else the vendor's home page. Other schemes would hand whatever the server names to
-// arbitrary local handlers.
-QUrl downloadLink(const QString& downloadUrl, const QString& vendorHost);
