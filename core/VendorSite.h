@@ -4,8 +4,8 @@
 #include <QUrl>
 
 // Every address the program builds on the vendor's web server. Its host is a build setting; the program
-// hands host() to these functions and tests hand their own host. Each address keeps the scheme the program
-// has always used for it.
+// hands host() to these functions and tests hand their own host. Each address has a fixed scheme, the one its
+// page is published under.
 namespace VendorSite {
 
 enum class Scheme
@@ -34,8 +34,8 @@ QUrl creditsUrl(const QString& host);
 // http://HOST/blog/how-to-uninstall-kalvaro-software/, from the about box's menu.
 QUrl uninstallGuideUrl(const QString& host);
 
-// https://HOST/translation/, from the language dialog. The host is set as a URL part, as the dialog has always
-// done, so a host that is not one leaves the address without a host.
+// https://HOST/translation/, from the language dialog. The host is set as a URL part, so a host that is not one
+// leaves the address without a host.
 QUrl translationPageUrl(const QString& host);
 
 // https://HOST/php/check2.php: where the update check posts its form, over https only.

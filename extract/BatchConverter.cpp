@@ -51,11 +51,6 @@ BatchConverter::BatchConverter(BatchSetup setup, QObject* parent)
 // The worker processes are children, which end their processes as they go.
 BatchConverter::~BatchConverter() = default;
 
-QString BatchConverter::failedFileName() const
-{
-    return m_failedFile >= 0 ? m_files[size_t(m_failedFile)].name : QString();
-}
-
 int BatchConverter::workerLimit() const
 {
     return std::max(1, m_setup.workers > 0 ? m_setup.workers : QThread::idealThreadCount());
@@ -254,22 +249,12 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
 void BatchConverter::takeText(const Job& job, const Reply& reply)
 {
     BatchFile& file = m_files[size_t(job.file)];
-    if (job.kind != Job::Kind::Range) {
+    if (job.kind != Job::Kind::Range)
         file.text = FileTextAssembly::fromWholeFile(reply.text, m_setup.joinHyphenatedWords);
-        file.stage = BatchFile::Stage::Done;
+    else if (file.finishRange(job.range, {reply.text, reply.leadingEmptyPages}))
+        file.text = FileTextAssembly::fromPageRanges(file.takeRangeTexts(), m_setup.joinHyphenatedWords);
+    else
         return;
-    }
-    BatchFile::Range& range = file.ranges[size_t(job.range)];
-    range.stage = BatchFile::Range::Stage::Done;
-    range.pagesDone = range.pages.last - range.pages.first + 1;
-    range.text = {reply.text, reply.leadingEmptyPages};
-    if (!std::all_of(file.ranges.begin(), file.ranges.end(),
-                     [](const BatchFile::Range& r) { return r.stage == BatchFile::Range::Stage::Done; }))
-        return;
-    std::vector<PdfiumEngine::PageRange> texts;
-    for (BatchFile::Range& done : file.ranges)
-        texts.push_back(std::exchange(done.text, {}));
-    file.text = FileTextAssembly::fromPageRanges(texts, m_setup.joinHyphenatedWords);
     file.stage = BatchFile::Stage::Done;
 }
 

@@ -58,7 +58,7 @@ public:
     WorkerProtocol::ErrorKind errorKind() const { return m_errorKind; }
     // The failed file, from 0, and its name; -1 and empty before a failure.
     int failedFile() const { return m_failedFile; }
-    QString failedFileName() const;
+    QString failedFileName() const { return m_failedFile >= 0 ? m_files[size_t(m_failedFile)].name : QString(); }
     // The pages without text of the files given so far that were not read because OCR is off.
     int skippedPages() const { return m_skippedPages; }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One file of a batch, as the batch follows it from its first request to its text.
@@ -73,6 +74,23 @@ struct BatchFile
         for (const Range& range : ranges)
             done += range.pagesDone;
         return done;
+    }
+    // The range's text has come; true when every range's has.
+    bool finishRange(int index, PdfiumEngine::PageRange rangeText)
+    {
+        Range& range = ranges[size_t(index)];
+        range.stage = Range::Stage::Done;
+        range.pagesDone = range.pages.last - range.pages.first + 1;
+        range.text = std::move(rangeText);
+        return std::all_of(ranges.begin(), ranges.end(), [](const Range& r) { return r.stage == Range::Stage::Done; });
+    }
+    // The ranges' texts in page order, taken out of the ranges.
+    std::vector<PdfiumEngine::PageRange> takeRangeTexts()
+    {
+        std::vector<PdfiumEngine::PageRange> texts;
+        for (Range& range : ranges)
+            texts.push_back(std::exchange(range.text, {}));
+        return texts;
     }
     // The requests it waits to hand out: itself, or its ranges not begun.
     int waitingRequests() const

@@ -16,15 +16,16 @@
 
 namespace {
 
-// The size of the buffer the output has always been read through; a NUL byte hides the rest of its chunk.
+// The output is read in chunks of this size, each converted to text on its own; a NUL byte hides the rest of
+// its chunk.
 constexpr qint64 kChunkSize = 255;
 
-// The most of a tool's output the log receives: its end, where a tool tells how its run ended. A tool that
-// prints without end no longer fills the memory and the log.
+// The most of a tool's output the log receives: its end, where a tool tells how its run ended, so that a tool
+// that prints without end does not fill the memory and the log.
 constexpr qsizetype kOutputLimit = 64 * 1024;
 
 // The last kOutputLimit bytes of a tool's output, kept in the chunks they were read in, so that each chunk is
-// converted by itself as the log has always shown it.
+// converted by itself.
 class OutputTail
 {
 public:
@@ -129,7 +130,7 @@ QString runConsoleTool(const QString& program, const QStringList& arguments, con
 {
     log.appendLine(QStringLiteral("Commencing processing..."));
     const QString output = runAndCopyOutput(program, arguments, workingFolder, log);
-    // The closing lines do not depend on how the run went; the program has always shown them this way.
+    // The closing lines are the same however the run went: the lines before them tell how it went.
     log.appendLine(QStringLiteral("Processing completed successfully."));
     log.appendLine(QString(34, QLatin1Char('*')));
     log.appendLine(QString());

@@ -9,13 +9,11 @@ QString fromWholeFile(const QString& text, bool joinSplitWords)
     return joinSplitWords ? joinHyphenatedWords(text) : text;
 }
 
-QString fromPageRanges(std::vector<PdfiumEngine::PageRange>& ranges, bool joinSplitWords)
+QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, bool joinSplitWords)
 {
     QString text;
-    for (PdfiumEngine::PageRange& range : ranges) {
+    for (const PdfiumEngine::PageRange& range : ranges)
         PdfiumEngine::appendPageRange(text, range);
-        range = {};
-    }
     return fromWholeFile(text, joinSplitWords);
 }
 

@@ -13,7 +13,7 @@ namespace FileTextAssembly {
 // A file converted whole by one worker.
 QString fromWholeFile(const QString& text, bool joinSplitWords);
 
-// A file converted in page ranges, given in page order; the ranges are emptied on the way.
-QString fromPageRanges(std::vector<PdfiumEngine::PageRange>& ranges, bool joinSplitWords);
+// A file converted in page ranges, given in page order.
+QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, bool joinSplitWords);
 
 } // namespace FileTextAssembly

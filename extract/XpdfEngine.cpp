@@ -76,9 +76,9 @@ std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file)
     const QString& output = textFile.fileName();
     const QDateTime createdTime = QFileInfo(output).lastModified();
 
-    // The log shows the command line the program has always shown, with *** for a password; the tool itself
-    // gets the arguments one by one, so that no character of a file name or password means anything to a
-    // shell.
+    // The log shows the tool's command line as one line of text, quoted as a command interpreter would take
+    // it, with *** for a password; the tool itself gets the arguments one by one, so that no character of a
+    // file name or password means anything to a shell.
     QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     QString commandLine = QStringLiteral("pdftotext.exe -enc UTF-8");
     if (!password().isEmpty()) {

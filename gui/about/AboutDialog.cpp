@@ -79,7 +79,7 @@ QAction* makeItem(QMenu* menu, const char* name)
 }
 
 // The central panel's size in English, and the black margins around it where the rain falls.
-constexpr QSize classicPanelSize(350, 291);
+constexpr QSize panelSizeInEnglish(350, 291);
 constexpr int sideMargin = 48;
 constexpr int topMargin = 42;
 constexpr int bottomMargin = 41;
@@ -284,7 +284,7 @@ void AboutDialog::setUpContents()
 void AboutDialog::fitToContents()
 {
     // The panel as large as its captions need, and never smaller than in English; the margins stay the same.
-    const QSize panel = m_mainPanel->sizeHint().expandedTo(classicPanelSize);
+    const QSize panel = m_mainPanel->sizeHint().expandedTo(panelSizeInEnglish);
     m_mainPanel->setGeometry(QRect(QPoint(sideMargin, topMargin), panel));
     m_hiddenPanel->resize(m_hiddenPanel->sizeHint());
     setFixedSize(panel + QSize(2 * sideMargin, topMargin + bottomMargin));

@@ -36,7 +36,7 @@ constexpr int emailMaxLength = 100;
 constexpr int faceSize = 32;
 constexpr int faceMargin = 4;
 // The form's size in English; a language with longer captions makes it larger.
-constexpr QSize classicSize(525, 326);
+constexpr QSize sizeInEnglish(525, 326);
 
 std::function<void()>& beepRecorder()
 {
@@ -285,7 +285,7 @@ void FeedbackDialog::fitToTexts()
 {
     // The form keeps one size while it is open: the English one, or larger where the captions need it. The
     // message box takes what is left.
-    setFixedSize(minimumSizeHint().expandedTo(classicSize));
+    setFixedSize(minimumSizeHint().expandedTo(sizeInEnglish));
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->availableGeometry().center() - rect().center());

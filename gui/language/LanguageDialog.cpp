@@ -36,8 +36,8 @@ const QString kTranslatorKey = QStringLiteral("INFO:Translated By");
 QString initialLanguage;
 
 // The dialog's size in English, and the width of its caption column there; longer captions make both larger.
-constexpr QSize classicSize(622, 227);
-constexpr int classicCaptionWidth = 247;
+constexpr QSize sizeInEnglish(622, 227);
+constexpr int captionWidthInEnglish = 247;
 
 QLabel* makeLabel(QWidget* parent, const char* name, int fontPixels)
 {
@@ -108,7 +108,7 @@ LanguageDialog::LanguageDialog(const AppContext& context, const QString& dataFol
 {
     setObjectName(QStringLiteral("languageDialog"));
     buildLayout();
-    translateCaptions();
+    setCaptions();
     listLanguages();
 }
 
@@ -218,17 +218,17 @@ void LanguageDialog::buildLayout()
 void LanguageDialog::alignColumns()
 {
     // The caption column is as wide as its widest caption, and at least as wide as in English.
-    const int captionWidth = std::max({classicCaptionWidth, m_languageLabel->sizeHint().width(),
+    const int captionWidth = std::max({captionWidthInEnglish, m_languageLabel->sizeHint().width(),
                                        m_translatorsLabel->sizeHint().width(), m_contributeLink->sizeHint().width()});
     m_fields->setColumnMinimumWidth(0, captionWidth);
     m_contributeLink->setFixedWidth(captionWidth);
     // The dialog keeps one size while it is open.
-    setFixedSize(sizeHint().expandedTo(classicSize));
+    setFixedSize(sizeHint().expandedTo(sizeInEnglish));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void LanguageDialog::translateCaptions()
+void LanguageDialog::setCaptions()
 {
     setWindowTitle(translate(QStringLiteral("Language")));
     m_languageLabel->setText(translate(QStringLiteral("User Interface Language:")));

@@ -41,7 +41,7 @@ protected:
 
 private:
     void buildLayout();
-    void translateCaptions();
+    void setCaptions();
     void alignColumns();
     void listLanguages();
 

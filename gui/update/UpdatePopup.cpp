@@ -31,7 +31,7 @@ static void initUpdateResources()
 namespace {
 
 // The popup's size in English; a language with longer captions makes it larger.
-constexpr QSize classicSize(320, 68);
+constexpr QSize sizeInEnglish(320, 68);
 constexpr int AnimationMs = 100;
 
 } // namespace
@@ -186,9 +186,9 @@ void UpdatePopup::placeAndLabel()
                          + QLatin1Char(' ') + m_inputs.serverVersion);
 
     // The frame as large as its captions need, and never smaller than in English.
-    const int frameWidth = std::max(m_frame->sizeHint().width(), classicSize.width());
+    const int frameWidth = std::max(m_frame->sizeHint().width(), sizeInEnglish.width());
     const int frameHeight =
-        std::max({m_frame->sizeHint().height(), m_frame->heightForWidth(frameWidth), classicSize.height()});
+        std::max({m_frame->sizeHint().height(), m_frame->heightForWidth(frameWidth), sizeInEnglish.height()});
     m_frame->setGeometry(0, 0, frameWidth, frameHeight);
 
     resize(m_frame->size());

@@ -37,7 +37,7 @@ TEST(VendorSiteTest, HelpAddressOfAProductName)
               "http://example.org/help/quillory-pdf-text-reader/");
 }
 
-// Every address on the vendor's server, with the scheme each has always used.
+// Every address on the vendor's server, with the scheme its page is published under.
 TEST(VendorSiteTest, EveryAddressKeepsItsScheme)
 {
     using VendorSite::Scheme;

@@ -26,11 +26,8 @@ TEST(FileTextAssemblyTest, RangesJoinAsTheWholeFileAndSplitWordsJoinOnce)
          true,
          QStringLiteral("an environment\r\rand more")},
     };
-    for (auto c : cases) {
+    for (const auto& c : cases)
         EXPECT_EQ(FileTextAssembly::fromPageRanges(c.ranges, c.join), c.text) << c.text.toStdString();
-        for (const PdfiumEngine::PageRange& range : c.ranges)
-            EXPECT_TRUE(range.text.isEmpty());
-    }
     EXPECT_EQ(FileTextAssembly::fromWholeFile(QStringLiteral("an environ-\r\nment"), true),
               QStringLiteral("an environment"));
     EXPECT_EQ(FileTextAssembly::fromWholeFile(QStringLiteral("an environ-\r\nment"), false),

@@ -251,4 +251,4 @@ private slots:
 };
 
 QTEST_MAIN(TestUpdatePopup)
-#include "test_updatepopup.moc"
+#include "test_update_popup.moc"

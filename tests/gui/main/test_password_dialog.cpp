@@ -130,4 +130,4 @@ void TestPasswordDialog::speaksTheUsersLanguage()
 }
 
 QTEST_MAIN(TestPasswordDialog)
-#include "test_passworddialog.moc"
+#include "test_password_dialog.moc"

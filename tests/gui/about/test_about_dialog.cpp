@@ -525,4 +525,4 @@ void AboutDialogTest::okAndEscapeOnAButtonClose()
 }
 
 QTEST_MAIN(AboutDialogTest)
-#include "test_aboutdialog.moc"
+#include "test_about_dialog.moc"

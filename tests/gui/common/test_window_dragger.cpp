@@ -74,4 +74,4 @@ private slots:
 };
 
 QTEST_MAIN(WindowDraggerTest)
-#include "test_windowdragger.moc"
+#include "test_window_dragger.moc"

@@ -175,4 +175,4 @@ void TestWindowGeometryKeeper::aFailingWriteIsShownOnceForManyMoves()
 }
 
 QTEST_MAIN(TestWindowGeometryKeeper)
-#include "test_windowgeometrykeeper.moc"
+#include "test_window_geometry_keeper.moc"

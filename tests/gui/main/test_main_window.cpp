@@ -1585,4 +1585,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_mainwindow.moc"
+#include "test_main_window.moc"

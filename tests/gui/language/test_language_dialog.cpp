@@ -438,4 +438,4 @@ private slots:
 };
 
 QTEST_MAIN(LanguageDialogTest)
-#include "test_languagedialog.moc"
+#include "test_language_dialog.moc"

@@ -219,4 +219,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_windowsfit.moc"
+#include "test_windows_fit.moc"

@@ -421,4 +421,4 @@ void TestFindBar::commandsShowTheirPictures()
 }
 
 QTEST_MAIN(TestFindBar)
-#include "test_findbar.moc"
+#include "test_find_bar.moc"

@@ -541,4 +541,4 @@ void TestFeedbackDialog::anInvalidAddressIsRefused()
 }
 
 QTEST_MAIN(TestFeedbackDialog)
-#include "test_feedbackdialog.moc"
+#include "test_feedback_dialog.moc"

@@ -490,4 +490,4 @@ void TestTextEditor::coloursFollowThePalette()
 }
 
 QTEST_MAIN(TestTextEditor)
-#include "test_texteditor.moc"
+#include "test_text_editor.moc"

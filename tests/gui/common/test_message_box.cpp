@@ -118,4 +118,4 @@ private slots:
 };
 
 QTEST_MAIN(MessageBoxTest)
-#include "test_messagebox.moc"
+#include "test_message_box.moc"

@@ -107,4 +107,4 @@ void TestEditActions::editCommandsShowTheirPictures()
 }
 
 QTEST_MAIN(TestEditActions)
-#include "test_editactions.moc"
+#include "test_edit_actions.moc"
