@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include "core/AppIdentity.h"
 #include "core/ConsoleText.h"

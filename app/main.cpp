@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 #include "core/VendorSite.h"
 #include "gui/common/AppContext.h"
 #include "gui/common/DesktopUrlOpener.h"

@@ -4,55 +4,20 @@
 #include "ocr/OcrCancelled.h"
 #include "ocr/PageRecognizer.h"
 #include "support/Fixtures.h"
+#include "support/ScannedPages.h"
 #include "support/StandIns.h"
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 
-// OCR of pages without text in both engines, with the real Tesseract module and language data. The fixture
-// made/scanned-pages.pdf has pictures of known text on pages 1 and 3 and a text layer on page 2;
-// made/scanned-pages.txt holds the three pages' text, separated by form feeds.
+// OCR of pages without text in both engines, with the real Tesseract module and language data, on
+// made/scanned-pages.pdf (support/ScannedPages.h).
 
 namespace {
-
-QStringList words(const QString& text)
-{
-    static const QRegularExpression separators(QStringLiteral("[^\\w]+"));
-    return text.toLower().split(separators, Qt::SkipEmptyParts);
-}
-
-// The harmonic mean of the shares of the words found that are right and of the words expected that were found,
-// each word counted as often as it occurs.
-double wordF1(const QString& found, const QString& expected)
-{
-    std::map<QString, int> remaining;
-    for (const QString& word : words(expected))
-        ++remaining[word];
-    const QStringList foundWords = words(found);
-    int matches = 0;
-    for (const QString& word : foundWords)
-        if (remaining[word]-- > 0)
-            ++matches;
-    const qsizetype expectedCount = words(expected).size();
-    if (matches == 0 || foundWords.isEmpty() || expectedCount == 0)
-        return 0;
-    const double precision = double(matches) / double(foundWords.size());
-    const double recall = double(matches) / double(expectedCount);
-    return 2 * precision * recall / (precision + recall);
-}
-
-QStringList knownPages()
-{
-    QFile file(fixturePath("made/scanned-pages.txt"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\f'));
-}
 
 class NoEngine : public TextEngine
 {
@@ -96,7 +61,7 @@ const char* const kEngines[] = {"pdfium", "xpdf"};
 
 TEST_F(OcrTest, PagesWithoutTextAreReadAndTheTextLayerIsKept)
 {
-    const QStringList known = knownPages();
+    const QStringList known = knownScannedPages();
     ASSERT_EQ(known.size(), 3);
     for (const char* engine : kEngines) {
         progress.clear();
@@ -161,28 +126,6 @@ TEST_F(OcrTest, FailuresNameThePageOrTheLanguage)
         EXPECT_EQ(error.message(), QStringLiteral("Cannot render page 1 for OCR"));
     }
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files), QStringList());
-}
-
-// Pages read in parallel come back in the order asked for, with no more pictures held than one per thread and
-// one more, however many pages there are.
-TEST_F(OcrTest, ParallelReadingKeepsTheOrderAndBoundsThePictures)
-{
-    const QStringList known = knownPages();
-    PdfDocument document{QStringLiteral(PDFIUM_LIBRARY)};
-    document.openFile(fixturePath("made/scanned-pages.pdf"));
-    const QList<int> pages{1, 3, 3, 1, 3, 1};
-    recognizer.setThreadCount(2);
-    int rendered = 0;
-    int mostHeld = 0;
-    const QStringList texts = recognizer.recognise(pages, [&](int page) {
-        const int finished = progress.isEmpty() ? 0 : progress.last().first - 1;
-        mostHeld = std::max(mostHeld, ++rendered - finished);
-        return document.renderPage(page - 1, 150);
-    });
-    ASSERT_EQ(texts.size(), pages.size());
-    for (int i = 0; i < pages.size(); ++i)
-        EXPECT_GE(wordF1(texts[i], known[pages[i] - 1]), 0.9) << i << qPrintable(texts[i]);
-    EXPECT_LE(mostHeld, 3);
 }
 
 TEST_F(OcrTest, ACancelFlagEndsTheReading)

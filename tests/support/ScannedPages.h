@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The fixture made/scanned-pages.pdf has pictures of known text on pages 1 and 3 and a text layer on page 2;
+// made/scanned-pages.txt holds the three pages' text, separated by form feeds.
+QStringList knownScannedPages();
+
+// The harmonic mean of the shares of the words found that are right and of the words expected that were found,
+// each word counted as often as it occurs: how OCR's text is judged.
+double wordF1(const QString& found, const QString& expected);
