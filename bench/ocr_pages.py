@@ -12,6 +12,10 @@ does: punctuation that OCR reads as another mark, or joins to a word, then costs
 and takes all that lies between white space, so that every mark counts. Exits 0 with a message when the packages
 are absent.
 
+Then the same pages as scans of paper that lay the wrong way: in turn upright, turned 90, 180 and 270 degrees,
+4 degrees askew one way and 3 degrees the other (netpbm's pnmflip and pnmrotate); the program beside
+`ocrmypdf --rotate-pages --deskew`.
+
 usage: ocr_pages.py [BUILD_DIR]      BUILD_DIR defaults to <repository>/build
 """
 import collections
@@ -42,11 +46,36 @@ def timed(command, stdout=None, env=None):
     return float(seconds), int(kib) / 1024
 
 
+# How each page of the scan of wrongly laid pages is turned: netpbm's command and its arguments.
+TURNS = [None, ["pnmflip", "-r90"], ["pnmflip", "-r180"], ["pnmflip", "-r270"],
+         ["pnmrotate", "-background=white", "4"], ["pnmrotate", "-background=white", "-3"]]
+
+
+def turned_scan(pages, folder):
+    """An image-only PDF of the pages, turned by TURNS in turn."""
+    out = []
+    for i, page in enumerate(pages):
+        turn = TURNS[i % len(TURNS)]
+        if turn is None:
+            out.append(page)
+            continue
+        name = os.path.join(folder, f"turned-{i:03d}.png")
+        with open(name, "wb") as f:
+            gray = subprocess.run(["pngtopnm", page], check=True, capture_output=True).stdout
+            turned = subprocess.run(turn, input=gray, check=True, capture_output=True).stdout
+            f.write(subprocess.run(["pnmtopng"], input=turned, check=True, capture_output=True).stdout)
+        out.append(name)
+    scan = os.path.join(folder, "turned.pdf")
+    subprocess.run(["img2pdf", "-o", scan] + out, check=True)
+    return scan
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "build"))
     extract = os.path.join(build, "bin", "quillory-extract")
-    needed = [PDF] + [shutil.which(tool) or tool for tool in ("pdftoppm", "img2pdf", "ocrmypdf", "tesseract")]
+    needed = [PDF] + [shutil.which(tool) or tool
+                      for tool in ("pdftoppm", "img2pdf", "ocrmypdf", "tesseract", "pnmflip", "pnmrotate")]
     missing = [path for path in needed if not os.path.exists(path)]
     if missing:
         print("== OCR: skipped, missing " + ", ".join(missing) + " (bench/packages.txt)")
@@ -94,6 +123,21 @@ def main():
             with open(out, encoding="utf-8", errors="replace") as f:
                 report(name, seconds, mib, f.read())
         print("goals: quillory at most 0.6 x ocrmypdf's time, word F1 at least 0.97")
+
+        scan = turned_scan(pages, tmp)
+        print(f"== OCR of the same pages laid the wrong way: upright, turned 90, 180, 270, askew 4 and -3 degrees",
+              flush=True)
+        reference.clear()
+        for name, command in (
+            ("ocrmypdf", ["ocrmypdf", "-q", "--force-ocr", "--rotate-pages", "--deskew", "-j", str(cores),
+                          "--sidecar", out, scan, os.path.join(tmp, "ocrmypdf.pdf")]),
+            ("quillory pdfium", [extract, "--engine", "pdfium", "--output", out, scan]),
+            ("quillory xpdf", [extract, "--engine", "xpdf", "--output", out, scan]),
+        ):
+            seconds, mib = timed(command)
+            with open(out, encoding="utf-8-sig", errors="replace") as f:
+                report(name, seconds, mib, f.read())
+        print("goals: quillory at most 0.6 x ocrmypdf's time, word F1 at least ocrmypdf's")
 
 
 main()

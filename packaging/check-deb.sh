@@ -14,7 +14,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 # Linked by the program (found by dpkg-shlibdeps) and needed without linking (named in packaging/CMakeLists.txt).
 for pkg in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqscintilla2-qt6-15 libstdc++6 libc6 \
     libfreetype6 libjbig2dec0 libopenjp2-7 libjpeg62-turbo libgumbo1 libmujs2 zlib1g \
-    libqt6svg6 poppler-utils fonts-liberation libtesseract5 tesseract-ocr-eng; do
+    libqt6svg6 poppler-utils fonts-liberation libtesseract5 tesseract-ocr-eng \
+    tesseract-ocr-osd; do
     echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$pkg" || fail "Depends lacks $pkg"
 done
 

@@ -1,16 +1,34 @@
-// The OCR module: the functions of OcrModuleApi.h on Tesseract's C++ API.
+// The OCR module: the functions of OcrModuleApi.h on Tesseract's C++ API and its image library, Leptonica.
 #include "OcrModuleApi.h"
 
+#include <allheaders.h>
+#include <cstdio>
+#include <memory>
 #include <new>
+#include <string>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
 struct QuilloryOcrReader
 {
     tesseract::TessBaseAPI api;
+    // Tesseract's orientation detection needs language data of its own (osd.traineddata, for the older engine's
+    // classifier); without it pages are read as they lie.
+    tesseract::TessBaseAPI orientation;
+    bool findsOrientation = false;
 };
 
 namespace {
+
+// Tesseract's own measure of how sure it is of a page's orientation, below which a page is read as it lies. Pages
+// of a few lines, turned, come to 15 to 17; a page turned by mistake would be lost, one left turned reads badly.
+constexpr float kTurnConfidence = 10.0f;
+
+struct PixDeleter
+{
+    void operator()(Pix* pix) const { pixDestroy(&pix); }
+};
+using PixPointer = std::unique_ptr<Pix, PixDeleter>;
 
 struct CancelCheck
 {
@@ -27,6 +45,14 @@ bool isCancelled(void* data, int)
     return check->cancelled;
 }
 
+bool fileExists(const std::string& name)
+{
+    FILE* file = std::fopen(name.c_str(), "rb");
+    if (file)
+        std::fclose(file);
+    return file != nullptr;
+}
+
 QuilloryOcrReader* create(const char* dataFolder, const char* languages)
 {
     auto* reader = new (std::nothrow) QuilloryOcrReader;
@@ -41,6 +67,10 @@ QuilloryOcrReader* create(const char* dataFolder, const char* languages)
         reader->api.SetPageSegMode(tesseract::PSM_AUTO);
         // The program's output is the text; Tesseract's notes about the page must not reach the console.
         reader->api.SetVariable("debug_file", "/dev/null");
+        if (fileExists(std::string(dataFolder) + "/osd.traineddata")) {
+            reader->findsOrientation = reader->orientation.Init(dataFolder, "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+            reader->orientation.SetVariable("debug_file", "/dev/null");
+        }
         return reader;
     } catch (...) {
         delete reader;
@@ -53,6 +83,61 @@ void destroy(QuilloryOcrReader* reader)
     delete reader;
 }
 
+// The picture as Leptonica's 8-bit gray image.
+PixPointer grayPicture(const unsigned char* pixels, int width, int height, int stride, int resolution)
+{
+    PixPointer pix(pixCreate(width, height, 8));
+    if (!pix)
+        return pix;
+    pixSetResolution(pix.get(), resolution, resolution);
+    l_uint32* data = pixGetData(pix.get());
+    const int words = pixGetWpl(pix.get());
+    for (int y = 0; y < height; ++y) {
+        l_uint32* line = data + size_t(y) * size_t(words);
+        const unsigned char* row = pixels + size_t(y) * size_t(stride);
+        for (int x = 0; x < width; ++x)
+            SET_DATA_BYTE(line, x, row[x]);
+    }
+    return pix;
+}
+
+// How many quarter turns clockwise bring the picture upright, as far as Tesseract's orientation detection is sure
+// of it; 0 when it is not.
+int quarterTurnsToUpright(QuilloryOcrReader* reader, Pix* picture)
+{
+    if (!reader->findsOrientation)
+        return 0;
+    reader->orientation.SetImage(picture);
+    int degrees = 0;
+    float confidence = 0;
+    const char* script = nullptr;
+    float scriptConfidence = 0;
+    // Fails on pages with too few letters to tell, which are read as they lie.
+    const bool found = reader->orientation.DetectOrientationScript(&degrees, &confidence, &script, &scriptConfidence);
+    reader->orientation.Clear();
+    if (!found || confidence < kTurnConfidence)
+        return 0;
+    // The detection gives how far the picture is turned clockwise from upright.
+    return (4 - degrees / 90) % 4;
+}
+
+// The picture upright and straight: turned by quarter turns when it lies sideways or upside down, and turned back
+// by the small angle of a page laid askew on a scanner, which Leptonica finds from the slope of its lines of
+// text. Tesseract reads the lines of an askew page, but each of them cut out of the picture along with parts of
+// the lines beside it.
+PixPointer uprightPicture(QuilloryOcrReader* reader, PixPointer picture)
+{
+    if (const int quarterTurns = quarterTurnsToUpright(reader, picture.get())) {
+        PixPointer turned(pixRotateOrth(picture.get(), quarterTurns));
+        if (turned)
+            picture = std::move(turned);
+    }
+    l_float32 angle = 0;
+    l_float32 confidence = 0;
+    PixPointer straight(pixFindSkewAndDeskew(picture.get(), 0, &angle, &confidence));
+    return straight ? std::move(straight) : std::move(picture);
+}
+
 char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
                 int resolution, QuilloryOcrCancel cancel, void* user, int* status)
 {
@@ -60,11 +145,15 @@ char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
     if (!reader || !pixels || width <= 0 || height <= 0)
         return nullptr;
     try {
+        PixPointer picture = grayPicture(pixels, width, height, stride, resolution);
+        if (!picture)
+            return nullptr;
+        picture = uprightPicture(reader, std::move(picture));
         CancelCheck check{cancel, user};
         tesseract::ETEXT_DESC monitor;
         monitor.cancel = &isCancelled;
         monitor.cancel_this = &check;
-        reader->api.SetImage(pixels, width, height, 1, stride);
+        reader->api.SetImage(picture.get());
         reader->api.SetSourceResolution(resolution);
         const int result = reader->api.Recognize(&monitor);
         char* text = nullptr;

@@ -49,6 +49,14 @@ public:
         return xpdf.convert(file);
     }
 
+    // The pages of an engine's text, split at its own page separator: CR CR between PDFium's pages, a form feed
+    // after each of pdftotext's.
+    static QStringList pagesOf(const QString& engineName, const QString& text, int count)
+    {
+        return engineName == QLatin1String("pdfium") ? text.split(QStringLiteral("\r\r"))
+                                                     : text.split(QLatin1Char('\f')).mid(0, count);
+    }
+
     QTemporaryDir root;
     PageRecognizer recognizer{QStringLiteral(OCR_MODULE)};
     PdfiumEngine pdfium{QStringLiteral(PDFIUM_LIBRARY)};
@@ -66,10 +74,7 @@ TEST_F(OcrTest, PagesWithoutTextAreReadAndTheTextLayerIsKept)
     for (const char* engine : kEngines) {
         progress.clear();
         const QString text = convert(QLatin1String(engine), fixturePath("made/scanned-pages.pdf"));
-        // Each engine's own page separator: CR CR between PDFium's pages, a form feed after each of pdftotext's.
-        const QStringList pages = QLatin1String(engine) == QLatin1String("pdfium")
-            ? text.split(QStringLiteral("\r\r"))
-            : text.split(QLatin1Char('\f')).mid(0, 3);
+        const QStringList pages = pagesOf(QLatin1String(engine), text, 3);
         ASSERT_EQ(pages.size(), 3) << engine << qPrintable(text);
         EXPECT_GE(wordF1(pages[0], known[0]), 0.9) << engine << qPrintable(pages[0]);
         EXPECT_GE(wordF1(pages[2], known[2]), 0.9) << engine << qPrintable(pages[2]);
@@ -84,6 +89,22 @@ TEST_F(OcrTest, PagesWithoutTextAreReadAndTheTextLayerIsKept)
     }
     // No picture of pdftoppm's stays in the data folder.
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files), QStringList());
+}
+
+// Scans of paper that lay turned or a few degrees askew on the glass are read as if upright: made/turned-scans.pdf
+// has one page of known text turned 90, 180 and 270 degrees counterclockwise, and 4 degrees askew.
+TEST_F(OcrTest, TurnedAndAskewScansAreReadUpright)
+{
+    const QString known = knownText("made/turned-scans.txt");
+    ASSERT_FALSE(known.isEmpty());
+    const char* const turns[] = {"90 degrees", "180 degrees", "270 degrees", "4 degrees askew"};
+    for (const char* engine : kEngines) {
+        const QString text = convert(QLatin1String(engine), fixturePath("made/turned-scans.pdf"));
+        const QStringList pages = pagesOf(QLatin1String(engine), text, 4);
+        ASSERT_EQ(pages.size(), 4) << engine << qPrintable(text);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_GE(wordF1(pages[i], known), 0.95) << engine << ", " << turns[i] << ":\n" << qPrintable(pages[i]);
+    }
 }
 
 TEST_F(OcrTest, WithOcrOffTheTextIsTheEnginesAloneAndThePagesAreCounted)

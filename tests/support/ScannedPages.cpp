@@ -19,10 +19,15 @@ QStringList words(const QString& text)
 
 QStringList knownScannedPages()
 {
-    QFile file(fixturePath("made/scanned-pages.txt"));
+    return knownText("made/scanned-pages.txt").split(QLatin1Char('\f'));
+}
+
+QString knownText(const char* name)
+{
+    QFile file(fixturePath(name));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\f'));
+    return QString::fromUtf8(file.readAll());
 }
 
 double wordF1(const QString& found, const QString& expected)

@@ -7,6 +7,9 @@
 // made/scanned-pages.txt holds the three pages' text, separated by form feeds.
 QStringList knownScannedPages();
 
+// The text of a made fixture's known text, e.g. "made/turned-scans.txt".
+QString knownText(const char* name);
+
 // The harmonic mean of the shares of the words found that are right and of the words expected that were found,
 // each word counted as often as it occurs: how OCR's text is judged.
 double wordF1(const QString& found, const QString& expected);
