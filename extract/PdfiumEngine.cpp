@@ -3,6 +3,7 @@
 #include "extract/LayoutText.h"
 #include "extract/OcrText.h"
 #include "extract/ReadingOrder.h"
+#include "extract/TextLayerReading.h"
 #include "ocr/PageRecognizer.h"
 
 #include <algorithm>
@@ -53,15 +54,19 @@ PdfiumEngine::PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
     const int pages = m_document->pageCount();
     QStringList pageTexts;
     QList<int> blankPages;
+    QList<int> unreadablePages;
+    const bool judgeTextLayers = m_recognizer && m_recognizer->isEnabled();
     for (int i = firstPage; i <= lastPage; ++i) {
         m_document->goToPage(i);
         pageTexts.append(currentPageText());
         if (isBlankPageText(pageTexts.last()))
             blankPages.append(i + 1);
+        else if (judgeTextLayers && judgeTextLayer(pageTexts.last()) != TextLayerReading::Reads)
+            unreadablePages.append(i + 1);
         if (m_pageProgress)
             m_pageProgress(i + 1, pages);
     }
-    readPagesWithoutText(pageTexts, blankPages, firstPage);
+    readPagesWithoutText(pageTexts, blankPages, unreadablePages, firstPage);
 
     // Pages without text before the first page with text add nothing; every later page adds the separator.
     PageRange range;
@@ -92,18 +97,24 @@ QString PdfiumEngine::currentPageText()
     return text;
 }
 
-void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, int firstPage)
+void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages,
+                                        const QList<int>& unreadablePages, int firstPage)
 {
-    if (!m_recognizer || blankPages.isEmpty())
+    if (!m_recognizer || (blankPages.isEmpty() && unreadablePages.isEmpty()))
         return;
     if (!m_recognizer->isEnabled()) {
         m_recognizer->countSkippedPages(int(blankPages.size()));
         return;
     }
-    const QStringList read = m_recognizer->recognise(
-        blankPages, [this](int page) { return m_document->renderPage(page - 1, kOcrResolution); });
-    for (int i = 0; i < blankPages.size(); ++i)
-        pageTexts[blankPages[i] - 1 - firstPage] = withLineBreaks(read[i], QStringLiteral("\r\n"));
+    const QList<int> pages = pagesInOrder(blankPages, unreadablePages);
+    const QStringList read =
+        m_recognizer->recognise(pages, [this](int page) { return m_document->renderPage(page - 1, kOcrResolution); });
+    for (int i = 0; i < pages.size(); ++i) {
+        // A text layer that does not read is still kept when OCR finds nothing on its page.
+        QString& text = pageTexts[pages[i] - 1 - firstPage];
+        if (!isBlankPageText(read[i]) || isBlankPageText(text))
+            text = withLineBreaks(read[i], QStringLiteral("\r\n"));
+    }
 }
 
 void PdfiumEngine::appendPageRange(QString& text, const PageRange& range)

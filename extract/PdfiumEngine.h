@@ -9,7 +9,8 @@ class PageRecognizer;
 #include <memory>
 
 // Converts a file with the PDFium library: the text of every page, pages separated by two carriage returns.
-// With a page recogniser, a page whose text is empty or blank is rendered and read by OCR instead.
+// With a page recogniser, a page whose text is empty or blank, or does not read as text, is rendered and read by
+// OCR instead.
 class PdfiumEngine : public TextEngine
 {
 public:
@@ -52,9 +53,11 @@ public:
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
 private:
-    // With a recogniser, the pages without text (numbers from 1) of pageTexts, which starts at page index
-    // firstPage, are read by OCR, or counted when OCR is off.
-    void readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, int firstPage);
+    // With a recogniser, the pages without text and those whose text layer does not read (numbers from 1) of
+    // pageTexts, which starts at page index firstPage, are read by OCR; when OCR is off, the pages without text
+    // are counted.
+    void readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, const QList<int>& unreadablePages,
+                              int firstPage);
     // The pages first to last (from 0, inclusive, within the file) of the open document.
     PageRange readPages(int firstPage, int lastPage);
     void openForRanges(const QString& fileName);

@@ -6,6 +6,7 @@
 #include "extract/PasswordError.h"
 #include "extract/PdftoppmRenderer.h"
 #include "extract/TextFileReader.h"
+#include "extract/TextLayerReading.h"
 #include "extract/ToolOutputFile.h"
 #include "ocr/PageRecognizer.h"
 
@@ -129,22 +130,27 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
     // pdftotext ends every page with a form feed, so the part after the last one is no page.
     QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
     QList<int> blankPages;
-    for (int i = 0; i + 1 < pages.size(); ++i)
+    QList<int> unreadablePages;
+    for (int i = 0; i + 1 < pages.size(); ++i) {
         if (isBlankPageText(pages[i]))
             blankPages.append(i + 1);
-    if (blankPages.isEmpty())
+        else if (m_recognizer->isEnabled() && judgeTextLayer(pages[i]) != TextLayerReading::Reads)
+            unreadablePages.append(i + 1);
+    }
+    if (blankPages.isEmpty() && unreadablePages.isEmpty())
         return;
     if (!m_recognizer->isEnabled()) {
         m_recognizer->countSkippedPages(int(blankPages.size()));
         return;
     }
-    const QStringList read = m_recognizer->recognise(blankPages, [&](int page) {
+    const QList<int> ocrPages = pagesInOrder(blankPages, unreadablePages);
+    const QStringList read = m_recognizer->recognise(ocrPages, [&](int page) {
         return renderPageWithPdftoppm(m_toolFolder, m_dataFolder, fileName, page, kOcrResolution, password());
     });
     // A page's lines as pdftotext writes them: each line ends with a line break, and an empty line follows the
-    // last. A page where nothing was recognised stays empty.
-    for (int i = 0; i < blankPages.size(); ++i)
-        if (!read[i].isEmpty())
-            pages[blankPages[i] - 1] = read[i] + QStringLiteral("\n\n");
+    // last. A page where nothing was recognised keeps what it had: nothing, or a text layer that does not read.
+    for (int i = 0; i < ocrPages.size(); ++i)
+        if (!isBlankPageText(read[i]))
+            pages[ocrPages[i] - 1] = read[i] + QStringLiteral("\n\n");
     lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
 }

@@ -107,6 +107,25 @@ TEST_F(OcrTest, TurnedAndAskewScansAreReadUpright)
     }
 }
 
+// A text layer that does not read, here a font whose map to Unicode gives each letter as the next one, is read by
+// OCR instead; with OCR off it is kept as it is, and the page does not count as one without text.
+TEST_F(OcrTest, ATextLayerThatDoesNotReadIsReadByOcr)
+{
+    const QString known = knownText("made/shifted-unicode-map.txt");
+    ASSERT_FALSE(known.isEmpty());
+    for (const char* engine : kEngines) {
+        recognizer.setEnabled(true);
+        const QString text = convert(QLatin1String(engine), fixturePath("made/shifted-unicode-map.pdf"));
+        EXPECT_GE(wordF1(text, known), 0.95) << engine << ":\n" << qPrintable(text);
+
+        recognizer.setEnabled(false);
+        recognizer.resetSkippedPages();
+        const QString layer = convert(QLatin1String(engine), fixturePath("made/shifted-unicode-map.pdf"));
+        EXPECT_TRUE(layer.startsWith(QStringLiteral("Tdboofe mfuufst"))) << engine << qPrintable(layer);
+        EXPECT_EQ(recognizer.skippedPages(), 0) << engine;
+    }
+}
+
 TEST_F(OcrTest, WithOcrOffTheTextIsTheEnginesAloneAndThePagesAreCounted)
 {
     recognizer.setEnabled(false);
