@@ -20,6 +20,10 @@ struct QuilloryOcrReader
 
 namespace {
 
+// Tesseract's mean confidence in the words of a page, from 0 to 100, below which the page may lie turned: upright
+// pages of print read at 90 or more, pages lying sideways or upside down at 30 to 40.
+constexpr int kUprightConfidence = 60;
+
 // Tesseract's own measure of how sure it is of a page's orientation, below which a page is read as it lies. Pages
 // of a few lines, turned, come to 15 to 17; a page turned by mistake would be lost, one left turned reads badly.
 constexpr float kTurnConfidence = 10.0f;
@@ -121,21 +125,35 @@ int quarterTurnsToUpright(QuilloryOcrReader* reader, Pix* picture)
     return (4 - degrees / 90) % 4;
 }
 
-// The picture upright and straight: turned by quarter turns when it lies sideways or upside down, and turned back
-// by the small angle of a page laid askew on a scanner, which Leptonica finds from the slope of its lines of
-// text. Tesseract reads the lines of an askew page, but each of them cut out of the picture along with parts of
-// the lines beside it.
-PixPointer uprightPicture(QuilloryOcrReader* reader, PixPointer picture)
+// The picture turned back by the small angle of a page laid askew on a scanner, which Leptonica finds from the
+// slope of its lines of text. Tesseract reads the lines of an askew page too, but cuts each of them out of the
+// picture along with parts of the lines beside it.
+PixPointer straightened(PixPointer picture)
 {
-    if (const int quarterTurns = quarterTurnsToUpright(reader, picture.get())) {
-        PixPointer turned(pixRotateOrth(picture.get(), quarterTurns));
-        if (turned)
-            picture = std::move(turned);
-    }
     l_float32 angle = 0;
     l_float32 confidence = 0;
     PixPointer straight(pixFindSkewAndDeskew(picture.get(), 0, &angle, &confidence));
     return straight ? std::move(straight) : std::move(picture);
+}
+
+// Reads the picture; the text, or null with *status set when the reading failed or was cancelled.
+char* read(QuilloryOcrReader* reader, Pix* picture, int resolution, CancelCheck& check, int* status, int& confidence)
+{
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = &isCancelled;
+    monitor.cancel_this = &check;
+    reader->api.SetImage(picture);
+    reader->api.SetSourceResolution(resolution);
+    const int result = reader->api.Recognize(&monitor);
+    char* text = nullptr;
+    *status = kQuilloryOcrFailed;
+    if (check.cancelled)
+        *status = kQuilloryOcrCancelled;
+    else if (result == 0 && (text = reader->api.GetUTF8Text()) != nullptr)
+        *status = kQuilloryOcrDone;
+    confidence = reader->api.MeanTextConf();
+    reader->api.Clear();
+    return text;
 }
 
 char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
@@ -148,20 +166,29 @@ char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
         PixPointer picture = grayPicture(pixels, width, height, stride, resolution);
         if (!picture)
             return nullptr;
-        picture = uprightPicture(reader, std::move(picture));
+        picture = straightened(std::move(picture));
         CancelCheck check{cancel, user};
-        tesseract::ETEXT_DESC monitor;
-        monitor.cancel = &isCancelled;
-        monitor.cancel_this = &check;
-        reader->api.SetImage(picture.get());
-        reader->api.SetSourceResolution(resolution);
-        const int result = reader->api.Recognize(&monitor);
-        char* text = nullptr;
-        if (check.cancelled)
-            *status = kQuilloryOcrCancelled;
-        else if (result == 0 && (text = reader->api.GetUTF8Text()) != nullptr)
-            *status = kQuilloryOcrDone;
-        reader->api.Clear();
+        int confidence = 0;
+        char* text = read(reader, picture.get(), resolution, check, status, confidence);
+        // Upright pages read with a high confidence and pay nothing more. A page that reads badly may lie
+        // sideways or upside down, which the orientation detection tells; it then reads again upright.
+        if (*status != kQuilloryOcrDone || confidence >= kUprightConfidence)
+            return text;
+        const int quarterTurns = quarterTurnsToUpright(reader, picture.get());
+        PixPointer turned(quarterTurns ? pixRotateOrth(picture.get(), quarterTurns) : nullptr);
+        if (!turned)
+            return text;
+        turned = straightened(std::move(turned));
+        int turnedStatus = kQuilloryOcrFailed;
+        int turnedConfidence = 0;
+        char* turnedText = read(reader, turned.get(), resolution, check, &turnedStatus, turnedConfidence);
+        if (turnedStatus == kQuilloryOcrCancelled
+            || (turnedStatus == kQuilloryOcrDone && turnedConfidence > confidence)) {
+            delete[] text;
+            *status = turnedStatus;
+            return turnedText;
+        }
+        delete[] turnedText;
         return text;
     } catch (...) {
         reader->api.Clear();
