@@ -14,7 +14,7 @@ class PageRecognizer;
 // the tool leaves no text for goes to the fallback engine, with the engine's password. The password reaches
 // the tool as its owner and user password and shows in the log as ***. With a page recogniser, a page whose
 // text is empty or blank (pdftotext ends each page with a form feed) is rendered with pdftoppm and read by OCR
-// instead.
+// instead, and so is a page whose text does not read as text (TextLayerReading.h).
 class XpdfEngine : public TextEngine
 {
 public:

@@ -28,7 +28,9 @@ typedef struct QuilloryOcrModule
        when the data cannot be loaded. */
     QuilloryOcrReader* (*create)(const char* dataFolder, const char* languages);
     void (*destroy)(QuilloryOcrReader* reader);
-    /* Recognises an 8-bit gray image, rows `stride` bytes apart, scanned at `resolution` dots per inch.
+    /* Recognises an 8-bit gray image, rows `stride` bytes apart, scanned at `resolution` dots per inch. A page
+       laid askew is straightened first, and one that reads badly is read again turned upright when it lies
+       sideways or upside down (with osd.traineddata in the data folder).
        Returns the text in UTF-8 (lines ended by "\n", paragraphs by an empty line), to be given to
        freeText, and sets *status to one of kQuilloryOcr*; NULL unless the status is kQuilloryOcrDone. */
     char* (*recognise)(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
