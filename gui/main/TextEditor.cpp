@@ -3,6 +3,7 @@
 #include "core/FileSaving.h"
 #include "core/LinkScanner.h"
 #include "gui/main/LinkLexer.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QContextMenuEvent>
@@ -53,6 +54,8 @@ TextEditor::TextEditor(QWidget* parent)
     setMarginsFont(courierNew(8));
     setWordWrap(true);
     setFolding(NoFoldStyle);
+    // No caption stands beside the editor; its name tells a screen reader's user what it holds.
+    setAccessibleName(translate(QStringLiteral("Extracted text")));
 
     connect(this, &QsciScintilla::linesChanged, this, &TextEditor::updateGutterWidth);
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TextEditor::showScrollHint);

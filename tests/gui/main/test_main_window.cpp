@@ -38,6 +38,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -297,13 +298,13 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
         bool visible;
     };
     const QList<QPair<QString, QList<Item>>> expected = {
-        {"File",
-         {{"clearAction", "Clear", "", "", true},
-          {"loadPdfAction", "Load PDF Files...", "Ctrl+O", "", true},
-          {"saveTextAction", "Save as TXT...", "Ctrl+S", "", true},
+        {"&File",
+         {{"clearAction", "&Clear", "", "", true},
+          {"loadPdfAction", "&Load PDF Files...", "Ctrl+O", "", true},
+          {"saveTextAction", "&Save as TXT...", "Ctrl+S", "", true},
           {"exitSeparator", "", "", "", true},
-          {"exitAction", "Exit", "Ctrl+Q", "", true}}},
-        {"Edit",
+          {"exitAction", "E&xit", "Ctrl+Q", "", true}}},
+        {"&Edit",
          {{"undoAction", "&Undo", "Ctrl+Z", "", true},
           {"redoAction", "&Redo", "Ctrl+Y", "", true},
           {"undoSeparator", "", "", "", true},
@@ -314,22 +315,22 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"deleteSeparator", "", "", "", true},
           {"selectAllAction", "Select &All", "Ctrl+A", "", true},
           {"findSeparator", "", "", "", true},
-          {"findAction", "Find...", "Ctrl+F", "", true},
-          {"replaceAction", "Replace...", "Ctrl+H", "", true},
-          {"findNextAction", "Find Next", "F3", "", true},
-          {"findPreviousAction", "Find Previous", "Shift+F3", "", true}}},
-        {"Settings",
-         {{"engineMenu", "Engine", "", "", true},
-          {"wordWrapAction", "Word Wrap", "", "x", true},
-          {"joinHyphensAction", "Join Words Split at Line Ends", "", "-", true},
-          {"ocrAction", "Read Scanned Pages (OCR)", "", "x", true},
-          {"ocrLanguageMenu", "OCR Language", "", "", true},
+          {"findAction", "&Find...", "Ctrl+F", "", true},
+          {"replaceAction", "R&eplace...", "Ctrl+H", "", true},
+          {"findNextAction", "Find &Next", "F3", "", true},
+          {"findPreviousAction", "Find Pre&vious", "Shift+F3", "", true}}},
+        {"&Settings",
+         {{"engineMenu", "&Engine", "", "", true},
+          {"wordWrapAction", "&Word Wrap", "", "x", true},
+          {"joinHyphensAction", "&Join Words Split at Line Ends", "", "-", true},
+          {"ocrAction", "&Read Scanned Pages (OCR)", "", "x", true},
+          {"ocrLanguageMenu", "&OCR Language", "", "", true},
           {"resetSeparator", "", "", "", true},
-          {"resetAction", "Reset to Defaults...", "", "", true}}},
-        {"Engine", {{"pdfiumAction", "PDFium", "", "-", true}, {"xpdfAction", "Xpdf", "", "x", true}}},
+          {"resetAction", "Reset to &Defaults...", "", "", true}}},
+        {"&Engine", {{"pdfiumAction", "&PDFium", "", "-", true}, {"xpdfAction", "&Xpdf", "", "x", true}}},
         // The installed languages by their own names, in the order of those names, English marked for an English
         // interface.
-        {"OCR Language",
+        {"&OCR Language",
          {{"ocrLanguage_deu", "Deutsch", "", "-", true},
           {"ocrLanguage_eng", "English", "", "x", true},
           {"ocrLanguage_spa", "Español", "", "-", true},
@@ -339,19 +340,19 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"ocrLanguage_tur", "Türkçe", "", "-", true},
           {"ocrLanguage_ara", "العربية", "", "-", true},
           {"ocrLanguage_fas", "فارسی", "", "-", true}}},
-        {"Help",
-         {{"onlineHelpAction", "Online Help", "F1", "", true},
+        {"&Help",
+         {{"onlineHelpAction", "Online &Help", "F1", "", true},
           {"onlineHelpSeparator", "", "", "", true},
-          {"updateNotificationsAction", "Update Notifications", "", "x", true},
+          {"updateNotificationsAction", "Update &Notifications", "", "x", true},
           {"updateNotificationsSeparator", "", "", "", true},
-          {"languageAction", "Language...", "", "", true},
+          {"languageAction", "&Language...", "", "", true},
           {"feedbackAction", "Send &Feedback...", "", "", true},
           {"aboutAction", "&About...", "", "", true}}},
     };
     QStringList titles;
     for (QAction* menuAction : window->menuBar()->actions())
         titles.append(menuAction->text());
-    QCOMPARE(titles, QStringList({"File", "Edit", "Settings", "Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Settings", "&Help"}));
 
     for (const auto& [title, items] : expected) {
         QMenu* menu = nullptr;
@@ -1452,8 +1453,8 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     item(*window, "aboutAction")->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
     QCOMPARE(item(*window, "joinHyphensAction")->text(),
-             QStringLiteral("Am Zeilenende getrennte Wörter zusammenfügen"));
-    QCOMPARE(item(*window, "replaceAction")->text(), QStringLiteral("Ersetzen..."));
+             QStringLiteral("Am Zeilenende getrennte &Wörter zusammenfügen"));
+    QCOMPARE(item(*window, "replaceAction")->text(), QStringLiteral("&Ersetzen..."));
     editor(*window)->setText(QStringLiteral("eins zwei eins"));
     window->findChild<FindBar*>(QStringLiteral("findBar"))->openFind();
     window->findChild<FindBar*>(QStringLiteral("findBar"))
@@ -1465,14 +1466,14 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     QStringList titles;
     for (QAction* menuAction : window->menuBar()->actions())
         titles.append(menuAction->text());
-    QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Einstellungen", "Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Einstellungen", "&Hilfe"}));
     const QList<QPair<QString, QString>> captions = {
-        {item(*window, "loadPdfAction")->text(), "PDF-Dateien laden..."},
+        {item(*window, "loadPdfAction")->text(), "PDF-Dateien la&den..."},
         {item(*window, "pasteAction")->text(), "E&infügen"},
-        {window->findChild<QMenu*>("engineMenu")->title(), "Engine"},
-        {item(*window, "pdfiumAction")->text(), "PDFium"},
-        {item(*window, "resetAction")->text(), "Auf Standardwerte zurücksetzen..."},
-        {item(*window, "languageAction")->text(), "Sprache..."},
+        {window->findChild<QMenu*>("engineMenu")->title(), "&Engine"},
+        {item(*window, "pdfiumAction")->text(), "&PDFium"},
+        {item(*window, "resetAction")->text(), "Auf &Standardwerte zurücksetzen..."},
+        {item(*window, "languageAction")->text(), "&Sprache..."},
         {item(*window, "feedbackAction")->text(), "&Feedback senden..."},
         {window->findChild<QMenu*>(QStringLiteral("contextMenu"))->actions().constFirst()->text(), "&Rückgängig"},
         {button(*window, "loadButton")->text(), "PDF laden"},
@@ -1490,7 +1491,7 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     QCOMPARE(status, hello + QStringLiteral(" wird geladen..."));
     // OCR reads German by default, with English beside it.
     QCOMPARE(window->findChild<QAction*>(QStringLiteral("ocrAction"))->text(),
-             QStringLiteral("Gescannte Seiten lesen (OCR)"));
+             QStringLiteral("&Gescannte Seiten lesen (OCR)"));
     QVERIFY(window->findChild<QAction*>(QStringLiteral("ocrLanguage_deu"))->isChecked());
     // Back to English for whatever runs next.
     loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
@@ -1509,16 +1510,18 @@ void TestMainWindow::everyCaptionIsInEveryShippedLanguage()
             captions.append(action->text());
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!button->text().isEmpty())
+        // A tool button that stands for a menu item shows that item's caption without its mnemonic.
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        if (!button->text().isEmpty() && !(tool && tool->defaultAction()))
             captions.append(button->text());
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->text().isEmpty())
             captions.append(label->text());
     }
-    captions.removeAll(QStringLiteral("PDFium"));
-    captions.removeAll(QStringLiteral("Xpdf"));
-    QVERIFY(captions.contains(QStringLiteral("File")));
+    captions.removeAll(QStringLiteral("&PDFium"));
+    captions.removeAll(QStringLiteral("&Xpdf"));
+    QVERIFY(captions.contains(QStringLiteral("&File")));
     QVERIFY(captions.contains(QStringLiteral("Load PDF")));
 
     const QDir languages(QStringLiteral(LANGUAGES_DIR));
