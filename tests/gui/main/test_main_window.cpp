@@ -21,8 +21,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -486,6 +488,14 @@ void TestMainWindow::loadedFilesAreAppendedAndSaved()
     QTest::mouseClick(button(*window, "saveButton"), Qt::LeftButton);
     QCOMPARE(readAll(saved), QByteArray("\xEF\xBB\xBFHello, world!\r\nGoodbye, world!\r\n\r\nText after a scan"));
     QCOMPARE(editor(*window)->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    // The dialog proposed the last PDF's name beside it, and the status line says where the text went.
+    QCOMPARE(FileDialogs::lastSaveProposal(),
+             QFileInfo(fixturePath("made/scan-then-text.pdf")).absolutePath() + QStringLiteral("/scan-then-text.txt"));
+    QCOMPARE(window->statusText(), QStringLiteral("Text saved to ") + QDir::toNativeSeparators(saved));
+    // Saving again proposes the folder saved to, with the name still the PDF's.
+    FileDialogs::setNextSaveAnswer(QString());
+    item(*window, "saveTextAction")->trigger();
+    QCOMPARE(FileDialogs::lastSaveProposal(), dir.filePath(QStringLiteral("scan-then-text.txt")));
 }
 
 void TestMainWindow::cancelledDialogsChangeNothing()
@@ -1483,6 +1493,17 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     };
     for (const auto& [shownCaption, german] : captions)
         QCOMPARE(shownCaption, german);
+    // Qt's own texts follow the interface: the buttons of the save dialog, which is Qt's.
+    QStringList dialogButtons;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            for (QAbstractButton* dialogButton : dialog->findChild<QDialogButtonBox*>()->buttons())
+                dialogButtons.append(dialogButton->text());
+            dialog->reject();
+        }
+    });
+    item(*window, "saveTextAction")->trigger();
+    QCOMPARE(dialogButtons, QStringList({"S&peichern", "Abbrechen"}));
     // The status line names the file being read in the same language.
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     QString status;
