@@ -151,7 +151,9 @@ void FeedbackChoice::applyColours()
     const QPalette system = QApplication::palette();
     QPalette look = palette();
     look.setColor(QPalette::Window, system.color(isChecked() ? QPalette::Highlight : QPalette::Button));
-    look.setColor(QPalette::WindowText, system.color(isChecked() ? QPalette::HighlightedText : QPalette::WindowText));
+    // Each background with the text colour the palette pairs with it, so that a high-contrast palette whose buttons
+    // differ from the window's face stays readable.
+    look.setColor(QPalette::WindowText, system.color(isChecked() ? QPalette::HighlightedText : QPalette::ButtonText));
     setFrameShadow(isChecked() ? QFrame::Sunken : QFrame::Raised);
     // Setting the palette reports a palette change, which comes back here with nothing left to do.
     if (look != palette())

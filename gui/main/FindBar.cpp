@@ -153,6 +153,11 @@ void FindBar::setCaptions()
     m_replaceAllButton->setText(translate(QStringLiteral("Replace All")));
     m_closeButton->setToolTip(translate(QStringLiteral("Close")));
     m_closeButton->setAccessibleName(m_closeButton->toolTip());
+    // Qt's button that empties the field has neither caption nor tip of its own.
+    for (QToolButton* clearButton : m_findField->findChildren<QToolButton*>()) {
+        clearButton->setToolTip(translate(QStringLiteral("Clear")));
+        clearButton->setAccessibleName(clearButton->toolTip());
+    }
     updateStatus();
 }
 

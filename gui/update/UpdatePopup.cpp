@@ -80,6 +80,7 @@ UpdatePopup::UpdatePopup(const Inputs& inputs, QWidget* parent)
     connect(m_linkHoverTimer, &QTimer::timeout, this, &UpdatePopup::highlightLinkUnderMouse);
 
     placeAndLabel();
+    highlightLinkUnderMouse();
 
     m_showTimer->start();
     m_closeTimer->start();
@@ -267,9 +268,10 @@ void UpdatePopup::countDownToClose()
 void UpdatePopup::highlightLinkUnderMouse()
 {
     const QPoint point = m_linkLabel->mapFromGlobal(m_cursorPos());
-    const QPalette::ColorRole role = m_linkLabel->rect().contains(point) ? QPalette::Highlight : QPalette::WindowText;
+    const QPalette::ColorRole role = m_linkLabel->rect().contains(point) ? QPalette::Highlight : QPalette::ButtonText;
     QPalette palette = m_linkLabel->palette();
-    // The selection's colour is made for a background; as the colour of text it is made readable on the popup's face.
+    // The popup's face is a button's, with a button's text colour. The selection's colour is made for a background;
+    // as the colour of text it is made readable on that face.
     const QPalette system = QApplication::palette();
     const QColor colour = ReadableColours::readableOn(system.color(role), system.color(backgroundRole()));
     if (palette.color(QPalette::WindowText) != colour) {

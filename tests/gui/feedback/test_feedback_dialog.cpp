@@ -255,7 +255,7 @@ void TestFeedbackDialog::choicePanelsShowTheChoice()
             QCOMPARE(panel->isChosen(), chosen);
             QCOMPARE(look.color(QPalette::Window), system.color(chosen ? QPalette::Highlight : QPalette::Button));
             QCOMPARE(look.color(QPalette::WindowText),
-                     system.color(chosen ? QPalette::HighlightedText : QPalette::WindowText));
+                     system.color(chosen ? QPalette::HighlightedText : QPalette::ButtonText));
             QCOMPARE(panel->frameShadow(), chosen ? QFrame::Sunken : QFrame::Raised);
         }
     }

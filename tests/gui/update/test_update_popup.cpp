@@ -208,11 +208,11 @@ private slots:
         const QColor hovered = linkLabel(*popup)->palette().color(QPalette::WindowText);
         QCOMPARE(hovered.hslHue(), highlight.hslHue());
         QVERIFY2(ReadableColours::contrast(hovered, face) >= 4.5, qPrintable(hovered.name()));
-        QVERIFY(hovered != system.color(QPalette::WindowText));
+        QVERIFY(hovered != system.color(QPalette::ButtonText));
 
         cursor = iconLabel(*popup)->mapToGlobal(iconLabel(*popup)->rect().center());
         popup->highlightLinkUnderMouse();
-        QCOMPARE(linkLabel(*popup)->palette().color(QPalette::WindowText), system.color(QPalette::WindowText));
+        QCOMPARE(linkLabel(*popup)->palette().color(QPalette::WindowText), system.color(QPalette::ButtonText));
     }
 
     // F6 in the window the user works in brings the keyboard to the notice; the countdown waits while it is there.
