@@ -28,12 +28,14 @@ bench-words: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/split_words.py $(BUILD)
 
-# The Debian package, built in $(BUILD) with CPack and checked.
+# The Debian package, built in $(BUILD) with CPack and checked, by our own checks and by Debian's lintian, which
+# fails it on any error or warning (what it reports by design is overridden in packaging/quillory.lintian-overrides).
 package: build
 	@./scripts/install-deps.sh packaging/packages.txt
 	rm -f $(BUILD)/quillory_*.deb
 	cd $(BUILD) && cpack -G DEB
 	./packaging/check-deb.sh $(BUILD)/quillory_*.deb
+	lintian --fail-on error,warning --display-info $(BUILD)/quillory_*.deb
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer. Any report fails the test
 # that caused it: undefined behaviour aborts like a memory error does.

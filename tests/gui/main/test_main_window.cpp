@@ -667,11 +667,19 @@ void TestMainWindow::commandLineAnswersWithoutAWindow_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    const QString usage = QStringLiteral("usage: quillory [PDF...]\n       quillory --version | --help\n");
-    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << "none" << 0 << usage << QString();
+    const QString usage = QStringLiteral("Usage: quillory [PDF...]\n  or:  quillory --version | --help\n");
+    const QString help = usage
+        + QStringLiteral("Opens the window and extracts the text of the PDF files given, in order, into the editor, "
+                         "where it\ncan be edited, copied and saved as UTF-8 text.\n\nOptions:\n"
+                         "      --help      show this help and end\n"
+                         "      --version   show the program's name and version and end\n"
+                         "      --          take every argument after it as a file, also one that begins with a dash\n"
+                         "\nThe window system's own options (-platform, -style, -display and the like) are passed to "
+                         "it.\n");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << "none" << 0 << help << QString();
     QTest::newRow("help wins over an unknown option")
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("--help"), QStringLiteral("a.pdf")} << "none" << 0
-        << usage << QString();
+        << help << QString();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << "none" << 0
                              << QStringLiteral("Quillory 1.4\n") << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("a.pdf"), QStringLiteral("--bogus")} << "none" << 2
