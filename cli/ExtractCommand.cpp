@@ -35,6 +35,10 @@ const char kHelp[] =
     "Options:\n"
     "      --engine pdfium|xpdf     the text engine (pdfium unless given)\n"
     "      --join-hyphens           join words split at line ends (\"environ-\" / \"ment\")\n"
+    "      --stored-order           keep the order the file stores its text in; without it the pdfium engine\n"
+    "                               gives a page whose columns are stored out of order in reading order\n"
+    "      --no-headers-footers     leave out page headers, footers and page numbers\n"
+    "      --layout                 set the text out as it stands on the page\n"
     "      --ocr on|off             read pages without text by OCR (on unless given)\n"
     "      --ocr-lang LANG[+LANG]   Tesseract's languages for OCR (eng unless given)\n"
     "      --timeout SECONDS        end a file that gives no text within SECONDS as a failure\n"
@@ -164,6 +168,12 @@ QString parseArguments(const QStringList& arguments, Options& options)
             onlyFiles = true;
         } else if (argument == QLatin1String("--join-hyphens")) {
             options.choices.joinHyphenatedWords = true;
+        } else if (argument == QLatin1String("--stored-order")) {
+            options.choices.followColumns = false;
+        } else if (argument == QLatin1String("--no-headers-footers")) {
+            options.choices.skipHeadersFooters = true;
+        } else if (argument == QLatin1String("--layout")) {
+            options.choices.keepLayout = true;
         } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")
                    || argument == QLatin1String("--password-file") || argument == QLatin1String("--ocr")
                    || argument == QLatin1String("--ocr-lang") || argument == QLatin1String("--timeout")) {
