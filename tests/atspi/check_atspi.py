@@ -158,7 +158,7 @@ def link_or_copy(source, target):
         shutil.copy2(source, target)
 
 
-def check_language(program, language, expected):
+def check_language(program, expected):
     with tempfile.TemporaryDirectory(prefix="quillory-atspi-") as home:
         # A program folder of its own without settings: a program folder the user may write is the program's
         # data folder, and the check must neither read nor change the build's.
@@ -167,7 +167,7 @@ def check_language(program, language, expected):
             os.path.dirname(program),
             program_folder,
             copy_function=link_or_copy,
-            ignore=shutil.ignore_patterns("settings.ini", "temp.txt"),
+            ignore=shutil.ignore_patterns("settings.ini", "temp*.txt", "start.sh"),
         )
         program = os.path.join(program_folder, os.path.basename(program))
         environment = dict(os.environ)
@@ -269,7 +269,7 @@ def main():
     failed = False
     for language, expected in EXPECTED.items():
         try:
-            count, problems = check_language(program, language, expected)
+            count, problems = check_language(program, expected)
         except CheckFailed as failure:
             count, problems = 0, [str(failure)]
         for problem in problems:
