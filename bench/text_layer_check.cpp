@@ -1,6 +1,7 @@
 // The check that decides whether a page's text layer reads, over every page of the files given: which pages it
-// sends to OCR, and what it costs a page. For choosing its limits and for going over a corpus of real files.
-//   text_layer_check LIBPDFIUM FILE.pdf...
+// sends to OCR, and what it costs a page. For choosing its limits and for going over a corpus of real files. A
+// file ending in .txt is text as pdftotext writes it, pages ended by form feeds, as the Xpdf engine judges it.
+//   text_layer_check LIBPDFIUM FILE.pdf|FILE.txt...
 
 #include "extract/PdfDocument.h"
 #include "extract/TextLayerReading.h"
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,19 +29,36 @@ int main(int argc, char** argv)
     qint64 mostNanoseconds = 0;
     QString slowest;
     for (const QString& file : arguments.mid(2)) {
-        try {
-            document.openFile(file);
-        } catch (const Exception& error) {
-            std::printf("%s: %s\n", qPrintable(file), error.what());
-            continue;
-        }
-        for (int i = 0; i < document.pageCount(); ++i) {
-            try {
-                document.goToPage(i);
-            } catch (const Exception&) {
+        QStringList textPages;
+        const bool isText = file.endsWith(QLatin1String(".txt"));
+        if (isText) {
+            QFile text(file);
+            if (!text.open(QIODevice::ReadOnly)) {
+                std::printf("%s: cannot be read\n", qPrintable(file));
                 continue;
             }
-            const QString text = document.currentPageText();
+            textPages = QString::fromUtf8(text.readAll()).split(QLatin1Char('\f'));
+        } else {
+            try {
+                document.openFile(file);
+            } catch (const Exception& error) {
+                std::printf("%s: %s\n", qPrintable(file), error.what());
+                continue;
+            }
+        }
+        const int pageCount = isText ? int(textPages.size()) : document.pageCount();
+        for (int i = 0; i < pageCount; ++i) {
+            QString text;
+            if (isText) {
+                text = textPages[i];
+            } else {
+                try {
+                    document.goToPage(i);
+                } catch (const Exception&) {
+                    continue;
+                }
+                text = document.currentPageText();
+            }
             // The fastest of three runs: the machine's other work does not count.
             TextLayerReading reading = TextLayerReading::Reads;
             qint64 nanoseconds = std::numeric_limits<qint64>::max();
