@@ -6,6 +6,8 @@
 
 #include "arabic_forms.h"
 #include "glyph_index.h"
+#include "placed_char.h"
+#include "spacing_accents.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -21,12 +23,6 @@ typedef struct Cluster {
     int count;
     int level; /* bidi embedding level of the base character */
 } Cluster;
-
-/* A character of the page with the line MuPDF put it in, which gives its reading direction. */
-typedef struct PlacedChar {
-    const fz_stext_line *line;
-    const fz_stext_char *ch;
-} PlacedChar;
 
 static const size_t kNoMatch = (size_t)-1;
 
@@ -152,22 +148,6 @@ static uint32_t mirrored(uint32_t c)
     }
 }
 
-static void charExtent(const fz_stext_line *line, const fz_stext_char *ch, float *start, float *end)
-{
-    /* Mirrored text runs leftwards although it is read like any other; the page's x axis is the
-       order the reader sees. Otherwise the line's own direction is the reading axis. */
-    float dx = line->dir.x, dy = line->dir.y;
-    if (dx < -0.5f) {
-        dx = 1;
-        dy = 0;
-    }
-    const fz_quad *q = &ch->quad;
-    float a = q->ll.x * dx + q->ll.y * dy;
-    float b = q->lr.x * dx + q->lr.y * dy;
-    *start = a < b ? a : b;
-    *end = a < b ? b : a;
-}
-
 static int compareClusters(const void *a, const void *b)
 {
     const Cluster *x = a, *y = b;
@@ -269,15 +249,6 @@ static float rowWordGap(const Builder *b, const Cluster *clusters, int count)
     return fmaxf(kSqueezedWordGap, widest / 2);
 }
 
-/* Distance from a to b along a line's reading axis and across it (upwards on the page). */
-static void offsetBetween(const PlacedChar *a, const PlacedChar *b, float *along, float *up)
-{
-    float dx = a->line->dir.x, dy = a->line->dir.y;
-    float ox = b->ch->origin.x - a->ch->origin.x, oy = b->ch->origin.y - a->ch->origin.y;
-    *along = ox * dx + oy * dy;
-    *up = ox * dy - oy * dx;
-}
-
 /* A run of combining marks in a row and the glyphs on either side of it, found once for all its marks. */
 typedef struct MarkRun {
     size_t before;          /* the run's first mark */
@@ -289,14 +260,13 @@ typedef struct MarkRun {
 static MarkRun findMarkRun(const Builder *b, size_t mark)
 {
     MarkRun run = { mark, mark + 1, 0, 0.0f, 0.0f };
-    while (run.before > 0 && isCombiningMark((uint32_t)b->row[run.before - 1].ch->c))
+    while (run.before > 0 && isCombiningMark(b->row[run.before - 1].c))
         --run.before;
-    while (run.after < b->rowLength && isCombiningMark((uint32_t)b->row[run.after].ch->c))
+    while (run.after < b->rowLength && isCombiningMark(b->row[run.after].c))
         ++run.after;
-    if (run.before > 0 && run.after < b->rowLength && isRightToLeft((uint32_t)b->row[run.after].ch->c)) {
-        float end;
-        charExtent(b->row[run.before - 1].line, b->row[run.before - 1].ch, &run.beforeStart, &end);
-        charExtent(b->row[run.after].line, b->row[run.after].ch, &run.afterStart, &end);
+    if (run.before > 0 && run.after < b->rowLength && isRightToLeft(b->row[run.after].c)) {
+        run.beforeStart = b->row[run.before - 1].start;
+        run.afterStart = b->row[run.after].start;
         run.betweenRightToLeft = 1;
     }
     return run;
@@ -307,10 +277,9 @@ static MarkRun findMarkRun(const Builder *b, size_t mark)
    row does shows in the glyphs around the marks (the run the mark is in): visual order moves rightwards. */
 static int marksFollowingLetter(const Builder *b, const MarkRun *run, size_t mark)
 {
-    if (!run->betweenRightToLeft || !isRightToLeft((uint32_t)b->row[mark].ch->c))
+    if (!run->betweenRightToLeft || !isRightToLeft(b->row[mark].c))
         return 0;
-    float markStart, markEnd;
-    charExtent(b->row[mark].line, b->row[mark].ch, &markStart, &markEnd);
+    const float markStart = b->row[mark].start;
     /* A line typeset from left to right with its letters in reading order draws its marks after
        their letter as well; the mark is placed nearer the start of its own letter. */
     return run->afterStart > run->beforeStart
@@ -333,10 +302,10 @@ static int joinsOnward(uint32_t c)
    the two apart: one shaped to join onward was followed by a joiner. */
 static int isZeroWidthNonJoiner(const Builder *b, size_t space)
 {
-    if (space + 1 >= b->rowLength || (space > 0 && b->row[space - 1].ch->c == 0x0640))
+    if (space + 1 >= b->rowLength || (space > 0 && b->row[space - 1].c == 0x0640))
         return 0;
     const PlacedChar *next = &b->row[space + 1];
-    uint32_t c = (uint32_t)next->ch->c;
+    uint32_t c = next->c;
     if (c == ' ' || c == 0xA0 || !isRightToLeft(c) || joinsOnward(c))
         return 0;
     float along, up;
@@ -351,7 +320,7 @@ static int isZeroWidthNonJoiner(const Builder *b, size_t space)
 static void appendRightToLeftRow(Builder *b)
 {
     const size_t charCount = b->rowLength;
-    if (!grow(b, (void **)&b->codes, &b->codeCapacity, charCount + 1, sizeof *b->codes)
+    if (!grow(b, (void **)&b->codes, &b->codeCapacity, 2 * charCount + 1, sizeof *b->codes)
         || !grow(b, (void **)&b->clusters, &b->clusterCapacity, 2 * charCount, sizeof *b->clusters)
         || !grow(b, (void **)&b->bases, &b->baseCapacity, 2 * charCount, sizeof *b->bases))
         return;
@@ -365,9 +334,8 @@ static void appendRightToLeftRow(Builder *b)
     MarkRun markRun = { 0, 0, 0, 0.0f, 0.0f };
     for (size_t i = 0; i < charCount; ++i) {
         const fz_stext_char *ch = b->row[i].ch;
-        uint32_t c = (uint32_t)ch->c;
-        float start, end;
-        charExtent(b->row[i].line, ch, &start, &end);
+        uint32_t c = b->row[i].c;
+        const float start = b->row[i].start, end = b->row[i].end;
         int zeroWidth = end - start < 0.01f;
         int isMark = isCombiningMark(c);
         if (isMark && i >= markRun.after)
@@ -425,6 +393,10 @@ static void appendRightToLeftRow(Builder *b)
             cl->level = 0;
         }
         codeCount = first + added;
+        if (b->row[i].mark) {
+            b->codes[codeCount++] = b->row[i].mark;
+            ++clusters[clusterCount - 1].count;
+        }
     }
     /* Marks with no letter after them stay with the glyph before them. */
     if (pendingFirst >= 0 && clusterCount > 0)
@@ -503,9 +475,7 @@ static void appendRightToLeftRow(Builder *b)
 
 static float advanceOf(const PlacedChar *p)
 {
-    float start, end;
-    charExtent(p->line, p->ch, &start, &end);
-    return end - start;
+    return p->end - p->start;
 }
 
 /* PDFium ends a line when the text turns, or when it moves off the baseline by more than half a
@@ -519,11 +489,11 @@ static int startsNewRow(const PlacedChar *previous, const PlacedChar *next)
         return 1;
     float along, up;
     offsetBetween(previous, next, &along, &up);
-    uint32_t p = (uint32_t)previous->ch->c, n = (uint32_t)next->ch->c;
-    /* Marks are placed above and below their letter, up to most of a line's height, and cursive
-       fonts raise and lower joined letters; the narrow joining forms would make that look like a
-       line of its own. */
-    if (isCombiningMark(p) || isCombiningMark(n))
+    uint32_t p = previous->c, n = next->c;
+    /* Marks and accents are placed above and below their letter, up to most of a line's height, and
+       cursive fonts raise and lower joined letters; the narrow joining forms would make that look like
+       a line of its own. */
+    if (isCombiningMark(p) || isCombiningMark(n) || isSpacingAccent(p) || isSpacingAccent(n))
         return fabsf(up) > 0.75f * fmaxf(previous->ch->size, next->ch->size);
     float threshold = fmaxf(advanceOf(previous), advanceOf(next)) / 4;
     if (isRightToLeft(p) && isRightToLeft(n))
@@ -537,14 +507,11 @@ static int startsNewRow(const PlacedChar *previous, const PlacedChar *next)
    table column, a wide gap, a change of font matrix) the gap between them gets one here. */
 static int needsSpaceBetween(const PlacedChar *previous, const PlacedChar *next)
 {
-    if (previous->line == next->line || previous->ch->c == ' ' || next->ch->c == ' ')
+    if (previous->line == next->line || previous->c == ' ' || next->c == ' ')
         return 0;
-    float previousStart, previousEnd, nextStart, nextEnd;
-    charExtent(previous->line, previous->ch, &previousStart, &previousEnd);
-    charExtent(next->line, next->ch, &nextStart, &nextEnd);
     float size = fminf(previous->ch->size, next->ch->size);
-    float gap = nextStart - previousEnd;
-    return gap > kWordGap * size || nextEnd < previousStart;
+    float gap = next->start - previous->end;
+    return gap > kWordGap * size || next->end < previous->start;
 }
 
 static void appendLeftToRightRow(Builder *b)
@@ -552,7 +519,9 @@ static void appendLeftToRightRow(Builder *b)
     for (size_t i = 0; i < b->rowLength; ++i) {
         if (i > 0 && needsSpaceBetween(&b->row[i - 1], &b->row[i]))
             appendUnit(b, ' ');
-        appendFolded(b, (uint32_t)b->row[i].ch->c);
+        appendFolded(b, b->row[i].c);
+        if (b->row[i].mark)
+            appendUnit(b, (uint16_t)b->row[i].mark);
     }
 }
 
@@ -560,9 +529,10 @@ static void flushRow(Builder *b)
 {
     if (b->rowLength == 0)
         return;
+    b->rowLength = composeSpacingAccents(b->row, b->rowLength);
     int rightToLeft = 0;
     for (size_t i = 0; i < b->rowLength && !rightToLeft; ++i)
-        rightToLeft = isRightToLeft((uint32_t)b->row[i].ch->c);
+        rightToLeft = isRightToLeft(b->row[i].c);
 
     size_t before = b->length;
     if (before > 0) {
@@ -656,7 +626,8 @@ static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *
        cannot be seen and would otherwise break its row. */
     if (fabsf(line->dir.x) + fabsf(line->dir.y) < 0.5f)
         return;
-    PlacedChar placed = { line, ch };
+    PlacedChar placed = { line, ch, (uint32_t)ch->c, 0, 0.0f, 0.0f };
+    glyphExtent(line, ch, &placed.start, &placed.end);
     if (b->rowLength > 0) {
         if (startsNewRow(&b->row[b->rowLength - 1], &placed))
             flushRow(b);

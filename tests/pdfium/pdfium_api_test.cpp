@@ -490,6 +490,28 @@ TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
     EXPECT_EQ(doc.pageText(0), expected);
 }
 
+TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
+{
+    // Each accented letter is drawn as the letter and a spacing accent centred over or under it.
+    Document doc(fixture("../made/spacing-accents.pdf"));
+    const char* const lines[] = {
+        // The accent drawn before its letter ...
+        "Füllwörtern",
+        // ... or after it, and raised over a capital, which keeps it on the line.
+        "Olšák École",
+        // A cedilla drawn before its letter and an ogonek after it, both under the letter.
+        "garçon się",
+        // A letter with no precomposed form keeps the accent as its combining mark.
+        "x\u0304",
+        // A grave set before a word as an opening quote and an accent standing alone cover no letter.
+        "`quoted' and \u00B4 alone",
+    };
+    std::u16string expected;
+    for (const char* line : lines)
+        expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
+    EXPECT_EQ(doc.pageText(0), expected);
+}
+
 TEST(PdfiumText, ReadsCidsAsUnicodeForAnIdentityFontWithoutDescriptor)
 {
     // Type0 font, Identity-H, no ToUnicode, no font descriptor: the CIDs are Cyrillic code points.
