@@ -6,6 +6,7 @@
 
 #include "arabic_forms.h"
 #include "glyph_index.h"
+#include "kashida.h"
 #include "placed_char.h"
 #include "spacing_accents.h"
 
@@ -46,6 +47,10 @@ typedef struct Builder {
     size_t repeatNext;
     /* The row's glyphs before the last few, for finding where a string drawn again starts. */
     GlyphIndex earlier;
+    /* Extents of the row's glyphs that give no character, which leave gaps with nothing to read in them. */
+    float (*holes)[2];
+    size_t holeCount;
+    size_t holeCapacity;
     int failed;
 } Builder;
 
@@ -216,11 +221,48 @@ static float gapBetween(const Cluster *left, const Cluster *right)
     return (right->start - left->end) / fminf(left->size, right->size);
 }
 
+static int inRanges(uint32_t c, const uint16_t (*ranges)[2], size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (c >= ranges[i][0] && c <= ranges[i][1])
+            return 1;
+    return 0;
+}
+
+/* A letter shaped to join the one read after it, or the tatweel that stretches such a join. */
+static int joinsOnward(uint32_t c)
+{
+    return c == 0x0640 || inRanges(c, kArabicJoiningForms, sizeof kArabicJoiningForms / sizeof *kArabicJoiningForms);
+}
+
+/* A letter shaped to join the one read before it, or a tatweel. */
+static int joinsBackward(uint32_t c)
+{
+    return c == 0x0640
+        || inRanges(c, kArabicBackwardJoiningForms,
+                    sizeof kArabicBackwardJoiningForms / sizeof *kArabicBackwardJoiningForms);
+}
+
+/* A glyph that gives no character lies in the gap between two clusters. */
+static int hasHoleBetween(const Builder *b, const Cluster *left, const Cluster *right)
+{
+    for (size_t i = 0; i < b->holeCount; ++i)
+        if (b->holes[i][1] > left->end && b->holes[i][0] < right->start)
+            return 1;
+    return 0;
+}
+
 /* MuPDF measures word gaps in drawing order, which misses the gaps of text drawn from right to
    left; in visual order a gap is where two glyphs stand apart with no space between them. */
 static int isWordGap(const Builder *b, const Cluster *left, const Cluster *right, float wordGap)
 {
     if (isSpaceCluster(b, left) || isSpaceCluster(b, right))
+        return 0;
+    /* Between a letter shaped to join the one read after it and a letter shaped to join the one read
+       before it lies a join, whatever its length: kashida drawn as a rule stretches it and leaves no glyph
+       to see. A gap after a letter that should join but meets none is left by a glyph that gives no
+       character, and may part words. */
+    if (joinsOnward(b->codes[right->first]) && joinsBackward(b->codes[left->first]) && !hasHoleBetween(b, left, right))
         return 0;
     return gapBetween(left, right) > wordGap;
 }
@@ -284,17 +326,6 @@ static int marksFollowingLetter(const Builder *b, const MarkRun *run, size_t mar
        their letter as well; the mark is placed nearer the start of its own letter. */
     return run->afterStart > run->beforeStart
         && fabsf(markStart - run->afterStart) < fabsf(markStart - run->beforeStart);
-}
-
-/* A letter shaped to join the one read after it, or the tatweel that stretches such a join. */
-static int joinsOnward(uint32_t c)
-{
-    if (c == 0x0640)
-        return 1;
-    for (size_t i = 0; i < sizeof kArabicJoiningForms / sizeof *kArabicJoiningForms; ++i)
-        if (c >= kArabicJoiningForms[i][0] && c <= kArabicJoiningForms[i][1])
-            return 1;
-    return 0;
 }
 
 /* Shaping draws a zero width non-joiner (and joiner) as a space glyph of no advance, which text
@@ -540,10 +571,12 @@ static void flushRow(Builder *b)
         appendUnit(b, '\n');
     }
     size_t rowStart = b->length;
-    if (rightToLeft)
+    if (rightToLeft) {
+        b->rowLength = joinKashidaLeaders(b->row, b->rowLength);
         appendRightToLeftRow(b);
-    else
+    } else {
         appendLeftToRightRow(b);
+    }
     /* Spaces around a row carry nothing, and a row without characters adds no line break. */
     while (b->length > rowStart && b->text[b->length - 1] == ' ')
         --b->length;
@@ -552,6 +585,7 @@ static void flushRow(Builder *b)
     b->rowLength = 0;
     b->repeatNext = kNoMatch;
     glyphIndexClear(&b->earlier);
+    b->holeCount = 0;
 }
 
 /* How far apart two copies of a glyph may lie. */
@@ -618,10 +652,21 @@ static int isRepeatedGlyph(Builder *b, const fz_stext_char *ch)
     return 1;
 }
 
+static void addHole(Builder *b, const fz_stext_line *line, const fz_stext_char *ch)
+{
+    if (!grow(b, (void **)&b->holes, &b->holeCapacity, b->holeCount + 1, sizeof *b->holes))
+        return;
+    glyphExtent(line, ch, &b->holes[b->holeCount][0], &b->holes[b->holeCount][1]);
+    ++b->holeCount;
+}
+
 static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *ch)
 {
-    if (isDropped((uint32_t)ch->c))
+    if (isDropped((uint32_t)ch->c)) {
+        if (ch->c == 0xFFFD)
+            addHole(b, line, ch);
         return;
+    }
     /* A text matrix that squeezes the glyph to nothing gives the line no direction; the character
        cannot be seen and would otherwise break its row. */
     if (fabsf(line->dir.x) + fabsf(line->dir.y) < 0.5f)
@@ -661,6 +706,7 @@ int buildPageText(const fz_stext_page *page, StandInTextPage *out)
     free(b.codes);
     free(b.clusters);
     free(b.bases);
+    free(b.holes);
     glyphIndexFree(&b.earlier);
     if (b.failed || b.length > 0x7FFFFFFF) {
         free(b.text);

@@ -22,15 +22,17 @@ typedef struct PlacedChar {
 } PlacedChar;
 
 /* The glyph's extent along the line's reading axis. Mirrored text runs leftwards although it is read
-   like any other; the page's x axis is the order the reader sees. */
+   like any other; the page's x axis is the order the reader sees. Text turned upside down runs leftwards
+   too, but is read along its own baseline. The two differ in the side the glyph's top is on. */
 static inline void glyphExtent(const fz_stext_line *line, const fz_stext_char *ch, float *start, float *end)
 {
+    const fz_quad *q = &ch->quad;
     float dx = line->dir.x, dy = line->dir.y;
-    if (dx < -0.5f) {
+    const float upX = q->ul.x - q->ll.x, upY = q->ul.y - q->ll.y;
+    if (dx < -0.5f && dx * upY - dy * upX > 0) {
         dx = 1;
         dy = 0;
     }
-    const fz_quad *q = &ch->quad;
     float a = q->ll.x * dx + q->ll.y * dy;
     float b = q->lr.x * dx + q->lr.y * dy;
     *start = a < b ? a : b;

@@ -483,6 +483,15 @@ TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
         "ولد بيت كتب",
         // A joined letter raised off the baseline stays on its line.
         "كتاب",
+        // Kashida leaders, a narrow glyph repeated along a join, are the one tatweel of a stretched join ...
+        "راهـی",
+        // ... and a gap between a letter that joins onward and one that joins back is a join stretched by a
+        // rule, while a gap after a letter that does not join parts words.
+        "ولد به",
+        // A gap left by a glyph that gives no character is no join.
+        "ب ه",
+        // A word turned upside down is read along its own baseline.
+        "كتاب",
     };
     std::u16string expected;
     for (const char* line : lines)
