@@ -93,6 +93,14 @@ static void appendCodePoint(Builder *b, uint32_t c)
    search and spell checking know the letters, not the contextual glyph forms. */
 static void appendFolded(Builder *b, uint32_t c)
 {
+    /* Fonts that draw the name of God as an alef and a ligature of the letters after it still map the
+       ligature to the whole word; after the alef it stands for the rest of the word only. */
+    if (c == 0xFDF2 && b->length > 0 && b->text[b->length - 1] == 0x0627) {
+        appendUnit(b, 0x0644);
+        appendUnit(b, 0x0644);
+        appendUnit(b, 0x0647);
+        return;
+    }
     const struct ArabicForm *form = NULL;
     if (c >= 0xFB50 && c <= 0xFDFF)
         form = &kArabicFormsFB50[c - 0xFB50];

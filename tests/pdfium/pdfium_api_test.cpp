@@ -490,6 +490,8 @@ TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
         "ولد به",
         // A gap left by a glyph that gives no character is no join.
         "ب ه",
+        // An alef drawn before the ligature of the rest of the name of God is the word's first letter.
+        "الله",
         // A word turned upside down is read along its own baseline.
         "كتاب",
     };
