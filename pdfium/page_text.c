@@ -8,6 +8,7 @@
 #include "glyph_index.h"
 #include "kashida.h"
 #include "placed_char.h"
+#include "shared_letter_forms.h"
 #include "spacing_accents.h"
 
 #include <math.h>
@@ -48,6 +49,7 @@ typedef struct Builder {
     /* The row's glyphs before the last few, for finding where a string drawn again starts. */
     GlyphIndex earlier;
     /* Extents of the row's glyphs that give no character, which leave gaps with nothing to read in them. */
+    PageYeh pageYeh;
     float (*holes)[2];
     size_t holeCount;
     size_t holeCapacity;
@@ -679,7 +681,7 @@ static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *
        cannot be seen and would otherwise break its row. */
     if (fabsf(line->dir.x) + fabsf(line->dir.y) < 0.5f)
         return;
-    PlacedChar placed = { line, ch, (uint32_t)ch->c, 0, 0.0f, 0.0f };
+    PlacedChar placed = { line, ch, readSharedLetterForm(b->pageYeh, (uint32_t)ch->c), 0, 0.0f, 0.0f };
     glyphExtent(line, ch, &placed.start, &placed.end);
     if (b->rowLength > 0) {
         if (startsNewRow(&b->row[b->rowLength - 1], &placed))
@@ -698,6 +700,7 @@ int buildPageText(const fz_stext_page *page, StandInTextPage *out)
     memset(&b, 0, sizeof b);
     b.ctx = standInContext();
     b.repeatNext = kNoMatch;
+    b.pageYeh = pageYehOf(page);
 
     /* The characters are gathered into rows, the lines PDFium would see. Each row but the page's
        last ends with one line break; PDFium puts no blank line between paragraphs. */

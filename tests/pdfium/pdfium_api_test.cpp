@@ -492,6 +492,9 @@ TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
         "ب ه",
         // An alef drawn before the ligature of the rest of the name of God is the word's first letter.
         "الله",
+        // On a page whose final yehs are Arabic, a medial yeh that the font maps to the Farsi yeh, which
+        // shares its glyph, is the Arabic yeh.
+        "بين في",
         // A word turned upside down is read along its own baseline.
         "كتاب",
     };
