@@ -23,15 +23,19 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--ocr on|off]\n"
+const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--stored-order]\n"
+                      "                        [--no-headers-footers] [--layout] [--ocr on|off]\n"
                       "                        [--ocr-lang LANG[+LANG]] [--timeout SECONDS] [--output FILE]\n"
                       "                        [--password-file FILE] PDF...\n"
                       "       quillory-extract --version | --help\n"
                       "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
                       "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
-                      "words split at line ends (\"environ-\" / \"ment\"). Pages without text are read by\n"
-                      "OCR unless --ocr off is given; --ocr-lang names Tesseract's languages (default eng).\n"
-                      "--timeout ends a file that gives no text within SECONDS as a failure.\n"
+                      "words split at line ends (\"environ-\" / \"ment\"). The PDFium engine gives a page\n"
+                      "in reading order where the file stores its columns out of order; --stored-order keeps\n"
+                      "the stored order. --no-headers-footers leaves out page headers, footers and page\n"
+                      "numbers; --layout sets the text out as it stands on the page. Pages without text are\n"
+                      "read by OCR unless --ocr off is given; --ocr-lang names Tesseract's languages\n"
+                      "(default eng). --timeout ends a file that gives no text within SECONDS as a failure.\n"
                       "Protected files are opened with the first line of the --password-file, or else with\n"
                       "a password typed at the terminal.\n";
 
@@ -149,6 +153,12 @@ QString parseArguments(const QStringList& arguments, Options& options)
             onlyFiles = true;
         } else if (argument == QLatin1String("--join-hyphens")) {
             options.choices.joinHyphenatedWords = true;
+        } else if (argument == QLatin1String("--stored-order")) {
+            options.choices.followColumns = false;
+        } else if (argument == QLatin1String("--no-headers-footers")) {
+            options.choices.skipHeadersFooters = true;
+        } else if (argument == QLatin1String("--layout")) {
+            options.choices.keepLayout = true;
         } else if (argument == QLatin1String("--engine") || argument == QLatin1String("--output")
                    || argument == QLatin1String("--password-file") || argument == QLatin1String("--ocr")
                    || argument == QLatin1String("--ocr-lang") || argument == QLatin1String("--timeout")) {

@@ -5,8 +5,9 @@
 #include <cstdio>
 
 // quillory-extract: the window's engines, batch and text rules without a window.
-//   quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--ocr on|off] [--ocr-lang LANG[+LANG]]
-//                    [--timeout SECONDS] [--output FILE] [--password-file FILE] PDF...
+//   quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--stored-order] [--no-headers-footers]
+//                    [--layout] [--ocr on|off] [--ocr-lang LANG[+LANG]] [--timeout SECONDS] [--output FILE]
+//                    [--password-file FILE] PDF...
 //   quillory-extract --version | --help
 // Returns the exit status: 0 done, 1 a file failed (the text of the files before it is still written), 2 a
 // usage error, 128 + the signal's number when SIGINT or SIGTERM stopped the batch.

@@ -45,6 +45,7 @@ QByteArray encode(const Request& request)
     stream << options.ocr;
     writeText(stream, options.ocrModule);
     writeText(stream, options.ocrLanguages);
+    stream << options.followColumns << options.keepLayout;
     return frame(message);
 }
 
@@ -76,6 +77,7 @@ bool decode(const QByteArray& message, Request& request)
     stream >> options.ocr;
     options.ocrModule = readText(stream);
     options.ocrLanguages = readText(stream);
+    stream >> options.followColumns >> options.keepLayout;
     return stream.status() == QDataStream::Ok
         && (options.engine == PdfEngine::Pdfium || options.engine == PdfEngine::Xpdf);
 }

@@ -36,6 +36,7 @@ size_t joinKashidaLeaders(PlacedChar *row, size_t length)
             for (size_t k = i + 1; k < end; ++k) {
                 row[out].start = fminf(row[out].start, row[k].start);
                 row[out].end = fmaxf(row[out].end, row[k].end);
+                row[out].box = fz_union_rect(row[out].box, row[k].box);
             }
             row[out].c = 0x0640;
             row[out].mark = 0;

@@ -19,6 +19,9 @@ typedef struct PlacedChar {
        joined into this one. */
     float start;
     float end;
+    /* The box the reader sees the character in, in MuPDF's page space: the glyph's own, or with the
+       glyphs a rule of the row joined into it (an accent put on its letter, kashida leaders). */
+    fz_rect box;
 } PlacedChar;
 
 /* The glyph's extent along the line's reading axis. Mirrored text runs leftwards although it is read

@@ -144,6 +144,7 @@ size_t composeSpacingAccents(PlacedChar *row, size_t length)
             letter->c = precomposed;
         else
             letter->mark = accent->mark;
+        letter->box = fz_union_rect(letter->box, row[i].box);
     }
     return out;
 }

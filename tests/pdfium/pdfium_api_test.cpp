@@ -33,6 +33,12 @@ struct Api
     decltype(&FPDFText_ClosePage) textClosePage;
     decltype(&FPDFText_CountChars) countChars;
     decltype(&FPDFText_GetText) getText;
+    decltype(&FPDFText_GetUnicode) getUnicode;
+    decltype(&FPDFText_IsGenerated) isGenerated;
+    decltype(&FPDFText_GetFontSize) fontSize;
+    decltype(&FPDFText_GetCharBox) charBox;
+    decltype(&FPDFText_GetLooseCharBox) looseCharBox;
+    decltype(&FPDFText_GetCharOrigin) charOrigin;
     decltype(&FPDF_GetPageWidthF) pageWidth;
     decltype(&FPDF_GetPageHeightF) pageHeight;
     decltype(&FPDFBitmap_Create) bitmapCreate;
@@ -71,6 +77,12 @@ const Api& api()
         resolve(library, "FPDFText_ClosePage", a.textClosePage);
         resolve(library, "FPDFText_CountChars", a.countChars);
         resolve(library, "FPDFText_GetText", a.getText);
+        resolve(library, "FPDFText_GetUnicode", a.getUnicode);
+        resolve(library, "FPDFText_IsGenerated", a.isGenerated);
+        resolve(library, "FPDFText_GetFontSize", a.fontSize);
+        resolve(library, "FPDFText_GetCharBox", a.charBox);
+        resolve(library, "FPDFText_GetLooseCharBox", a.looseCharBox);
+        resolve(library, "FPDFText_GetCharOrigin", a.charOrigin);
         resolve(library, "FPDF_GetPageWidthF", a.pageWidth);
         resolve(library, "FPDF_GetPageHeightF", a.pageHeight);
         resolve(library, "FPDFBitmap_Create", a.bitmapCreate);
@@ -172,6 +184,32 @@ private:
     FPDF_DOCUMENT m_handle;
     unsigned long m_error;
 };
+
+// The box of the first character of a page's text that is c, in user space: left, bottom, right, top.
+struct CharBox
+{
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+CharBox boxOfFirst(const Document& doc, int pageIndex, char16_t c)
+{
+    CharBox box;
+    FPDF_PAGE page = api().loadPage(doc.handle(), pageIndex);
+    FPDF_TEXTPAGE text = page ? api().textLoadPage(page) : nullptr;
+    EXPECT_NE(text, nullptr);
+    if (text) {
+        const int count = api().countChars(text);
+        int index = 0;
+        while (index < count && api().getUnicode(text, index) != c)
+            ++index;
+        EXPECT_LT(index, count) << "no U+" << std::hex << static_cast<int>(c);
+        api().charBox(text, index, &box.left, &box.right, &box.bottom, &box.top);
+        api().textClosePage(text);
+    }
+    if (page)
+        api().closePage(page);
+    return box;
+}
 
 constexpr unsigned long kErrSuccess = FPDF_ERR_SUCCESS;
 constexpr unsigned long kErrFormat = FPDF_ERR_FORMAT;
@@ -424,6 +462,52 @@ TEST(PdfiumText, MatchesPdfiumOnSmallFiles)
     }
 }
 
+// Each character's box, origin and size in PDF user space (points, y upwards), as the page draws it: the first
+// line's text at 10 points with its baseline at (72, 666); the text page's own line breaks are generated.
+TEST(PdfiumText, GivesEachCharactersPlaceOnThePage)
+{
+    Document doc(fixture("../made/columns-across.pdf"));
+    FPDF_PAGE page = api().loadPage(doc.handle(), 0);
+    ASSERT_NE(page, nullptr);
+    FPDF_TEXTPAGE text = api().textLoadPage(page);
+    ASSERT_NE(text, nullptr);
+    const int count = api().countChars(text);
+    EXPECT_EQ(api().getUnicode(text, 0), unsigned('l'));
+    EXPECT_EQ(api().isGenerated(text, 0), 0);
+    EXPECT_DOUBLE_EQ(api().fontSize(text, 0), 10);
+    double left = 0, right = 0, bottom = 0, top = 0, x = 0, y = 0;
+    ASSERT_TRUE(api().charBox(text, 0, &left, &right, &bottom, &top));
+    EXPECT_NEAR(left, 72, 0.5);
+    EXPECT_GT(right, left + 1);
+    EXPECT_LT(bottom, 666);
+    EXPECT_GT(top, 672);
+    EXPECT_LT(top - bottom, 15);
+    ASSERT_TRUE(api().charOrigin(text, 0, &x, &y));
+    EXPECT_NEAR(x, 72, 0.5);
+    EXPECT_NEAR(y, 666, 0.5);
+    FS_RECTF loose{};
+    ASSERT_TRUE(api().looseCharBox(text, 0, &loose));
+    EXPECT_LE(loose.bottom, bottom + 0.01);
+    EXPECT_GE(loose.top, top - 0.01);
+    // The second line is lower on the page, and the line break before it the text page's own.
+    int lineBreak = 0;
+    while (lineBreak < count && api().getUnicode(text, lineBreak) != '\r')
+        ++lineBreak;
+    ASSERT_LT(lineBreak + 2, count);
+    EXPECT_EQ(api().isGenerated(text, lineBreak), 1);
+    EXPECT_EQ(api().isGenerated(text, lineBreak + 1), 1);
+    ASSERT_TRUE(api().charOrigin(text, lineBreak + 2, &x, &y));
+    EXPECT_NEAR(y, 652, 0.5);
+    // Outside the page's characters nothing is given.
+    EXPECT_FALSE(api().charBox(text, count, &left, &right, &bottom, &top));
+    EXPECT_FALSE(api().charBox(text, -1, &left, &right, &bottom, &top));
+    EXPECT_EQ(api().getUnicode(text, count), 0u);
+    EXPECT_EQ(api().isGenerated(text, count), -1);
+    EXPECT_EQ(api().isGenerated(nullptr, 0), -1);
+    api().textClosePage(text);
+    api().closePage(page);
+}
+
 TEST(PdfiumText, KeepsTextOutsideTheCropBox)
 {
     Document doc(fixture("pdfium/cropped_text.pdf"));
@@ -502,6 +586,9 @@ TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
     for (const char* line : lines)
         expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
     EXPECT_EQ(doc.pageText(0), expected);
+    // The tatweel's box spans its eight leaders, a hundredth of the font size (0.2 points) wide each.
+    const CharBox tatweel = boxOfFirst(doc, 0, 0x0640);
+    EXPECT_GT(tatweel.right - tatweel.left, 1.2);
 }
 
 TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
@@ -524,6 +611,10 @@ TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
     for (const char* line : lines)
         expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
     EXPECT_EQ(doc.pageText(0), expected);
+    // The accented letter's box holds its accent: the acute raised over the capital by a fifth of the font
+    // size (4 points) reaches above the letters beside it.
+    const CharBox accented = boxOfFirst(doc, 0, u'\u00C9'), plain = boxOfFirst(doc, 0, u'c');
+    EXPECT_GT(accented.top, plain.top + 3);
 }
 
 TEST(PdfiumText, ReadsCidsAsUnicodeForAnIdentityFontWithoutDescriptor)
