@@ -360,6 +360,11 @@ static int marksFollowingLetter(const Builder *b, const MarkRun *run, size_t mar
 {
     if (!run->betweenRightToLeft || !isRightToLeft(b->row[mark].c))
         return 0;
+    /* A glyph that stands for a whole word gives its later characters, marks and letters alike, no width;
+       a mark before a letter of no width is one of them and stays with the glyph. */
+    const PlacedChar *after = &b->row[run->after];
+    if (after->end - after->start < 0.01f)
+        return 0;
     const float markStart = b->row[mark].start;
     /* A line typeset from left to right with its letters in reading order draws its marks after
        their letter as well; the mark is placed nearer the start of its own letter. */

@@ -579,6 +579,8 @@ TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
         // On a page whose final yehs are Arabic, a medial yeh that the font maps to the Farsi yeh, which
         // shares its glyph, is the Arabic yeh.
         "بين في",
+        // A glyph that stands for a whole word gives its later characters no width; its mark stays in the word.
+        "حَبيبي",
         // A word turned upside down is read along its own baseline.
         "كتاب",
     };
