@@ -23,6 +23,8 @@ CORPUS = os.path.join(SHARED, "corpus")
 TOOLS = os.path.join(SHARED, "tools")
 # Files whose text runs right to left are judged by known words; the real PDFium is no oracle there.
 RTL_FEATURES = {"rtl", "right-to-left"}
+# A right-to-left file meets its goal within half a hundredth of it, as in tests/corpus/corpus_regression.py.
+SHARE_SLACK = 0.005
 
 
 def main():
@@ -88,7 +90,7 @@ def main():
                     rtl_rows.append((name, float(share), goal, pdfium, pdftotext))
                     note = (f"rtl share {share} (PDFium {pdfium:.3f}, pdftotext {pdftotext:.3f}, goal {goal:.3f}, "
                             f"{tokens} tokens)")
-                    if float(share) < goal:
+                    if float(share) + SHARE_SLACK < goal:
                         misses.append(name)
                 else:
                     note = "rtl: dictionaries missing"
@@ -117,7 +119,7 @@ def main():
         print(f"  below 0.97: {', '.join(n for s, n in sorted(ltr_f1) if s < 0.97) or 'none'}")
     for name, share, goal, pdfium, pdftotext in rtl_rows:
         print(f"right-to-left {name}: share {share:.3f}, PDFium {pdfium:.3f}, pdftotext {pdftotext:.3f}, "
-              f"goal {goal:.3f} {'met' if share >= goal else 'MISSED'}")
+              f"goal {goal:.3f} {'met' if share + SHARE_SLACK >= goal else 'MISSED'}")
     if rtl_rows:
         means = [statistics.mean(row[i] for row in rtl_rows) for i in range(1, 5)]
         print(f"right-to-left files: {len(rtl_rows)}; mean share {means[0]:.3f}, goals {means[1]:.3f}, "
