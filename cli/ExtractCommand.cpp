@@ -23,21 +23,36 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--stored-order]\n"
-                      "                        [--no-headers-footers] [--layout] [--ocr on|off]\n"
-                      "                        [--ocr-lang LANG[+LANG]] [--timeout SECONDS] [--output FILE]\n"
-                      "                        [--password-file FILE] PDF...\n"
-                      "       quillory-extract --version | --help\n"
-                      "Extracts the text of PDF files. Without --output the text goes to standard output;\n"
-                      "with it, the file is written as UTF-8 with a byte-order mark. --join-hyphens joins\n"
-                      "words split at line ends (\"environ-\" / \"ment\"). The PDFium engine gives a page\n"
-                      "in reading order where the file stores its columns out of order; --stored-order keeps\n"
-                      "the stored order. --no-headers-footers leaves out page headers, footers and page\n"
-                      "numbers; --layout sets the text out as it stands on the page. Pages without text are\n"
-                      "read by OCR unless --ocr off is given; --ocr-lang names Tesseract's languages\n"
-                      "(default eng). --timeout ends a file that gives no text within SECONDS as a failure.\n"
-                      "Protected files are opened with the first line of the --password-file, or else with\n"
-                      "a password typed at the terminal.\n";
+// The synopsis, which a usage error repeats, and the help, from which the manual page is made (help2man): "Usage:",
+// "or:", the indented options and the headings ending in a colon are the forms it reads.
+const char kUsage[] = "Usage: quillory-extract [OPTION]... PDF...\n"
+                      "  or:  quillory-extract --version | --help\n";
+const char kHelp[] =
+    "Extracts the text of PDF files with the engines and rules of the Quillory window. Without --output the text\n"
+    "goes to standard output. Pages without text are read by OCR unless --ocr off is given. A protected file opens\n"
+    "with the first line of the --password-file, or else with a password typed at the terminal.\n"
+    "\n"
+    "Options:\n"
+    "      --engine pdfium|xpdf     the text engine (pdfium unless given)\n"
+    "      --join-hyphens           join words split at line ends (\"environ-\" / \"ment\")\n"
+    "      --stored-order           keep the order the file stores its text in; without it the pdfium engine\n"
+    "                               gives a page whose columns are stored out of order in reading order\n"
+    "      --no-headers-footers     leave out page headers, footers and page numbers\n"
+    "      --layout                 set the text out as it stands on the page\n"
+    "      --ocr on|off             read pages without text by OCR (on unless given)\n"
+    "      --ocr-lang LANG[+LANG]   Tesseract's languages for OCR (eng unless given)\n"
+    "      --timeout SECONDS        end a file that gives no text within SECONDS as a failure\n"
+    "      --output FILE            write the text to FILE, as UTF-8 with a byte-order mark\n"
+    "      --password-file FILE     open protected files with the first line of FILE\n"
+    "      --help                   show this help and end\n"
+    "      --version                show the program's name and version and end\n"
+    "      --                       take every argument after it as a file, also one that begins with a dash\n"
+    "\n"
+    "Exit status:\n"
+    "  0    every file was converted\n"
+    "  1    a file failed; the text of the files before it was still written\n"
+    "  2    the command was wrong\n"
+    "  130  stopped by Ctrl+C (SIGINT), 143 by SIGTERM, 141 by a reader that went away (SIGPIPE)\n";
 
 // Progress goes to a terminal only, so that scripts reading standard error see nothing but errors.
 class ProgressView
@@ -219,7 +234,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
 {
     const ProgramFolder program = ProgramFolder::ofRunningProgram();
     if (arguments.contains(QStringLiteral("--help"))) {
-        printText(out, QString::fromLatin1(kUsage));
+        printText(out, QString::fromLatin1(kUsage) + QString::fromLatin1(kHelp));
         return 0;
     }
 

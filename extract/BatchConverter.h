@@ -59,6 +59,8 @@ public:
     // The failed file, from 0, and its name; -1 and empty before a failure.
     int failedFile() const { return m_failedFile; }
     QString failedFileName() const { return m_failedFile >= 0 ? m_files[size_t(m_failedFile)].name : QString(); }
+    // The name of a file of the batch, from 0, as it was given.
+    QString fileName(int index) const { return m_files[size_t(index)].name; }
     // The pages without text of the files given so far that were not read because OCR is off.
     int skippedPages() const { return m_skippedPages; }
 

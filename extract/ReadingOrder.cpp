@@ -40,8 +40,10 @@ constexpr int kWordLetters = 3;
 // and a table's cells side by side are stored across on purpose, and on a short block nothing tells them from
 // columns.
 constexpr int kStoredAcrossRows = 8;
-// A band is as wide as the columns beside it when it is at least this share of its region's width.
+// A band is as wide as the columns beside it when it is at least this share of its region's width; one set
+// over their gutter, this share.
 constexpr double kWideBand = 0.7;
+constexpr double kCentredBand = 0.3;
 
 struct Box
 {
@@ -279,14 +281,23 @@ private:
     // The usual gap between a segment and the next one below it in the same stretch of the page.
     void measureLineGap()
     {
+        // From the top down, so that the search below a segment ends at the first gap wider than the nearest.
+        std::vector<const Segment*> byTop;
+        byTop.reserve(m_segments.size());
+        for (const Segment& s : m_segments)
+            byTop.push_back(&s);
+        std::sort(byTop.begin(), byTop.end(),
+                  [](const Segment* a, const Segment* b) { return a->box.top > b->box.top; });
         std::vector<double> gaps;
         for (const Segment& s : m_segments) {
+            const double limit = s.box.bottom + 0.5 * s.fontSize;
+            auto t = std::lower_bound(byTop.begin(), byTop.end(), limit,
+                                      [](const Segment* a, double top) { return a->box.top > top; });
             double nearest = std::numeric_limits<double>::max();
-            for (const Segment& t : m_segments) {
-                if (&s == &t || t.box.top > s.box.bottom + 0.5 * s.fontSize || t.box.right <= s.box.left
-                    || t.box.left >= s.box.right)
+            for (; t != byTop.end() && s.box.bottom - (*t)->box.top < nearest; ++t) {
+                if (*t == &s || (*t)->box.right <= s.box.left || (*t)->box.left >= s.box.right)
                     continue;
-                nearest = std::min(nearest, s.box.bottom - t.box.top);
+                nearest = s.box.bottom - (*t)->box.top;
             }
             if (nearest < 4 * s.fontSize)
                 gaps.push_back(std::max(0.0, nearest));
@@ -591,19 +602,47 @@ private:
         return false;
     }
 
-    // A band as wide as the columns of another band belongs before them when above, after them when below.
+    static const Node* firstColumns(const Node& node)
+    {
+        if (node.kind == Node::Kind::Columns)
+            return &node;
+        for (const Node& child : node.children) {
+            if (const Node* columns = firstColumns(child))
+                return columns;
+        }
+        return nullptr;
+    }
+
+    // Whether the band reaches over a gutter of the other band's columns, as a title set across them does.
+    static bool spansGutter(const Node& band, const Node& other)
+    {
+        const Node* columns = firstColumns(other);
+        if (!columns)
+            return false;
+        for (size_t c = 0; c + 1 < columns->children.size(); ++c) {
+            if (band.box.left < columns->children[c].box.right && band.box.right > columns->children[c + 1].box.left)
+                return true;
+        }
+        return false;
+    }
+
+    // A band across the columns of another band (as wide as they are, or set over a gutter and wide enough not
+    // to be a mark) belongs before them when above, after them when below.
     bool bandsStoredWrongly(const Node& node) const
     {
-        const auto isWide = [&](const Node& band) {
-            return band.kind != Node::Kind::Columns && band.box.width() >= kWideBand * node.box.width();
+        const auto isAcross = [&](const Node& band, const Node& other) {
+            if (band.kind == Node::Kind::Columns || !hasColumns(other))
+                return false;
+            return band.box.width() >= kWideBand * node.box.width()
+                || (band.box.width() >= kCentredBand * node.box.width() && spansGutter(band, other));
         };
         for (size_t i = 0; i < node.children.size(); ++i) {
             for (size_t j = i + 1; j < node.children.size(); ++j) {
                 const Node& above = node.children[i];
                 const Node& below = node.children[j];
-                if (isWide(above) && hasColumns(below) && firstStored(above) > lastStored(below))
+                if (isAcross(above, below) && firstStored(above) > lastStored(below))
                     return true;
-                if (isWide(below) && hasColumns(above) && lastStored(below) < firstStored(above))
+                if (isAcross(below, above) && lastStored(below) < firstStored(above))
                     return true;
             }
         }

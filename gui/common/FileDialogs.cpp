@@ -11,6 +11,7 @@ namespace FileDialogs {
 namespace {
 std::optional<QStringList> nextOpenAnswer;
 std::optional<QString> nextSaveAnswer;
+QString lastProposal;
 
 // The answer a test queued for the next dialog, used once.
 template <typename Answer> std::optional<Answer> takeQueued(std::optional<Answer>& queued)
@@ -43,8 +44,9 @@ QStringList getPdfFileNames(QWidget* parent)
     return dialog.selectedFiles();
 }
 
-QString getTextFileName(QWidget* parent)
+QString getTextFileName(QWidget* parent, const QString& proposal)
 {
+    lastProposal = proposal;
     if (const auto answer = takeQueued(nextSaveAnswer))
         return *answer;
     QFileDialog dialog(parent);
@@ -54,6 +56,10 @@ QString getTextFileName(QWidget* parent)
     dialog.setNameFilters({nameFilter(QStringLiteral("TXT File"), QStringLiteral("*.txt")),
                            nameFilter(QStringLiteral("Any File"), QStringLiteral("*.*"))});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (proposal.endsWith(QLatin1Char('/')))
+        dialog.setDirectory(proposal);
+    else if (!proposal.isEmpty())
+        dialog.selectFile(proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -67,6 +73,11 @@ void setNextOpenAnswer(const QStringList& fileNames)
 void setNextSaveAnswer(const QString& fileName)
 {
     nextSaveAnswer = fileName;
+}
+
+QString lastSaveProposal()
+{
+    return lastProposal;
 }
 
 } // namespace FileDialogs

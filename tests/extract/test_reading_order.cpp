@@ -115,18 +115,28 @@ TEST(ReadingOrderTest, ColumnsStoredAcrossOrOutOfOrderAreReadOneAfterTheOther)
                      + column(QStringLiteral("c"), lines)));
 }
 
+// As wide as the columns, or narrower and set over their gutter.
 TEST(ReadingOrderTest, AHeadingAcrossTheColumnsStoredLastComesFirst)
 {
     const int lines = 5;
-    MadePage page;
-    for (const char* side : {"left", "right"}) {
-        for (int i = 1; i <= lines; ++i)
-            page.line(columnLine(QLatin1String(side), i), side[0] == 'l' ? 72 : 320, kTop - kLeading * (i + 2));
+    const struct
+    {
+        QString heading;
+        double left;
+    } headings[] = {{QStringLiteral("A heading that runs across both of the columns of this page"), 120},
+                    {QStringLiteral("A title set over the gutter"), 200}};
+    for (const auto& heading : headings) {
+        MadePage page;
+        for (const char* side : {"left", "right"}) {
+            for (int i = 1; i <= lines; ++i)
+                page.line(columnLine(QLatin1String(side), i), side[0] == 'l' ? 72 : 320, kTop - kLeading * (i + 2));
+        }
+        page.line(heading.heading, heading.left, kTop);
+        EXPECT_EQ(ReadingOrder::reorder(page.characters()),
+                  joined(QStringList{heading.heading} + column(QStringLiteral("left"), lines)
+                         + column(QStringLiteral("right"), lines)))
+            << heading.heading.toStdString();
     }
-    page.line(QStringLiteral("A heading that runs across both of the columns of this page"), 120, kTop);
-    EXPECT_EQ(ReadingOrder::reorder(page.characters()),
-              joined(QStringList{QStringLiteral("A heading that runs across both of the columns of this page")}
-                     + column(QStringLiteral("left"), lines) + column(QStringLiteral("right"), lines)));
 }
 
 // Right-to-left pages read their right column first.
