@@ -63,7 +63,9 @@ def turned_scan(pages, folder):
         with open(name, "wb") as f:
             gray = subprocess.run(["pngtopnm", page], check=True, capture_output=True).stdout
             turned = subprocess.run(turn, input=gray, check=True, capture_output=True).stdout
-            f.write(subprocess.run(["pnmtopng"], input=turned, check=True, capture_output=True).stdout)
+            # 300 dpi, as the upright pages say: without it img2pdf takes 96 dpi and the page grows threefold.
+            f.write(subprocess.run(["pnmtopng", "-size", "11811 11811 1"], input=turned, check=True,
+                                   capture_output=True).stdout)
         out.append(name)
     scan = os.path.join(folder, "turned.pdf")
     subprocess.run(["img2pdf", "-o", scan] + out, check=True)
