@@ -11,6 +11,7 @@ namespace FileDialogs {
 namespace {
 std::optional<QStringList> nextOpenAnswer;
 std::optional<QString> nextSaveAnswer;
+std::optional<QString> nextFolderAnswer;
 
 // The answer a test queued for the next dialog, used once.
 template <typename Answer> std::optional<Answer> takeQueued(std::optional<Answer>& queued)
@@ -59,6 +60,21 @@ QString getTextFileName(QWidget* parent)
     return dialog.selectedFiles().constFirst();
 }
 
+QString getFolderName(QWidget* parent, const QString& start)
+{
+    if (const auto answer = takeQueued(nextFolderAnswer))
+        return *answer;
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("folderDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 void setNextOpenAnswer(const QStringList& fileNames)
 {
     nextOpenAnswer = fileNames;
@@ -67,6 +83,11 @@ void setNextOpenAnswer(const QStringList& fileNames)
 void setNextSaveAnswer(const QString& fileName)
 {
     nextSaveAnswer = fileName;
+}
+
+void setNextFolderAnswer(const QString& folder)
+{
+    nextFolderAnswer = folder;
 }
 
 } // namespace FileDialogs

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// The program's two file dialogs. Tests queue the next answer instead of showing a dialog; an empty answer
+// The program's file dialogs. Tests queue the next answer instead of showing a dialog; an empty answer
 // is a cancel.
 namespace FileDialogs {
 
@@ -13,8 +13,11 @@ namespace FileDialogs {
 QStringList getPdfFileNames(QWidget* parent);
 // Save dialog for text files: asks before replacing a file, adds ".txt" to a name without an extension.
 QString getTextFileName(QWidget* parent);
+// Folder dialog: one existing folder, starting at the given one; empty when the user cancels.
+QString getFolderName(QWidget* parent, const QString& start);
 
 void setNextOpenAnswer(const QStringList& fileNames);
 void setNextSaveAnswer(const QString& fileName);
+void setNextFolderAnswer(const QString& folder);
 
 } // namespace FileDialogs

@@ -9,6 +9,7 @@
 #include "gui/main/FindBar.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/PasswordDialog.h"
+#include "gui/textfiles/TextFilesDialog.h"
 #include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
 #include "support/NamedChild.h"
@@ -64,6 +65,23 @@ std::unique_ptr<QWidget> openPasswordDialog(const Opening&)
                                             true);
 }
 
+std::unique_ptr<QWidget> openRunPasswordDialog(const Opening&)
+{
+    return std::make_unique<PasswordDialog>(QStringLiteral("/home/user/Documents/Quarterly report 2026 (final).pdf"),
+                                            true, nullptr, PasswordDialog::Buttons::OkCancelSkipAll);
+}
+
+std::unique_ptr<QWidget> openTextFilesDialog(const Opening& opening)
+{
+    // The dialog reads its choices from the program's settings, which outlive it.
+    static std::unique_ptr<Settings> settings;
+    settings = std::make_unique<Settings>(opening.dataFolder);
+    settings->open();
+    auto dialog = std::make_unique<TextFilesDialog>(BatchSetup(), *settings, opening.urlOpener);
+    dialog->addSources({QStringLiteral("/home/user/Documents/Quarterly reports 2026 (final)")});
+    return dialog;
+}
+
 std::unique_ptr<QWidget> openAboutBox(const Opening& opening)
 {
     return std::make_unique<AboutDialog>(identity, opening.programFolder, *opening.urlOpener,
@@ -106,7 +124,8 @@ const Window windows[] = {
     {"main window", openMainWindow, QSize(684, 441)},     {"about box", openAboutBox, QSize(446, 374)},
     {"feedback form", openFeedbackForm, QSize(525, 326)}, {"language dialog", openLanguageDialog, QSize(622, 227)},
     {"update popup", openUpdatePopup, QSize(320, 68)},    {"find bar", openMainWindowWithFindBar, QSize()},
-    {"password dialog", openPasswordDialog, QSize()},
+    {"password dialog", openPasswordDialog, QSize()},     {"password dialog of a run", openRunPasswordDialog, QSize()},
+    {"text files dialog", openTextFilesDialog, QSize()},
 };
 
 // The visible labels and buttons of the window whose caption gets less room than it asks for, each described
