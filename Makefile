@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words package clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-text-files package clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -27,6 +27,12 @@ bench: build
 bench-words: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/split_words.py $(BUILD)
+
+# Only the text files of 5,000 small PDFs with quillory-extract --output-dir beside pdftotext and mutool (the last
+# part of `make bench`).
+bench-text-files: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/text_files.py $(BUILD)
 
 # The Debian package, built in $(BUILD) with CPack and checked.
 package: build

@@ -131,3 +131,6 @@ echo
 
 echo
 "$(dirname "$0")/ocr_cancel.py" "$build"
+
+echo
+"$(dirname "$0")/text_files.py" "$build"
