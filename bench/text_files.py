@@ -4,7 +4,7 @@
 A tree of FILES copies (hard links, so that the tree costs no disk space) of the small PDF files of ../shared/corpus
 (those below 200 KB), 100 to a folder, is converted three ways, each with one process per core at a time:
 
-  quillory-extract --recursive --ocr off --output-dir OUT TREE     (workers reused across files)
+  quillory-extract --recursive --keep-going --ocr off --output-dir OUT TREE     (workers reused across files)
   find TREE -name '*.pdf' -print0 | xargs -0 -P<cores> -n1 pdftotext -enc UTF-8
   find TREE -name '*.pdf' -print0 | xargs -0 -P<cores> -I{} mutool draw -q -F txt -o {}.txt {}
 
@@ -64,7 +64,8 @@ def status_kib(pid, field):
 def measure(command, shell=False):
     """Runs a command to its end: seconds, peak of one process, peak sum over the processes, peak of the top one."""
     start = time.monotonic()
-    process = subprocess.Popen(command, shell=shell, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(command, shell=shell, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     largest = total = own = 0
     while process.poll() is None:
         pids = [process.pid] + children(process.pid)
@@ -113,18 +114,21 @@ def main():
         print(f"== Text files of {FILES} PDFs ({kinds} small corpus files, hard-linked in a tree), {cores} at a time, "
               f"{RUNS} runs each, medians")
         find = f"find '{tree}' -name '*.pdf' -print0 | xargs -0 -P{cores}"
+        command = [extract, "--recursive", "--keep-going", "--ocr", "off", "--output-dir", out]
         runs = {
-            "quillory-extract": lambda: measure([extract, "--recursive", "--ocr", "off", "--output-dir", out, tree]),
+            "quillory-extract": lambda: measure(command + [tree]),
             "pdftotext": lambda: measure(f"{find} -n1 pdftotext -enc UTF-8", shell=True),
             "mutool": lambda: measure(f"{find} -I{{}} mutool draw -q -F txt -o {{}}.txt {{}}", shell=True),
         }
         results = {name: [] for name in runs}
+        written = 0
         for _ in range(RUNS):
             for name, run in runs.items():
                 shutil.rmtree(out, ignore_errors=True)
                 remove_texts(tree)
                 results[name].append(run())
-        written = sum(len(names) for _, _, names in os.walk(out))
+                if name == "quillory-extract":
+                    written = sum(len(names) for _, _, names in os.walk(out))
         medians = {}
         for name, measured in results.items():
             seconds = statistics.median(m[0] for m in measured)
@@ -134,7 +138,7 @@ def main():
             print(f"{name:17s} {seconds:7.2f} s   largest process {largest:6.1f} MB   all processes {total:7.1f} MB")
         own = max(m[3] for m in results["quillory-extract"]) / 1024
         shutil.rmtree(out, ignore_errors=True)
-        tenth = measure([extract, "--recursive", "--ocr", "off", "--output-dir", out, small])
+        tenth = measure(command + [small])
         print(f"quillory-extract's own process: {own:6.1f} MB for {FILES} files, {tenth[3] / 1024:6.1f} MB for "
               f"{FILES // 10} (goal: under 150 MB, flat); {written} text files written")
         print(f"quillory-extract / pdftotext: {medians['quillory-extract'] / medians['pdftotext']:5.2f} (goal: at most "
