@@ -1,7 +1,8 @@
 #include "ExtractOptions.h"
 
 const char kExtractUsage[] =
-    "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--ocr on|off]\n"
+    "usage: quillory-extract [--engine pdfium|xpdf] [--join-hyphens] [--stored-order]\n"
+    "                        [--no-headers-footers] [--layout] [--ocr on|off]\n"
     "                        [--ocr-lang LANG[+LANG]] [--timeout SECONDS] [--password-file FILE]\n"
     "                        [--jobs N] [--keep-going] [--recursive] [--windows-text]\n"
     "                        [--output FILE | --output-dir DIR [--skip-existing] [--report FILE]]\n"
@@ -19,8 +20,12 @@ const char kExtractUsage[] =
     "leaves text files that are there as they are, so that a run started again does\n"
     "no file twice; --report appends one JSON line per file to FILE. --jobs sets the\n"
     "files converted at once (default: one per core). --join-hyphens joins words split\n"
-    "at line ends (\"environ-\" / \"ment\"). Pages without text are read by OCR unless\n"
-    "--ocr off is given; --ocr-lang names Tesseract's languages (default eng).\n"
+    "at line ends (\"environ-\" / \"ment\"). The PDFium engine gives a page in reading\n"
+    "order where the file stores its columns out of order; --stored-order keeps the\n"
+    "stored order. --no-headers-footers leaves out page headers, footers and page\n"
+    "numbers; --layout sets the text out as it stands on the page. Pages without text\n"
+    "are read by OCR unless --ocr off is given; --ocr-lang names Tesseract's languages\n"
+    "(default eng).\n"
     "--timeout ends a file that gives no text within SECONDS as a failure. Protected\n"
     "files are opened with the first line of the --password-file, or else with a\n"
     "password typed at the terminal.\n";
@@ -83,6 +88,12 @@ QString parseExtractArguments(const QStringList& arguments, ExtractOptions& opti
             onlyFiles = true;
         } else if (argument == QLatin1String("--join-hyphens")) {
             options.choices.joinHyphenatedWords = true;
+        } else if (argument == QLatin1String("--stored-order")) {
+            options.choices.followColumns = false;
+        } else if (argument == QLatin1String("--no-headers-footers")) {
+            options.choices.skipHeadersFooters = true;
+        } else if (argument == QLatin1String("--layout")) {
+            options.choices.keepLayout = true;
         } else if (argument == QLatin1String("--recursive")) {
             options.folders = ExtractOptions::Folders::Walked;
         } else if (argument == QLatin1String("--skip-existing")) {

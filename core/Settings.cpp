@@ -98,7 +98,40 @@ void Settings::saveWordWrap(bool enabled)
 void Settings::saveJoinHyphenatedWords(bool enabled)
 {
     m_file.writeInteger(kSection, QStringLiteral("JoinHyphens"), enabled ? 1 : 0);
-    m_file.save();
+    writeFile();
+}
+
+bool Settings::followsColumns() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("FollowColumns"), 1) != 0;
+}
+
+void Settings::saveFollowColumns(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("FollowColumns"), enabled ? 1 : 0);
+    writeFile();
+}
+
+bool Settings::skipsHeadersFooters() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("SkipHeadersFooters")) == 1;
+}
+
+void Settings::saveSkipHeadersFooters(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("SkipHeadersFooters"), enabled ? 1 : 0);
+    writeFile();
+}
+
+bool Settings::keepsLayout() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("KeepLayout")) == 1;
+}
+
+void Settings::saveKeepLayout(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("KeepLayout"), enabled ? 1 : 0);
+    writeFile();
 }
 
 bool Settings::readsScannedPages() const

@@ -46,6 +46,15 @@ public:
     void saveEngine(PdfEngine engine);
     void saveWordWrap(bool enabled);
     void saveJoinHyphenatedWords(bool enabled);
+    // The page analysis: a page's text in reading order ("FollowColumns", 1/0, a missing entry means on), page
+    // headers and footers left out ("SkipHeadersFooters") and the text set out as on the page ("KeepLayout"),
+    // both on only when they read as 1.
+    bool followsColumns() const;
+    void saveFollowColumns(bool enabled);
+    bool skipsHeadersFooters() const;
+    void saveSkipHeadersFooters(bool enabled);
+    bool keepsLayout() const;
+    void saveKeepLayout(bool enabled);
     // Whether pages without text are read by OCR: "OCR" reads as 1/0, and a missing entry means on.
     bool readsScannedPages() const;
     void saveReadScannedPages(bool enabled);

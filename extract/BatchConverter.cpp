@@ -200,7 +200,7 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
         file.countedPages = file.pages = reply.pages;
         for (const FilePlan::PageSpan& span :
              FilePlan::pageRanges(reply.pages, {workerLimit(), m_setup.splitFileSize, m_setup.fewestRangePages}))
-            file.ranges.push_back({span});
+            file.ranges.push_back(BatchFile::Range{span, BatchFile::Range::Stage::Waiting, 0, {}});
         file.stage = file.ranges.empty() ? BatchFile::Stage::Waiting : BatchFile::Stage::ConvertingRanges;
         dispatch();
         break;
@@ -227,10 +227,11 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
 void BatchConverter::takeText(const Job& job, const Reply& reply)
 {
     BatchFile& file = m_files[job.file];
+    const FileTextAssembly::Rules rules = m_setup.textRules();
     if (job.kind != Job::Kind::Range)
-        file.text = FileTextAssembly::fromWholeFile(reply.text, m_setup.joinHyphenatedWords);
+        file.text = FileTextAssembly::fromWholeFile(reply.text, rules);
     else if (file.finishRange(job.range, {reply.text, reply.leadingEmptyPages}))
-        file.text = FileTextAssembly::fromPageRanges(file.takeRangeTexts(), m_setup.joinHyphenatedWords);
+        file.text = FileTextAssembly::fromPageRanges(file.takeRangeTexts(), rules);
     else
         return;
     file.stage = BatchFile::Stage::Done;

@@ -2,6 +2,14 @@
 
 #include "platform/ProgramFolder.h"
 
+FileTextAssembly::Rules BatchSetup::textRules() const
+{
+    const RunningHeads::PageBreak pageBreak = conversion.engine == PdfEngine::Xpdf
+        ? RunningHeads::PageBreak::FormFeed
+        : RunningHeads::PageBreak::DoubleCarriageReturn;
+    return {joinHyphenatedWords, skipHeadersFooters, pageBreak};
+}
+
 BatchSetup BatchSetup::forProgram(const ProgramFolder& program, const QString& dataFolder,
                                   const ConversionChoices& choices)
 {
@@ -14,6 +22,9 @@ BatchSetup BatchSetup::forProgram(const ProgramFolder& program, const QString& d
     setup.conversion.ocr = choices.ocr;
     setup.conversion.ocrModule = program.ocrModule();
     setup.conversion.ocrLanguages = choices.ocrLanguages;
+    setup.conversion.followColumns = choices.followColumns;
+    setup.conversion.keepLayout = choices.keepLayout;
     setup.joinHyphenatedWords = choices.joinHyphenatedWords;
+    setup.skipHeadersFooters = choices.skipHeadersFooters;
     return setup;
 }

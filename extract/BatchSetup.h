@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/ConversionOptions.h"
+#include "extract/FileTextAssembly.h"
 #include "extract/WorkerProtocol.h"
 
 #include <QString>
@@ -20,6 +21,10 @@ struct ConversionChoices
     bool ocr = false;
     // Tesseract's languages, "deu+eng".
     QString ocrLanguages;
+    // The page analysis: text in reading order, page headers and footers left out, the page's layout kept.
+    bool followColumns = true;
+    bool skipHeadersFooters = false;
+    bool keepLayout = false;
 };
 
 // Everything a batch is run with.
@@ -37,7 +42,10 @@ struct BatchSetup
     QString workerProgram;
     QStringList workerArguments{QString::fromLatin1(WorkerProtocol::kWorkerOption)};
     ConversionOptions conversion;
+    // What is done to each file's whole text: words split at line ends joined, page headers and footers left
+    // out (core/HyphenJoining.h, extract/RunningHeads.h).
     bool joinHyphenatedWords = false;
+    bool skipHeadersFooters = false;
     // At most this many workers; 0 means one per core.
     int workers = 0;
     // A file that takes longer than this many seconds fails; 0 means no limit.
@@ -53,6 +61,9 @@ struct BatchSetup
     // on the file, which fails. Without it, a protected file fails at once. It may keep the
     // event loop running, as a modal dialog does.
     std::function<std::optional<QString>(const QString& fileName, bool wasWrong)> askPassword;
+
+    // How each file's text is put together.
+    FileTextAssembly::Rules textRules() const;
 
     // The program's own batch: the workers, the PDF library, the Xpdf tools and the OCR module of its folder,
     // the data folder for the tools' text files, and the user's choices.

@@ -17,4 +17,8 @@ struct ConversionOptions
     bool ocr = false;
     QString ocrModule;
     QString ocrLanguages;
+    // The page analysis of the PDF library's engine: a page's text in reading order where its stored order
+    // evidently is not one, and the text set out as it stands on the page.
+    bool followColumns = true;
+    bool keepLayout = false;
 };

@@ -116,6 +116,8 @@ private:
         reply.id = request.id;
         PdfiumEngine& engine = pdfium(request.options.pdfiumLibrary);
         engine.setPassword(request.password);
+        engine.setFollowColumns(request.options.followColumns);
+        engine.setKeepLayout(request.options.keepLayout);
         PageRecognizer& ocr = recognizer(request);
         engine.setPageRecognizer(&ocr);
         if (request.firstPage != 0 || request.lastPage != -1) {
@@ -133,6 +135,7 @@ private:
             XpdfEngine xpdf(request.options.toolFolder, request.options.dataFolder, log, engine);
             xpdf.setPassword(request.password);
             xpdf.setPageRecognizer(&ocr);
+            xpdf.setKeepLayout(request.options.keepLayout);
             reply.text = xpdf.convert(request.file);
             // The console log goes before the text; the batch shows it when the file's text is appended.
             Reply logReply;

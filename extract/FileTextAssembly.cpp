@@ -4,17 +4,18 @@
 
 namespace FileTextAssembly {
 
-QString fromWholeFile(const QString& text, bool joinSplitWords)
+QString fromWholeFile(const QString& text, const Rules& rules)
 {
-    return joinSplitWords ? joinHyphenatedWords(text) : text;
+    const QString kept = rules.skipHeadersFooters ? RunningHeads::leaveOut(text, rules.pageBreak) : text;
+    return rules.joinSplitWords ? joinHyphenatedWords(kept) : kept;
 }
 
-QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, bool joinSplitWords)
+QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, const Rules& rules)
 {
     QString text;
     for (const PdfiumEngine::PageRange& range : ranges)
         PdfiumEngine::appendPageRange(text, range);
-    return fromWholeFile(text, joinSplitWords);
+    return fromWholeFile(text, rules);
 }
 
 } // namespace FileTextAssembly

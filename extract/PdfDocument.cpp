@@ -94,16 +94,21 @@ void PdfDocument::checkMapping() const
         throw OsError(EIO);
 }
 
-QString PdfDocument::currentPageText()
+void PdfDocument::loadCurrentPage()
 {
-    if (!m_page) {
-        m_page = m_pdf.loadPage(m_document, m_pageIndex);
-        checkMapping();
-        if (!m_page)
-            PdfException::throwFromErrorCode(m_pdf.getLastError());
-        m_textPage = m_pdf.textLoadPage(m_page);
-        checkMapping();
-    }
+    if (m_page)
+        return;
+    m_page = m_pdf.loadPage(m_document, m_pageIndex);
+    checkMapping();
+    if (!m_page)
+        PdfException::throwFromErrorCode(m_pdf.getLastError());
+    m_textPage = m_pdf.textLoadPage(m_page);
+    checkMapping();
+}
+
+QString PdfDocument::storedPageText()
+{
+    loadCurrentPage();
     if (!m_textPage)
         return {};
     const int count = m_pdf.textCountChars(m_textPage);
@@ -114,9 +119,49 @@ QString PdfDocument::currentPageText()
     if (written < 2)
         return {};
     const int units = written - 1 < count ? written - 1 : count;
-    QString text(reinterpret_cast<const QChar*>(buffer.data()), units);
+    return QString(reinterpret_cast<const QChar*>(buffer.data()), units);
+}
+
+QString PdfDocument::currentPageText()
+{
+    QString text = storedPageText();
     restoreHyphenatedLineEnds(text);
     return text;
+}
+
+PageCharacters PdfDocument::currentPageCharacters()
+{
+    const QString text = storedPageText();
+    PageCharacters characters;
+    characters.reserve(size_t(text.size()));
+    for (int i = 0; i < int(text.size()); ++i) {
+        PageCharacter c;
+        c.unit = text[i];
+        double left = 0, right = 0, bottom = 0, top = 0;
+        if (m_pdf.textGetCharBox(m_textPage, i, &left, &right, &bottom, &top)) {
+            c.left = std::min(left, right);
+            c.right = std::max(left, right);
+            c.bottom = std::min(bottom, top);
+            c.top = std::max(bottom, top);
+        }
+        c.fontSize = m_pdf.textGetFontSize(m_textPage, i);
+        c.generated = m_pdf.textIsGenerated(m_textPage, i) == 1;
+        if (c.unit != QChar(0xFFFE)) {
+            characters.push_back(c);
+            continue;
+        }
+        // The mark of a hyphen at a line's end is the hyphen and the line break, as in the page's text.
+        c.unit = QLatin1Char('-');
+        characters.push_back(c);
+        for (const QChar lineEnd : {QLatin1Char('\r'), QLatin1Char('\n')}) {
+            PageCharacter generated = c;
+            generated.unit = lineEnd;
+            generated.left = generated.right;
+            generated.generated = true;
+            characters.push_back(generated);
+        }
+    }
+    return characters;
 }
 
 GrayImage PdfDocument::renderPage(int index, int resolution)

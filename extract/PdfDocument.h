@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/PageCharacter.h"
 #include "extract/PdfiumLibrary.h"
 #include "ocr/GrayImage.h"
 #include "platform/MappedFile.h"
@@ -27,6 +28,8 @@ public:
     // All text of the current page as the library gives it. Throws PdfException when the page cannot be
     // loaded.
     QString currentPageText();
+    // The same text with where each of its units stands on the page.
+    PageCharacters currentPageCharacters();
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);
@@ -34,6 +37,10 @@ public:
     void goToPage(int index);
 
 private:
+    // Loads the current page and its text page where they are not loaded yet; the text page may be null.
+    void loadCurrentPage();
+    // The current page's text as the library stores it, line ends after hyphens still marked.
+    QString storedPageText();
     void closeDocument();
     void closePage();
     // Throws when the file was shortened under the mapping, as what the library read since is not the file.

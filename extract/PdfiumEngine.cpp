@@ -1,6 +1,8 @@
 #include "extract/PdfiumEngine.h"
 
+#include "extract/LayoutText.h"
 #include "extract/OcrText.h"
+#include "extract/ReadingOrder.h"
 #include "ocr/PageRecognizer.h"
 
 #include <algorithm>
@@ -53,7 +55,7 @@ PdfiumEngine::PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
     QList<int> blankPages;
     for (int i = firstPage; i <= lastPage; ++i) {
         m_document->goToPage(i);
-        pageTexts.append(m_document->currentPageText());
+        pageTexts.append(currentPageText());
         if (isBlankPageText(pageTexts.last()))
             blankPages.append(i + 1);
         if (m_pageProgress)
@@ -72,6 +74,22 @@ PdfiumEngine::PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
             range.text = page;
     }
     return range;
+}
+
+QString PdfiumEngine::currentPageText()
+{
+    if (!m_followColumns && !m_keepLayout)
+        return m_document->currentPageText();
+    const PageCharacters characters = m_document->currentPageCharacters();
+    if (m_keepLayout)
+        return LayoutText::setOut(characters);
+    if (std::optional<QString> reordered = ReadingOrder::reorder(characters))
+        return *reordered;
+    QString text;
+    text.reserve(qsizetype(characters.size()));
+    for (const PageCharacter& c : characters)
+        text += c.unit;
+    return text;
 }
 
 void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, int firstPage)

@@ -46,6 +46,10 @@ public:
 
     // The recogniser for pages without text, or none; it must outlive the engine's conversions.
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+    // Whether a page whose stored order is evidently no reading order is given in reading order (on by default).
+    void setFollowColumns(bool follow) { m_followColumns = follow; }
+    // Whether the text is set out as it stands on the page; it goes before the reading order.
+    void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
 private:
     // With a recogniser, the pages without text (numbers from 1) of pageTexts, which starts at page index
@@ -56,7 +60,12 @@ private:
     void openForRanges(const QString& fileName);
 
     QString m_libraryPath;
+    // The text of the current page, as the page analysis makes it.
+    QString currentPageText();
+
     PageRecognizer* m_recognizer = nullptr;
+    bool m_followColumns = true;
+    bool m_keepLayout = false;
     std::unique_ptr<PdfDocument> m_document;
     std::function<void(int page, int pages)> m_pageProgress;
     // The file that pageCount() or convertPages() left open, for the next range of the same file.

@@ -74,6 +74,9 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     need("FPDFText_ClosePage", f.textClosePage);
     need("FPDFText_CountChars", f.textCountChars);
     need("FPDFText_GetText", f.textGetText);
+    need("FPDFText_GetCharBox", f.textGetCharBox);
+    need("FPDFText_GetFontSize", f.textGetFontSize);
+    need("FPDFText_IsGenerated", f.textIsGenerated);
     need("FPDF_GetPageWidthF", f.getPageWidthF);
     need("FPDF_GetPageHeightF", f.getPageHeightF);
     need("FPDFBitmap_Create", f.bitmapCreate);

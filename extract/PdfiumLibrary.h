@@ -30,6 +30,9 @@ public:
         decltype(&FPDFText_ClosePage) textClosePage;
         decltype(&FPDFText_CountChars) textCountChars;
         decltype(&FPDFText_GetText) textGetText;
+        decltype(&FPDFText_GetCharBox) textGetCharBox;
+        decltype(&FPDFText_GetFontSize) textGetFontSize;
+        decltype(&FPDFText_IsGenerated) textIsGenerated;
         decltype(&FPDF_GetPageWidthF) getPageWidthF;
         decltype(&FPDF_GetPageHeightF) getPageHeightF;
         decltype(&FPDFBitmap_Create) bitmapCreate;

@@ -60,6 +60,7 @@ QByteArray encode(const Request& request)
     stream << options.ocr;
     writeName(stream, options.ocrModule);
     writeText(stream, options.ocrLanguages);
+    stream << options.followColumns << options.keepLayout;
     return frame(message);
 }
 
@@ -91,6 +92,7 @@ bool decode(const QByteArray& message, Request& request)
     stream >> options.ocr;
     options.ocrModule = readName(stream);
     options.ocrLanguages = readText(stream);
+    stream >> options.followColumns >> options.keepLayout;
     return stream.status() == QDataStream::Ok
         && (options.engine == PdfEngine::Pdfium || options.engine == PdfEngine::Xpdf);
 }

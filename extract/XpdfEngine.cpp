@@ -85,6 +85,10 @@ std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file, co
     // file name or password means anything to a shell.
     QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
     QString commandLine = QStringLiteral("pdftotext.exe -enc UTF-8");
+    if (m_keepLayout) {
+        arguments << QStringLiteral("-layout");
+        commandLine += QStringLiteral(" -layout");
+    }
     if (!password().isEmpty()) {
         // The tool takes an owner password only with -opw and a user password only with -upw; the user may
         // know either, so it gets both.

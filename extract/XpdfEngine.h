@@ -29,6 +29,8 @@ public:
 
     // The recogniser for pages without text, or none; it must outlive the engine's conversions.
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+    // Whether the text is set out as it stands on the page (pdftotext's -layout).
+    void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
 private:
     QString fallbackConvert(const QString& fileName);
@@ -39,6 +41,7 @@ private:
     void readPagesWithoutText(const QString& fileName, QStringList& lines);
 
     PageRecognizer* m_recognizer = nullptr;
+    bool m_keepLayout = false;
     QString m_toolFolder;
     QString m_dataFolder;
     ConsoleLog& m_log;

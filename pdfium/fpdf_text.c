@@ -36,12 +36,19 @@ static int pageObjectNumber(fz_context *ctx, fz_page *page)
     return own ? number : 0;
 }
 
-static uint16_t *copyText(const uint16_t *text, int count)
+static void *copyArray(const void *array, int count, size_t size)
 {
-    uint16_t *copy = count > 0 ? malloc((size_t)count * sizeof *copy) : NULL;
+    void *copy = count > 0 ? malloc((size_t)count * size) : NULL;
     if (copy)
-        memcpy(copy, text, (size_t)count * sizeof *copy);
+        memcpy(copy, array, (size_t)count * size);
     return copy;
+}
+
+static void freeTextPage(StandInTextPage *textPage)
+{
+    free(textPage->text);
+    free(textPage->boxes);
+    free(textPage);
 }
 
 static StandInTextPage *copyOfLastText(const StandInDocument *doc)
@@ -49,10 +56,11 @@ static StandInTextPage *copyOfLastText(const StandInDocument *doc)
     StandInTextPage *result = calloc(1, sizeof *result);
     if (!result)
         return NULL;
-    result->text = copyText(doc->lastText, doc->lastTextCount);
+    result->text = copyArray(doc->lastText, doc->lastTextCount, sizeof *result->text);
+    result->boxes = copyArray(doc->lastBoxes, doc->lastTextCount, sizeof *result->boxes);
     result->count = doc->lastTextCount;
-    if (result->count > 0 && !result->text) {
-        free(result);
+    if (result->count > 0 && (!result->text || !result->boxes)) {
+        freeTextPage(result);
         return NULL;
     }
     return result;
@@ -61,9 +69,25 @@ static StandInTextPage *copyOfLastText(const StandInDocument *doc)
 static void keepAsLastText(StandInDocument *doc, int object, const StandInTextPage *textPage)
 {
     free(doc->lastText);
-    doc->lastText = copyText(textPage->text, textPage->count);
+    free(doc->lastBoxes);
+    doc->lastText = copyArray(textPage->text, textPage->count, sizeof *textPage->text);
+    doc->lastBoxes = copyArray(textPage->boxes, textPage->count, sizeof *textPage->boxes);
     doc->lastTextCount = textPage->count;
-    doc->lastTextObject = textPage->count > 0 && !doc->lastText ? 0 : object;
+    doc->lastTextObject = textPage->count > 0 && (!doc->lastText || !doc->lastBoxes) ? 0 : object;
+}
+
+/* The map from the structured text's coordinates to PDF user space, where PDFium gives its boxes. */
+static fz_matrix userSpaceOf(fz_context *ctx, fz_page *page)
+{
+    fz_matrix ctm = fz_identity;
+    pdf_page *pdfPage = pdf_page_from_fz_page(ctx, page);
+    if (pdfPage) {
+        fz_try(ctx)
+            pdf_page_transform(ctx, pdfPage, NULL, &ctm);
+        fz_catch(ctx)
+            ctm = fz_identity;
+    }
+    return fz_invert_matrix(ctm);
 }
 
 FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
@@ -103,7 +127,7 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
     }
 
     StandInTextPage *result = calloc(1, sizeof *result);
-    if (result && !buildPageText(stext, result)) {
+    if (result && !buildPageText(stext, userSpaceOf(ctx, p->page), result)) {
         free(result);
         result = NULL;
     }
@@ -115,11 +139,8 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
 
 FPDF_EXPORT void FPDFText_ClosePage(FPDF_TEXTPAGE textPage)
 {
-    StandInTextPage *tp = textPage;
-    if (!tp)
-        return;
-    free(tp->text);
-    free(tp);
+    if (textPage)
+        freeTextPage(textPage);
 }
 
 FPDF_EXPORT int FPDFText_CountChars(FPDF_TEXTPAGE textPage)
@@ -139,4 +160,65 @@ FPDF_EXPORT int FPDFText_GetText(FPDF_TEXTPAGE textPage, int startIndex, int cou
     memcpy(result, tp->text + startIndex, (size_t)count * sizeof *result);
     result[count] = 0;
     return count + 1;
+}
+
+/* The character's box, or NULL for an index out of bounds. */
+static const StandInCharBox *boxAt(FPDF_TEXTPAGE textPage, int index)
+{
+    const StandInTextPage *tp = textPage;
+    return tp && index >= 0 && index < tp->count ? &tp->boxes[index] : NULL;
+}
+
+FPDF_EXPORT unsigned int FPDFText_GetUnicode(FPDF_TEXTPAGE textPage, int index)
+{
+    const StandInTextPage *tp = textPage;
+    return boxAt(textPage, index) ? tp->text[index] : 0;
+}
+
+FPDF_EXPORT int FPDFText_IsGenerated(FPDF_TEXTPAGE textPage, int index)
+{
+    const StandInCharBox *box = boxAt(textPage, index);
+    return box ? box->generated : -1;
+}
+
+FPDF_EXPORT double FPDFText_GetFontSize(FPDF_TEXTPAGE textPage, int index)
+{
+    const StandInCharBox *box = boxAt(textPage, index);
+    return box ? box->fontSize : 0;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDFText_GetCharBox(FPDF_TEXTPAGE textPage, int index, double *left, double *right,
+                                          double *bottom, double *top)
+{
+    const StandInCharBox *box = boxAt(textPage, index);
+    if (!box || !left || !right || !bottom || !top)
+        return 0;
+    *left = box->left;
+    *right = box->right;
+    *bottom = box->bottom;
+    *top = box->top;
+    return 1;
+}
+
+/* MuPDF places every glyph in the box of its font's ascent and descent, which is PDFium's loose box. */
+FPDF_EXPORT FPDF_BOOL FPDFText_GetLooseCharBox(FPDF_TEXTPAGE textPage, int index, FS_RECTF *rect)
+{
+    const StandInCharBox *box = boxAt(textPage, index);
+    if (!box || !rect)
+        return 0;
+    rect->left = box->left;
+    rect->right = box->right;
+    rect->bottom = box->bottom;
+    rect->top = box->top;
+    return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDFText_GetCharOrigin(FPDF_TEXTPAGE textPage, int index, double *x, double *y)
+{
+    const StandInCharBox *box = boxAt(textPage, index);
+    if (!box || !x || !y)
+        return 0;
+    *x = box->originX;
+    *y = box->originY;
+    return 1;
 }

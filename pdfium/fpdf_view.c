@@ -279,6 +279,7 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
     result->mapLookupKeeps = pageMap && lookupKeeps;
     result->lastTextObject = 0;
     result->lastText = NULL;
+    result->lastBoxes = NULL;
     result->lastTextCount = 0;
     g_lastError = FPDF_ERR_SUCCESS;
     return result;
@@ -293,6 +294,7 @@ FPDF_EXPORT void FPDF_CloseDocument(FPDF_DOCUMENT document)
         pdf_drop_page_tree(standInContext(), pdf_document_from_fz_document(standInContext(), doc->doc));
     fz_drop_document(standInContext(), doc->doc);
     free(doc->lastText);
+    free(doc->lastBoxes);
     free(doc);
 }
 

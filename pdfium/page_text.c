@@ -19,7 +19,8 @@ typedef struct Cluster {
     float size;
     int first; /* range in Builder.codes */
     int count;
-    int level; /* bidi embedding level of the base character */
+    int level;                       /* bidi embedding level of the base character */
+    const struct PlacedChar *source; /* the glyph whose box its characters get; none for a space set here */
 } Cluster;
 
 /* A character of the page with the line MuPDF put it in, which gives its reading direction. */
@@ -33,8 +34,12 @@ static const size_t kNoMatch = (size_t)-1;
 typedef struct Builder {
     fz_context *ctx;
     uint16_t *text;
+    StandInCharBox *boxes; /* as long as the text's capacity */
     size_t length;
     size_t capacity;
+    /* The box the next units get, in user space. */
+    StandInCharBox current;
+    fz_matrix toUserSpace;
     /* The characters of the row being gathered, and scratch space for right-to-left rows; all of
        it is reused from row to row. */
     struct PlacedChar *row;
@@ -72,9 +77,32 @@ static int grow(Builder *b, void **buffer, size_t *capacity, size_t needed, size
 
 static void appendUnit(Builder *b, uint16_t unit)
 {
-    if (b->length == b->capacity && !grow(b, (void **)&b->text, &b->capacity, b->length + 1, sizeof *b->text))
-        return;
+    if (b->length == b->capacity) {
+        size_t textCapacity = b->capacity, boxCapacity = b->capacity;
+        if (!grow(b, (void **)&b->text, &textCapacity, b->length + 1, sizeof *b->text)
+            || !grow(b, (void **)&b->boxes, &boxCapacity, b->length + 1, sizeof *b->boxes))
+            return;
+        b->capacity = textCapacity < boxCapacity ? textCapacity : boxCapacity;
+    }
+    b->boxes[b->length] = b->current;
     b->text[b->length++] = unit;
+}
+
+/* The units appended next come from this character. */
+static void takeBoxOf(Builder *b, const fz_stext_char *ch)
+{
+    fz_rect box = fz_transform_rect(fz_rect_from_quad(ch->quad), b->toUserSpace);
+    fz_point origin = fz_transform_point(ch->origin, b->toUserSpace);
+    StandInCharBox c = { box.x0, box.y0, box.x1, box.y1, origin.x, origin.y, ch->size, 0 };
+    b->current = c;
+}
+
+/* The units appended next are the text page's own, at the end of the last character. */
+static void takeGeneratedBox(Builder *b)
+{
+    b->current.left = b->current.right;
+    b->current.originX = b->current.right;
+    b->current.generated = 1;
 }
 
 static void appendCodePoint(Builder *b, uint32_t c)
@@ -385,7 +413,7 @@ static void appendRightToLeftRow(Builder *b)
         if (isSpace && !zeroWidth && isZeroWidthNonJoiner(b, i)) {
             /* It parts two words of the reader's spelling that are written without a space. */
             Cluster *cl = &clusters[clusterCount++];
-            *cl = (Cluster){ start, start, ch->size, codeCount, 1, 0 };
+            *cl = (Cluster){ start, start, ch->size, codeCount, 1, 0, &b->row[i] };
             b->codes[codeCount++] = 0x200C;
             previousZeroWidth = 0;
             continue;
@@ -423,6 +451,7 @@ static void appendRightToLeftRow(Builder *b)
             cl->first = first;
             cl->count = added;
             cl->level = 0;
+            cl->source = &b->row[i];
         }
         codeCount = first + added;
     }
@@ -454,7 +483,7 @@ static void appendRightToLeftRow(Builder *b)
         Cluster current = clusters[i];
         clusters[--out] = current;
         if (i > 0 && isWordGap(b, &clusters[i - 1], &current, wordGap)) {
-            Cluster space = { clusters[i - 1].end, current.start, current.size, spaceCode, 1, 0 };
+            Cluster space = { clusters[i - 1].end, current.start, current.size, spaceCode, 1, 0, NULL };
             clusters[--out] = space;
         }
     }
@@ -494,6 +523,10 @@ static void appendRightToLeftRow(Builder *b)
         const Cluster *cl = &clusters[i];
         if (isSpaceCluster(b, cl) && (b->length == 0 || b->text[b->length - 1] == ' '))
             continue;
+        if (cl->source)
+            takeBoxOf(b, cl->source->ch);
+        else
+            takeGeneratedBox(b);
         for (int k = 0; k < cl->count; ++k) {
             uint32_t c = b->codes[cl->first + k];
             appendFolded(b, (cl->level & 1) ? mirrored(c) : c);
@@ -550,8 +583,11 @@ static int needsSpaceBetween(const PlacedChar *previous, const PlacedChar *next)
 static void appendLeftToRightRow(Builder *b)
 {
     for (size_t i = 0; i < b->rowLength; ++i) {
-        if (i > 0 && needsSpaceBetween(&b->row[i - 1], &b->row[i]))
+        if (i > 0 && needsSpaceBetween(&b->row[i - 1], &b->row[i])) {
+            takeGeneratedBox(b);
             appendUnit(b, ' ');
+        }
+        takeBoxOf(b, b->row[i].ch);
         appendFolded(b, (uint32_t)b->row[i].ch->c);
     }
 }
@@ -566,6 +602,7 @@ static void flushRow(Builder *b)
 
     size_t before = b->length;
     if (before > 0) {
+        takeGeneratedBox(b);
         appendUnit(b, '\r');
         appendUnit(b, '\n');
     }
@@ -668,11 +705,12 @@ static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *
     b->row[b->rowLength++] = placed;
 }
 
-int buildPageText(const fz_stext_page *page, StandInTextPage *out)
+int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextPage *out)
 {
     Builder b;
     memset(&b, 0, sizeof b);
     b.ctx = standInContext();
+    b.toUserSpace = toUserSpace;
     b.repeatNext = kNoMatch;
 
     /* The characters are gathered into rows, the lines PDFium would see. Each row but the page's
@@ -693,9 +731,11 @@ int buildPageText(const fz_stext_page *page, StandInTextPage *out)
     glyphIndexFree(&b.earlier);
     if (b.failed || b.length > 0x7FFFFFFF) {
         free(b.text);
+        free(b.boxes);
         return 0;
     }
     out->text = b.text;
+    out->boxes = b.boxes;
     out->count = (int)b.length;
     return 1;
 }

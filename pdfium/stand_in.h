@@ -7,6 +7,15 @@
 #include <mupdf/fitz.h>
 #include <stdint.h>
 
+/* Where a unit of the page text comes from: its character's box and origin in PDF user space, and the
+   font size. Units the text page adds itself (spaces at word gaps, line breaks) are marked generated. */
+typedef struct StandInCharBox {
+    float left, bottom, right, top;
+    float originX, originY;
+    float fontSize;
+    int generated;
+} StandInCharBox;
+
 /* The structures behind the C API's handles, which the public header leaves incomplete. A handle
    is a pointer to one of these, so the functions use it without a cast. */
 typedef struct fpdf_document_t__ {
@@ -17,6 +26,7 @@ typedef struct fpdf_document_t__ {
     /* The text of the page object whose text page was loaded last (fpdf_text.c). */
     int lastTextObject;
     uint16_t *lastText;
+    StandInCharBox *lastBoxes;
     int lastTextCount;
 } StandInDocument;
 
@@ -27,6 +37,7 @@ typedef struct fpdf_page_t__ {
 
 typedef struct fpdf_textpage_t__ {
     uint16_t *text;
+    StandInCharBox *boxes; /* one for each unit of text */
     int count;
 } StandInTextPage;
 
@@ -39,7 +50,8 @@ typedef struct StandInFontHold StandInFontHold;
 StandInFontHold *standInPrepareFonts(fz_context *ctx, fz_page *page);
 void standInReleaseFonts(fz_context *ctx, StandInFontHold *fonts);
 
-/* Turns a structured text page into PDFium's UTF-16 page text. Returns 0 when memory runs out. */
-int buildPageText(const fz_stext_page *page, StandInTextPage *out);
+/* Turns a structured text page into PDFium's UTF-16 page text, with the box of each unit; toUserSpace maps
+   the structured text's coordinates to PDF user space. Returns 0 when memory runs out. */
+int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextPage *out);
 
 #endif

@@ -32,6 +32,13 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
     m_joinHyphensAction =
         addItem(menu, "joinHyphensAction", translate(QStringLiteral("Join Words Split at Line Ends")));
     m_joinHyphensAction->setChecked(settings.joinsHyphenatedWords());
+    m_followColumnsAction = addItem(menu, "followColumnsAction", translate(QStringLiteral("Follow Columns")));
+    m_followColumnsAction->setChecked(settings.followsColumns());
+    m_skipHeadersFootersAction =
+        addItem(menu, "skipHeadersFootersAction", translate(QStringLiteral("Leave Out Page Headers and Footers")));
+    m_skipHeadersFootersAction->setChecked(settings.skipsHeadersFooters());
+    m_keepLayoutAction = addItem(menu, "keepLayoutAction", translate(QStringLiteral("Keep Page Layout")));
+    m_keepLayoutAction->setChecked(settings.keepsLayout());
     m_ocrMenu = new OcrMenu(menu, settings, window);
     menu->addSeparator()->setObjectName(QStringLiteral("resetSeparator"));
     m_resetAction = menu->addAction(translate(QStringLiteral("Reset to Defaults...")));
@@ -42,11 +49,19 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
             [this](QAction* action) { runGuarded(m_window, [&] { chooseEngine(action); }); });
     // The check marks have flipped when the items are clicked; the settings follow them.
     connect(m_wordWrapAction, &QAction::triggered, this, [this](bool on) {
-        emit wordWrapChanged(on);
+        emit wordWrapChanged(wordWrap());
         runGuarded(m_window, [&] { m_settings.saveWordWrap(on); });
     });
     connect(m_joinHyphensAction, &QAction::triggered, this,
             [this](bool on) { runGuarded(m_window, [&] { m_settings.saveJoinHyphenatedWords(on); }); });
+    connect(m_followColumnsAction, &QAction::triggered, this,
+            [this](bool on) { runGuarded(m_window, [&] { m_settings.saveFollowColumns(on); }); });
+    connect(m_skipHeadersFootersAction, &QAction::triggered, this,
+            [this](bool on) { runGuarded(m_window, [&] { m_settings.saveSkipHeadersFooters(on); }); });
+    connect(m_keepLayoutAction, &QAction::triggered, this, [this](bool on) {
+        emit wordWrapChanged(wordWrap());
+        runGuarded(m_window, [&] { m_settings.saveKeepLayout(on); });
+    });
     connect(m_resetAction, &QAction::triggered, this, &SettingsMenu::resetRequested);
 }
 
@@ -68,6 +83,9 @@ ConversionChoices SettingsMenu::conversionChoices() const
     ConversionChoices choices;
     choices.engine = m_pdfiumAction->isChecked() ? PdfEngine::Pdfium : PdfEngine::Xpdf;
     choices.joinHyphenatedWords = m_joinHyphensAction->isChecked();
+    choices.followColumns = m_followColumnsAction->isChecked();
+    choices.skipHeadersFooters = m_skipHeadersFootersAction->isChecked();
+    choices.keepLayout = m_keepLayoutAction->isChecked();
     choices.ocr = m_ocrMenu->readsScannedPages();
     choices.ocrLanguages = m_ocrMenu->ocrLanguages();
     return choices;
@@ -75,5 +93,6 @@ ConversionChoices SettingsMenu::conversionChoices() const
 
 bool SettingsMenu::wordWrap() const
 {
-    return m_wordWrapAction->isChecked();
+    // Text set out as on the page keeps its lines whole.
+    return m_wordWrapAction->isChecked() && !m_keepLayoutAction->isChecked();
 }

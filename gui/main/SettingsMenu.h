@@ -11,9 +11,10 @@ class QMenu;
 class QWidget;
 class Settings;
 
-// The Settings menu: the engine, word wrap, the joining of words split at line ends, the OCR items and Reset to
-// Defaults. The items show the settings' choices, and each new choice is written to the settings at once; a
-// batch takes the choices as they are when it starts.
+// The Settings menu: the engine, word wrap, the joining of words split at line ends, the page analysis (reading
+// order, page headers and footers, page layout), the OCR items and Reset to Defaults. The items show the settings'
+// choices, and each new choice is written to the settings at once; a batch takes the choices as they are when it
+// starts.
 class SettingsMenu : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     SettingsMenu(QMenu* menu, Settings& settings, QWidget* window);
 
     ConversionChoices conversionChoices() const;
+    // Whether the editor wraps its lines: as Word Wrap says, but never text set out as on the page.
     bool wordWrap() const;
     // Reset to Defaults, which waits while a batch runs.
     QAction* resetAction() const { return m_resetAction; }
@@ -41,6 +43,9 @@ private:
     QAction* m_xpdfAction;
     QAction* m_wordWrapAction;
     QAction* m_joinHyphensAction;
+    QAction* m_followColumnsAction;
+    QAction* m_skipHeadersFootersAction;
+    QAction* m_keepLayoutAction;
     OcrMenu* m_ocrMenu;
     QAction* m_resetAction;
 };

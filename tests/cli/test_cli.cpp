@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -80,6 +81,56 @@ TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
         EXPECT_EQ(run.out, c.out) << c.what;
         EXPECT_EQ(run.err, QByteArray()) << c.what;
     }
+}
+
+// The page analysis with both engines: the PDF library's text in reading order unless the stored order is asked
+// for (pdftotext reads columns by itself), page heads and footers left out, the page's layout kept.
+TEST(QuilloryExtractTest, PageAnalysisOptions)
+{
+    const QString columns = fixturePath("made/columns-across.pdf");
+    const QString heads = fixturePath("made/running-heads.pdf");
+    const QString table = fixturePath("made/table-by-columns.pdf");
+    QByteArray leftThenRight = "A heading across both columns";
+    for (const char* side : {"left", "right"}) {
+        for (int i = 1; i <= 6; ++i)
+            leftThenRight += QStringLiteral("\n%1 line %2 of the column text").arg(QLatin1String(side)).arg(i).toUtf8();
+    }
+    const struct
+    {
+        QStringList arguments;
+        QByteArray starts;
+        QByteArray lacks;
+    } cases[] = {
+        {{columns}, leftThenRight, {}},
+        {{QStringLiteral("--stored-order"), columns}, "left line 1 of the column text right line 1", {}},
+        {{QStringLiteral("--engine"), QStringLiteral("xpdf"), columns},
+         "A heading across both columns",
+         "right line 1 of the column text\nleft"},
+        {{QStringLiteral("--no-headers-footers"), heads},
+         "page a opens here\na runs on\nand a ends\n\npage b",
+         "Handbook"},
+        {{QStringLiteral("--no-headers-footers"), QStringLiteral("--engine"), QStringLiteral("xpdf"), heads},
+         "page a opens here\na runs on\nand a ends\n\fpage b",
+         "- 2 -"},
+        {{QStringLiteral("--layout"), table}, "Name", "Name\nAnn"},
+        {{QStringLiteral("--layout"), QStringLiteral("--engine"), QStringLiteral("xpdf"), table}, "Name", "Name\nAnn"},
+    };
+    for (const auto& c : cases) {
+        QStringList arguments{QStringLiteral("--ocr"), QStringLiteral("off")};
+        const Outcome run = extract(arguments + c.arguments);
+        const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.status, 0) << what << run.err.constData();
+        EXPECT_TRUE(run.out.startsWith(c.starts)) << what << '\n' << run.out.constData();
+        if (!c.lacks.isEmpty()) {
+            EXPECT_FALSE(run.out.contains(c.lacks)) << what << '\n' << run.out.constData();
+        }
+    }
+    // Laid out, a table's rows stay rows, their cells in the order of the columns.
+    const QByteArray laidOut = extract({QStringLiteral("--layout"), table}).out;
+    for (const QRegularExpression& row :
+         {QRegularExpression(QStringLiteral("Name +Score +Note")), QRegularExpression(QStringLiteral("Ann +91 +top")),
+          QRegularExpression(QStringLiteral("Cy +45 +kept"))})
+        EXPECT_TRUE(row.match(QString::fromUtf8(laidOut)).hasMatch()) << laidOut.constData();
 }
 
 // The output file is Linux text, or with --windows-text what the window's Save as TXT writes.

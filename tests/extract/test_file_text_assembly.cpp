@@ -27,10 +27,10 @@ TEST(FileTextAssemblyTest, RangesJoinAsTheWholeFileAndSplitWordsJoinOnce)
          QStringLiteral("an environment\r\rand more")},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FileTextAssembly::fromPageRanges(c.ranges, c.join), c.text) << c.text.toStdString();
-    EXPECT_EQ(FileTextAssembly::fromWholeFile(QStringLiteral("an environ-\r\nment"), true),
+        EXPECT_EQ(FileTextAssembly::fromPageRanges(c.ranges, {c.join}), c.text) << c.text.toStdString();
+    EXPECT_EQ(FileTextAssembly::fromWholeFile(QStringLiteral("an environ-\r\nment"), {true}),
               QStringLiteral("an environment"));
-    EXPECT_EQ(FileTextAssembly::fromWholeFile(QStringLiteral("an environ-\r\nment"), false),
+    EXPECT_EQ(FileTextAssembly::fromWholeFile(QStringLiteral("an environ-\r\nment"), {false}),
               QStringLiteral("an environ-\r\nment"));
 }
 

@@ -33,6 +33,12 @@ struct Api
     decltype(&FPDFText_ClosePage) textClosePage;
     decltype(&FPDFText_CountChars) countChars;
     decltype(&FPDFText_GetText) getText;
+    decltype(&FPDFText_GetUnicode) getUnicode;
+    decltype(&FPDFText_IsGenerated) isGenerated;
+    decltype(&FPDFText_GetFontSize) fontSize;
+    decltype(&FPDFText_GetCharBox) charBox;
+    decltype(&FPDFText_GetLooseCharBox) looseCharBox;
+    decltype(&FPDFText_GetCharOrigin) charOrigin;
     decltype(&FPDF_GetPageWidthF) pageWidth;
     decltype(&FPDF_GetPageHeightF) pageHeight;
     decltype(&FPDFBitmap_Create) bitmapCreate;
@@ -71,6 +77,12 @@ const Api& api()
         resolve(library, "FPDFText_ClosePage", a.textClosePage);
         resolve(library, "FPDFText_CountChars", a.countChars);
         resolve(library, "FPDFText_GetText", a.getText);
+        resolve(library, "FPDFText_GetUnicode", a.getUnicode);
+        resolve(library, "FPDFText_IsGenerated", a.isGenerated);
+        resolve(library, "FPDFText_GetFontSize", a.fontSize);
+        resolve(library, "FPDFText_GetCharBox", a.charBox);
+        resolve(library, "FPDFText_GetLooseCharBox", a.looseCharBox);
+        resolve(library, "FPDFText_GetCharOrigin", a.charOrigin);
         resolve(library, "FPDF_GetPageWidthF", a.pageWidth);
         resolve(library, "FPDF_GetPageHeightF", a.pageHeight);
         resolve(library, "FPDFBitmap_Create", a.bitmapCreate);
@@ -422,6 +434,52 @@ TEST(PdfiumText, MatchesPdfiumOnSmallFiles)
         ASSERT_NE(doc.handle(), nullptr) << c.file;
         EXPECT_EQ(doc.pageText(0), c.text) << c.file;
     }
+}
+
+// Each character's box, origin and size in PDF user space (points, y upwards), as the page draws it: the first
+// line's text at 10 points with its baseline at (72, 666); the text page's own line breaks are generated.
+TEST(PdfiumText, GivesEachCharactersPlaceOnThePage)
+{
+    Document doc(fixture("../made/columns-across.pdf"));
+    FPDF_PAGE page = api().loadPage(doc.handle(), 0);
+    ASSERT_NE(page, nullptr);
+    FPDF_TEXTPAGE text = api().textLoadPage(page);
+    ASSERT_NE(text, nullptr);
+    const int count = api().countChars(text);
+    EXPECT_EQ(api().getUnicode(text, 0), unsigned('l'));
+    EXPECT_EQ(api().isGenerated(text, 0), 0);
+    EXPECT_DOUBLE_EQ(api().fontSize(text, 0), 10);
+    double left = 0, right = 0, bottom = 0, top = 0, x = 0, y = 0;
+    ASSERT_TRUE(api().charBox(text, 0, &left, &right, &bottom, &top));
+    EXPECT_NEAR(left, 72, 0.5);
+    EXPECT_GT(right, left + 1);
+    EXPECT_LT(bottom, 666);
+    EXPECT_GT(top, 672);
+    EXPECT_LT(top - bottom, 15);
+    ASSERT_TRUE(api().charOrigin(text, 0, &x, &y));
+    EXPECT_NEAR(x, 72, 0.5);
+    EXPECT_NEAR(y, 666, 0.5);
+    FS_RECTF loose{};
+    ASSERT_TRUE(api().looseCharBox(text, 0, &loose));
+    EXPECT_LE(loose.bottom, bottom + 0.01);
+    EXPECT_GE(loose.top, top - 0.01);
+    // The second line is lower on the page, and the line break before it the text page's own.
+    int lineBreak = 0;
+    while (lineBreak < count && api().getUnicode(text, lineBreak) != '\r')
+        ++lineBreak;
+    ASSERT_LT(lineBreak + 2, count);
+    EXPECT_EQ(api().isGenerated(text, lineBreak), 1);
+    EXPECT_EQ(api().isGenerated(text, lineBreak + 1), 1);
+    ASSERT_TRUE(api().charOrigin(text, lineBreak + 2, &x, &y));
+    EXPECT_NEAR(y, 652, 0.5);
+    // Outside the page's characters nothing is given.
+    EXPECT_FALSE(api().charBox(text, count, &left, &right, &bottom, &top));
+    EXPECT_FALSE(api().charBox(text, -1, &left, &right, &bottom, &top));
+    EXPECT_EQ(api().getUnicode(text, count), 0u);
+    EXPECT_EQ(api().isGenerated(text, count), -1);
+    EXPECT_EQ(api().isGenerated(nullptr, 0), -1);
+    api().textClosePage(text);
+    api().closePage(page);
 }
 
 TEST(PdfiumText, KeepsTextOutsideTheCropBox)

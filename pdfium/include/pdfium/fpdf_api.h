@@ -91,6 +91,27 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFText_CountChars(FPDF_TEXTPAGE text_page);
 FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetText(FPDF_TEXTPAGE text_page, int start_index, int count,
                                                unsigned short *result);
 
+/* The characters of the page text, by index (a UTF-16 code unit each). Positions are in PDF user space: the
+   page's own coordinates before its rotation, y upwards. Out of bounds, the functions return 0 (-1 for
+   FPDFText_IsGenerated) and leave their out parameters as they are. */
+typedef struct _FS_RECTF_ {
+    float left;
+    float top;
+    float right;
+    float bottom;
+} FS_RECTF;
+FPDF_EXPORT unsigned int FPDF_CALLCONV FPDFText_GetUnicode(FPDF_TEXTPAGE text_page, int index);
+/* 1 for a character the text page added itself (a space at a word gap, a line break), 0 for one of the page. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_IsGenerated(FPDF_TEXTPAGE text_page, int index);
+/* The font size in points. */
+FPDF_EXPORT double FPDF_CALLCONV FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetCharBox(FPDF_TEXTPAGE text_page, int index, double *left, double *right,
+                                                        double *bottom, double *top);
+/* The box of the glyph's whole height, from the font's descent to its ascent. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index, FS_RECTF *rect);
+/* Where the glyph stands on its baseline. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double *x, double *y);
+
 /* The size of the page in points (1/72 inch), its rotation applied. */
 FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageWidthF(FPDF_PAGE page);
 FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageHeightF(FPDF_PAGE page);

@@ -324,6 +324,9 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
          {{"engineMenu", "Engine", "", "", true},
           {"wordWrapAction", "Word Wrap", "", "x", true},
           {"joinHyphensAction", "Join Words Split at Line Ends", "", "-", true},
+          {"followColumnsAction", "Follow Columns", "", "x", true},
+          {"skipHeadersFootersAction", "Leave Out Page Headers and Footers", "", "-", true},
+          {"keepLayoutAction", "Keep Page Layout", "", "-", true},
           {"ocrAction", "Read Scanned Pages (OCR)", "", "x", true},
           {"ocrLanguageMenu", "OCR Language", "", "", true},
           {"resetSeparator", "", "", "", true},
@@ -1182,6 +1185,13 @@ void TestMainWindow::choicesAreWritten()
                         "OCR=0\r\nOCRLanguage=deu\r\n\r\n"));
     ocr->trigger();
     QVERIFY(readAll(settingsPath()).contains("OCR=1\r\n"));
+    // The page analysis: reading order on until turned off, the others off until turned on.
+    for (const char* name : {"followColumnsAction", "skipHeadersFootersAction", "keepLayoutAction"})
+        item(*window, name)->trigger();
+    QVERIFY(readAll(settingsPath())
+                .endsWith("OCRLanguage=deu\r\nFollowColumns=0\r\nSkipHeadersFooters=1\r\nKeepLayout=1\r\n\r\n"));
+    // Text set out as on the page is not wrapped.
+    QCOMPARE(editor(*window)->wrapMode(), QsciScintilla::WrapNone);
     // A new window takes the choices from the file.
     window.reset();
     writeSettings("[Settings]\nOCR=0\nOCRLanguage=fra\n");
@@ -1310,9 +1320,11 @@ void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone()
 
 void TestMainWindow::resetToDefaultsAsksThenRestarts()
 {
-    writeSettings("[Settings]\nEngine=PDFium\nJoinHyphens=1\n");
+    writeSettings("[Settings]\nEngine=PDFium\nJoinHyphens=1\nFollowColumns=0\nKeepLayout=1\n");
     auto window = makeWindow();
     QVERIFY(item(*window, "joinHyphensAction")->isChecked());
+    QVERIFY(!item(*window, "followColumnsAction")->isChecked());
+    QVERIFY(item(*window, "keepLayoutAction")->isChecked());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -1335,6 +1347,8 @@ void TestMainWindow::resetToDefaultsAsksThenRestarts()
     auto restarted = makeWindow();
     QVERIFY(item(*restarted, "xpdfAction")->isChecked());
     QVERIFY(!item(*restarted, "joinHyphensAction")->isChecked());
+    QVERIFY(item(*restarted, "followColumnsAction")->isChecked());
+    QVERIFY(!item(*restarted, "keepLayoutAction")->isChecked());
 }
 
 void TestMainWindow::closingSavesTheLastGeometryAtOnce()

@@ -1,0 +1,31 @@
+// Shows how the reading-order analysis sees the pages of a PDF file: the cut into columns and bands, each
+// segment with its stored position, and whether the stored order is found wrong. For tuning the analysis.
+//
+// usage: reading_order_probe LIBPDFIUM FILE.pdf [PAGE]      PAGE from 1; all pages without it
+
+#include "extract/PdfDocument.h"
+#include "extract/ReadingOrder.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s LIBPDFIUM FILE.pdf [PAGE]\n", argv[0]);
+        return 1;
+    }
+    PdfDocument document(QString::fromLocal8Bit(argv[1]));
+    document.openFile(QString::fromLocal8Bit(argv[2]));
+    const int only = argc > 3 ? std::atoi(argv[3]) : 0;
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (only > 0 && page + 1 != only)
+            continue;
+        document.goToPage(page);
+        std::printf("page %d\n%s", page + 1,
+                    ReadingOrder::describe(document.currentPageCharacters()).toUtf8().constData());
+    }
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QChar>
+
+#include <vector>
+
+// A unit of a page's text (a UTF-16 code unit) with where the PDF library placed it: its box in PDF user space
+// (points, y upwards) and its font size. The text page's own units, the spaces it sets at word gaps and its
+// line breaks (CR LF), are marked generated; their boxes are empty, at the end of the character before them.
+struct PageCharacter
+{
+    QChar unit;
+    double left = 0;
+    double bottom = 0;
+    double right = 0;
+    double top = 0;
+    double fontSize = 0;
+    bool generated = false;
+
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+
+using PageCharacters = std::vector<PageCharacter>;

@@ -1,0 +1,617 @@
+#include "extract/ReadingOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace ReadingOrder {
+
+namespace {
+
+// A gap inside a row at least this many font sizes wide parts two segments: wider than any word gap of
+// justified text, narrower than the gutters between columns of text.
+constexpr double kSegmentGap = 0.7;
+// The narrowest gutter between columns, in font sizes.
+constexpr double kGutter = 0.7;
+// How much wider than the page's usual gap between lines a gap across a region must be, in font sizes, to part
+// it into bands.
+constexpr double kBandGap = 0.4;
+// A column of text: at least this many lines, this many font sizes wide, and half of its lines at least this
+// share of its width (table columns hold short cells).
+constexpr int kTextColumnRows = 3;
+constexpr double kTextColumnWidth = 10;
+constexpr double kTextColumnFill = 0.6;
+// A gap across a region this much wider than the usual gap between lines, in font sizes, parts it into bands
+// before any gutter parts it into columns.
+constexpr double kStrongBandGap = 2.0;
+// A cut across a region comes before its widest gutter when a part it makes has a gutter this many times as wide
+// (and a gutter's width more).
+constexpr double kRevealedGutter = 1.5;
+// Only a region without a clear gutter of its own, in font sizes, is looked over for such cuts.
+constexpr double kRevealingGutterLimit = 3;
+// A band is as wide as the columns beside it when it is at least this share of its region's width.
+constexpr double kWideBand = 0.7;
+
+struct Box
+{
+    double left = std::numeric_limits<double>::max();
+    double bottom = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    double top = std::numeric_limits<double>::lowest();
+
+    void add(const Box& other)
+    {
+        left = std::min(left, other.left);
+        bottom = std::min(bottom, other.bottom);
+        right = std::max(right, other.right);
+        top = std::max(top, other.top);
+    }
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+};
+
+Box boxOf(const PageCharacter& c)
+{
+    return {c.left, c.bottom, c.right, c.top};
+}
+
+bool isBlank(const PageCharacter& c)
+{
+    return c.unit.isSpace() || c.width() <= 0 || c.height() <= 0;
+}
+
+// Part of a row between wide gaps, with its characters in stored order.
+struct Segment
+{
+    int row = 0;
+    // Set upright: its text runs up or down the page.
+    bool upright = false;
+    std::vector<int> characters;
+    Box box;
+    double fontSize = 0;
+    int first() const { return characters.front(); }
+};
+
+struct Node
+{
+    enum class Kind
+    {
+        Leaf,
+        Columns,
+        Bands
+    };
+    Kind kind = Kind::Leaf;
+    std::vector<int> segments;
+    // In reading order.
+    std::vector<Node> children;
+    Box box;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+bool isRightToLeft(QChar c)
+{
+    const QChar::Direction d = c.direction();
+    return d == QChar::DirR || d == QChar::DirAL;
+}
+
+class Analysis
+{
+public:
+    explicit Analysis(const PageCharacters& page)
+        : m_page(page)
+    {
+    }
+
+    std::optional<QString> run()
+    {
+        if (!analyse() || !isWrong(m_root))
+            return std::nullopt;
+        QString text;
+        write(m_root, text);
+        return text;
+    }
+
+    QString description()
+    {
+        if (!analyse())
+            return QStringLiteral("fewer than two segments\n");
+        QString text =
+            QStringLiteral("line gap %1, %2\n").arg(m_lineGap).arg(m_rightToLeft ? "right to left" : "left to right");
+        describe(m_root, 0, text);
+        return text;
+    }
+
+private:
+    bool analyse()
+    {
+        buildSegments();
+        if (m_segments.size() < 2)
+            return false;
+        measureLineGap();
+        std::vector<int> all(m_segments.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
+        m_root = cut(all);
+        return true;
+    }
+
+    void describe(const Node& node, int depth, QString& text) const
+    {
+        static const char* const kinds[] = {"leaf", "columns", "bands"};
+        const QString indent(2 * depth, QLatin1Char(' '));
+        text += indent
+            + QStringLiteral("%1 [%2 %3 %4 %5] stored %6-%7%8%9\n")
+                  .arg(QLatin1String(kinds[int(node.kind)]))
+                  .arg(node.box.left, 0, 'f', 0)
+                  .arg(node.box.bottom, 0, 'f', 0)
+                  .arg(node.box.right, 0, 'f', 0)
+                  .arg(node.box.top, 0, 'f', 0)
+                  .arg(firstStored(node))
+                  .arg(lastStored(node))
+                  .arg(isTextColumn(node) ? QStringLiteral(" text column") : QString())
+                  .arg((node.kind == Node::Kind::Columns && columnsStoredWrongly(node))
+                               || (node.kind == Node::Kind::Bands && bandsStoredWrongly(node))
+                           ? QStringLiteral(" STORED WRONGLY")
+                           : QString());
+        if (node.kind == Node::Kind::Leaf) {
+            for (int s : node.segments) {
+                const Segment& segment = m_segments[size_t(s)];
+                QString part;
+                for (int i : segment.characters)
+                    part += m_page[size_t(i)].unit;
+                text += indent
+                    + QStringLiteral("  row %1 @%2 [%3 %4 %5 %6] %7\n")
+                          .arg(segment.row)
+                          .arg(segment.first())
+                          .arg(segment.box.left, 0, 'f', 0)
+                          .arg(segment.box.bottom, 0, 'f', 0)
+                          .arg(segment.box.right, 0, 'f', 0)
+                          .arg(segment.box.top, 0, 'f', 0)
+                          .arg(part.trimmed().left(60));
+            }
+        }
+        for (const Node& child : node.children)
+            describe(child, depth + 1, text);
+    }
+
+    // The rows are the stored text's lines; each is cut at its wide gaps, found on its characters sorted by
+    // position, so that the order the row stores them in (which is not left to right in right-to-left text)
+    // does not matter.
+    void buildSegments()
+    {
+        std::vector<int> row;
+        int rowNumber = 0;
+        int rightToLeft = 0;
+        int letters = 0;
+        for (size_t i = 0; i <= m_page.size(); ++i) {
+            const bool lineBreak =
+                i == m_page.size() || m_page[i].unit == QLatin1Char('\r') || m_page[i].unit == QLatin1Char('\n');
+            if (!lineBreak) {
+                row.push_back(int(i));
+                if (m_page[i].unit.isLetter()) {
+                    ++letters;
+                    rightToLeft += isRightToLeft(m_page[i].unit);
+                }
+                continue;
+            }
+            if (!row.empty())
+                cutRow(row, rowNumber++);
+            row.clear();
+        }
+        m_rightToLeft = rightToLeft * 2 > letters;
+    }
+
+    void cutRow(const std::vector<int>& row, int rowNumber)
+    {
+        std::vector<int> visible;
+        for (int i : row) {
+            if (!isBlank(m_page[size_t(i)]))
+                visible.push_back(i);
+        }
+        if (visible.empty())
+            return;
+        std::sort(visible.begin(), visible.end(), [this](int a, int b) {
+            return m_page[size_t(a)].left + m_page[size_t(a)].right < m_page[size_t(b)].left + m_page[size_t(b)].right;
+        });
+        // The row's stretches along the page, parted where no character covers a wide gap.
+        std::vector<std::pair<double, double>> stretches;
+        double reach = std::numeric_limits<double>::lowest();
+        double size = 0;
+        for (int i : visible) {
+            const PageCharacter& c = m_page[size_t(i)];
+            const double em = std::max(size, c.fontSize);
+            if (stretches.empty() || c.left - reach > kSegmentGap * em)
+                stretches.push_back({c.left, c.right});
+            reach = std::max(reach, c.right);
+            stretches.back().second = reach;
+            size = c.fontSize;
+        }
+        std::vector<Segment> segments(stretches.size());
+        for (int i : row) {
+            const PageCharacter& c = m_page[size_t(i)];
+            const double centre = (c.left + c.right) / 2;
+            for (size_t s = 0; s < stretches.size(); ++s) {
+                if (centre >= stretches[s].first - 0.01 && centre <= stretches[s].second + 0.01) {
+                    segments[s].characters.push_back(i);
+                    if (!isBlank(c))
+                        segments[s].box.add(boxOf(c));
+                    break;
+                }
+            }
+        }
+        for (Segment& segment : segments) {
+            std::vector<double> sizes;
+            for (int i : segment.characters) {
+                if (!isBlank(m_page[size_t(i)]))
+                    sizes.push_back(m_page[size_t(i)].fontSize);
+            }
+            if (sizes.empty())
+                continue;
+            segment.row = rowNumber;
+            segment.fontSize = std::max(1.0, median(sizes));
+            segment.upright = segment.characters.size() > 1 && segment.box.height() > 2 * segment.fontSize
+                && segment.box.height() > 2 * segment.box.width();
+            m_segments.push_back(std::move(segment));
+        }
+    }
+
+    // The usual gap between a segment and the next one below it in the same stretch of the page.
+    void measureLineGap()
+    {
+        std::vector<double> gaps;
+        for (const Segment& s : m_segments) {
+            double nearest = std::numeric_limits<double>::max();
+            for (const Segment& t : m_segments) {
+                if (&s == &t || t.box.top > s.box.bottom + 0.5 * s.fontSize || t.box.right <= s.box.left
+                    || t.box.left >= s.box.right)
+                    continue;
+                nearest = std::min(nearest, s.box.bottom - t.box.top);
+            }
+            if (nearest < 4 * s.fontSize)
+                gaps.push_back(std::max(0.0, nearest));
+        }
+        m_lineGap = median(gaps);
+    }
+
+    double fontSizeOf(const std::vector<int>& segments) const
+    {
+        std::vector<double> sizes;
+        for (int s : segments)
+            sizes.push_back(m_segments[size_t(s)].fontSize);
+        return median(sizes);
+    }
+
+    // A gap between the segments' extents along one axis: its middle and its width.
+    struct Gap
+    {
+        double at = 0;
+        double width = 0;
+    };
+    template <typename Low, typename High>
+    std::vector<Gap> gaps(const std::vector<int>& segments, Low low, High high) const
+    {
+        // Text set upright (a banner down the margin) stands beside the page's flow and does not block its gaps.
+        std::vector<std::pair<double, double>> extents;
+        for (int s : segments) {
+            if (!m_segments[size_t(s)].upright)
+                extents.push_back({low(m_segments[size_t(s)].box), high(m_segments[size_t(s)].box)});
+        }
+        if (extents.empty())
+            return {};
+        std::sort(extents.begin(), extents.end());
+        std::vector<Gap> found;
+        double reach = extents.front().second;
+        for (const auto& [from, to] : extents) {
+            if (from > reach)
+                found.push_back({(from + reach) / 2, from - reach});
+            reach = std::max(reach, to);
+        }
+        return found;
+    }
+    static Gap widest(const std::vector<Gap>& gaps)
+    {
+        Gap widest;
+        for (const Gap& gap : gaps) {
+            if (gap.width > widest.width)
+                widest = gap;
+        }
+        return widest;
+    }
+    Gap widestGutter(const std::vector<int>& segments) const
+    {
+        if (segments.size() < 2)
+            return {};
+        return widest(gaps(
+            segments, [](const Box& b) { return b.left; }, [](const Box& b) { return b.right; }));
+    }
+    std::vector<Gap> bandGaps(const std::vector<int>& segments) const
+    {
+        return gaps(
+            segments, [](const Box& b) { return b.bottom; }, [](const Box& b) { return b.top; });
+    }
+    // Where a segment goes in a cut: by its box, or for upright text, which may reach across the cut, by its
+    // middle.
+    static bool isAbove(const Segment& segment, double y)
+    {
+        return segment.upright ? segment.box.top + segment.box.bottom >= 2 * y : segment.box.bottom >= y;
+    }
+    static bool isLeftOf(const Segment& segment, double x)
+    {
+        return segment.upright ? segment.box.left + segment.box.right <= 2 * x : segment.box.right <= x;
+    }
+    // The segments above a horizontal cut and those below it.
+    std::pair<std::vector<int>, std::vector<int>> splitAt(const std::vector<int>& segments, double y) const
+    {
+        std::pair<std::vector<int>, std::vector<int>> parts;
+        for (int s : segments)
+            (isAbove(m_segments[size_t(s)], y) ? parts.first : parts.second).push_back(s);
+        return parts;
+    }
+
+    Node cut(const std::vector<int>& segments) const
+    {
+        Node node;
+        node.segments = segments;
+        for (int s : segments)
+            node.box.add(m_segments[size_t(s)].box);
+        if (segments.size() < 2)
+            return node;
+        const double em = fontSizeOf(segments);
+        const Gap vertical = widestGutter(segments);
+        const std::vector<Gap> bands = bandGaps(segments);
+        Gap horizontal = widest(bands);
+        const double gutter = vertical.width / em;
+        double band = (horizontal.width - m_lineGap) / em;
+        // A wide gap across the whole region parts it before any gutter: blocks side by side in rows (verses, a
+        // form's fields) are read row by row.
+        bool columns = gutter >= kGutter && gutter >= band && band < kStrongBandGap;
+        // A heading or a line of labels across the page can cover the gutter between the columns below it: a cut
+        // under it that opens a gutter much wider than any of the whole comes first.
+        if (gutter < kRevealingGutterLimit) {
+            // Of the cuts that open a gutter, the one whose columns hold the most of the region: a heading, a
+            // box or a footer goes, the columns stay whole.
+            Gap revealing;
+            size_t revealed = 0;
+            for (const Gap& gap : bands) {
+                if ((gap.width - m_lineGap) / em < kBandGap)
+                    continue;
+                const auto [above, below] = splitAt(segments, gap.at);
+                const double needed = (kRevealedGutter * gutter + kGutter) * em;
+                size_t size = 0;
+                for (const std::vector<int>* part : {&above, &below}) {
+                    if (widestGutter(*part).width >= needed)
+                        size = std::max(size, part->size());
+                }
+                if (size > revealed || (size == revealed && size > 0 && gap.width > revealing.width)) {
+                    revealing = gap;
+                    revealed = size;
+                }
+            }
+            if (revealed > 0) {
+                horizontal = revealing;
+                band = kBandGap;
+                columns = false;
+            }
+        }
+        if (!columns && band < kBandGap)
+            return node;
+        std::vector<int> first, second;
+        for (int s : segments) {
+            const Segment& segment = m_segments[size_t(s)];
+            const bool before =
+                columns ? isLeftOf(segment, vertical.at) != m_rightToLeft : isAbove(segment, horizontal.at);
+            (before ? first : second).push_back(s);
+        }
+        if (first.empty() || second.empty())
+            return node;
+        node.kind = columns ? Node::Kind::Columns : Node::Kind::Bands;
+        for (const std::vector<int>* part : {&first, &second}) {
+            Node child = cut(*part);
+            // Nested cuts of one kind are one cut with more parts.
+            if (child.kind == node.kind) {
+                for (Node& grandchild : child.children)
+                    node.children.push_back(std::move(grandchild));
+            } else {
+                node.children.push_back(std::move(child));
+            }
+        }
+        return node;
+    }
+
+    int rowsOf(const Node& node) const
+    {
+        std::vector<int> rows;
+        for (int s : node.segments)
+            rows.push_back(m_segments[size_t(s)].row);
+        std::sort(rows.begin(), rows.end());
+        return int(std::unique(rows.begin(), rows.end()) - rows.begin());
+    }
+
+    bool isWideEnough(const Node& node) const
+    {
+        return node.box.width() >= kTextColumnWidth * fontSizeOf(node.segments);
+    }
+
+    // The node's lines: its segments side by side, raised or lowered marks (footnote numbers) with their line.
+    std::vector<Box> linesOf(const Node& node) const
+    {
+        std::vector<int> order = node.segments;
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            return m_segments[size_t(a)].box.top + m_segments[size_t(a)].box.bottom
+                > m_segments[size_t(b)].box.top + m_segments[size_t(b)].box.bottom;
+        });
+        std::vector<Box> lines;
+        for (int s : order) {
+            const Box& box = m_segments[size_t(s)].box;
+            if (lines.empty() || box.top < lines.back().bottom + 0.2 * m_segments[size_t(s)].fontSize)
+                lines.push_back(box);
+            else
+                lines.back().add(box);
+        }
+        return lines;
+    }
+
+    bool isTextColumn(const Node& node) const
+    {
+        if (!isWideEnough(node))
+            return false;
+        const std::vector<Box> lines = linesOf(node);
+        if (int(lines.size()) < kTextColumnRows)
+            return false;
+        const auto full = std::count_if(lines.begin(), lines.end(), [&](const Box& line) {
+            return line.width() >= kTextColumnFill * node.box.width();
+        });
+        return full * 2 >= qsizetype(lines.size());
+    }
+
+    static bool hasColumns(const Node& node)
+    {
+        return node.kind == Node::Kind::Columns
+            || std::any_of(node.children.begin(), node.children.end(), [](const Node& c) { return hasColumns(c); });
+    }
+
+    int firstStored(const Node& node) const
+    {
+        int first = std::numeric_limits<int>::max();
+        for (int s : node.segments)
+            first = std::min(first, m_segments[size_t(s)].first());
+        return first;
+    }
+    int lastStored(const Node& node) const
+    {
+        int last = -1;
+        for (int s : node.segments)
+            last = std::max(last, m_segments[size_t(s)].characters.back());
+        return last;
+    }
+
+    // Columns of text are read one after the other in their order: the stored order is wrong when it goes back
+    // and forth between them (rows across the gutter, lines stored alternately) or stores one before another
+    // that is read ahead of it.
+    bool columnsStoredWrongly(const Node& node) const
+    {
+        std::vector<int> owner(m_segments.size(), -1);
+        for (size_t c = 0; c < node.children.size(); ++c) {
+            if (!isTextColumn(node.children[c]))
+                continue;
+            for (int s : node.children[c].segments)
+                owner[size_t(s)] = int(c);
+        }
+        std::vector<int> stored;
+        for (int s : node.segments) {
+            if (owner[size_t(s)] >= 0)
+                stored.push_back(s);
+        }
+        std::sort(stored.begin(), stored.end(),
+                  [this](int a, int b) { return m_segments[size_t(a)].first() < m_segments[size_t(b)].first(); });
+        int previous = -1;
+        for (int s : stored) {
+            const int column = owner[size_t(s)];
+            if (column < previous)
+                return true;
+            previous = column;
+        }
+        return false;
+    }
+
+    // A band as wide as the columns of another band belongs before them when above, after them when below.
+    bool bandsStoredWrongly(const Node& node) const
+    {
+        const auto isWide = [&](const Node& band) {
+            return band.kind != Node::Kind::Columns && band.box.width() >= kWideBand * node.box.width();
+        };
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            for (size_t j = i + 1; j < node.children.size(); ++j) {
+                const Node& above = node.children[i];
+                const Node& below = node.children[j];
+                if (isWide(above) && hasColumns(below) && firstStored(above) > lastStored(below))
+                    return true;
+                if (isWide(below) && hasColumns(above) && lastStored(below) < firstStored(above))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    bool isWrong(const Node& node) const
+    {
+        if (node.kind == Node::Kind::Columns && columnsStoredWrongly(node))
+            return true;
+        if (node.kind == Node::Kind::Bands && bandsStoredWrongly(node))
+            return true;
+        return std::any_of(node.children.begin(), node.children.end(), [this](const Node& c) { return isWrong(c); });
+    }
+
+    void write(const Node& node, QString& text) const
+    {
+        // Columns are read one after the other when each is wide enough for text; narrower ones side by side are
+        // the cells of a table, read row by row like a leaf.
+        const bool lineByLine = node.kind == Node::Kind::Leaf
+            || (node.kind == Node::Kind::Columns
+                && !std::all_of(node.children.begin(), node.children.end(),
+                                [this](const Node& c) { return isWideEnough(c); }));
+        if (!lineByLine) {
+            for (const Node& child : node.children)
+                write(child, text);
+            return;
+        }
+        // A leaf is read line by line from the top; segments side by side on one line in the line's direction.
+        std::vector<int> order = node.segments;
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            const Segment& x = m_segments[size_t(a)];
+            const Segment& y = m_segments[size_t(b)];
+            const double middleX = (x.box.top + x.box.bottom) / 2, middleY = (y.box.top + y.box.bottom) / 2;
+            if (std::abs(middleX - middleY) > 0.5 * std::min(x.fontSize, y.fontSize))
+                return middleX > middleY;
+            return m_rightToLeft ? x.box.right > y.box.right : x.box.left < y.box.left;
+        });
+        double lineMiddle = 0;
+        bool lineOpen = false;
+        for (int s : order) {
+            const Segment& segment = m_segments[size_t(s)];
+            const double middle = (segment.box.top + segment.box.bottom) / 2;
+            QString part;
+            for (int i : segment.characters)
+                part += m_page[size_t(i)].unit;
+            part = part.trimmed();
+            if (part.isEmpty())
+                continue;
+            if (lineOpen && std::abs(middle - lineMiddle) <= 0.5 * segment.fontSize) {
+                text += QLatin1Char(' ') + part;
+                continue;
+            }
+            if (!text.isEmpty())
+                text += QStringLiteral("\r\n");
+            text += part;
+            lineMiddle = middle;
+            lineOpen = true;
+        }
+    }
+
+    const PageCharacters& m_page;
+    std::vector<Segment> m_segments;
+    Node m_root;
+    double m_lineGap = 0;
+    bool m_rightToLeft = false;
+};
+
+} // namespace
+
+std::optional<QString> reorder(const PageCharacters& page)
+{
+    return Analysis(page).run();
+}
+
+QString describe(const PageCharacters& page)
+{
+    return Analysis(page).description();
+}
+
+} // namespace ReadingOrder

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Page headers and footers left out of a file's text: lines at the top or the bottom of pages that repeat on
+// other pages in the same place (a running head with a page number that counts with the pages, the different
+// heads of odd and even pages, a chapter's title on the pages of the chapter) and lone page numbers. A line
+// that stands on one page only is never left out, and a page keeps every line from its first that is not a
+// running head on.
+namespace RunningHeads {
+
+enum class PageBreak
+{
+    // The PDF library's text: pages joined by CR CR, lines ending in CR LF.
+    DoubleCarriageReturn,
+    // pdftotext's text: a form feed starts each page after the first, lines ending in CR LF.
+    FormFeed
+};
+
+QString leaveOut(const QString& text, PageBreak pageBreak);
+
+// A line with its numbers (digits, lower-case Roman numerals) made one sign and its blanks one space: lines
+// alike but for their page numbers are alike.
+QString comparableLine(const QString& line);
+
+} // namespace RunningHeads

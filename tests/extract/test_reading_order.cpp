@@ -1,0 +1,183 @@
+#include "extract/ReadingOrder.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// A page made of lines of text, each placed at its left edge and baseline, with characters 5 points wide and
+// 10 high at a 10-point size; the lines are stored in the order they are added, one row each, or several pieces
+// on one row (one line of text across columns, as a stream that writes across them stores it).
+class MadePage
+{
+public:
+    // One row of the stored text made of pieces, each at its own left edge, all on one baseline.
+    MadePage& row(std::vector<std::pair<QString, double>> pieces, double baseline)
+    {
+        if (!m_page.empty())
+            lineBreak();
+        for (size_t p = 0; p < pieces.size(); ++p) {
+            const auto& [text, left] = pieces[p];
+            if (p > 0)
+                generated(QLatin1Char(' '));
+            const bool rightToLeft = !text.isEmpty() && text[0].direction() == QChar::DirR;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                // Right-to-left text is stored in reading order and drawn from the right.
+                const double x = rightToLeft ? left + 5.0 * double(text.size() - 1 - i) : left + 5.0 * double(i);
+                PageCharacter c;
+                c.unit = text[i];
+                c.left = x;
+                c.right = x + 5;
+                c.bottom = baseline - 2;
+                c.top = baseline + 8;
+                c.fontSize = 10;
+                m_page.push_back(c);
+            }
+        }
+        return *this;
+    }
+    MadePage& line(const QString& text, double left, double baseline) { return row({{text, left}}, baseline); }
+
+    const PageCharacters& characters() const { return m_page; }
+
+private:
+    void generated(QChar unit)
+    {
+        PageCharacter c = m_page.back();
+        c.unit = unit;
+        c.left = c.right;
+        c.generated = true;
+        m_page.push_back(c);
+    }
+    void lineBreak()
+    {
+        generated(QLatin1Char('\r'));
+        generated(QLatin1Char('\n'));
+    }
+
+    PageCharacters m_page;
+};
+
+// Lines of a column: "left 1" .. "left n", each long enough to fill the column.
+QString columnLine(const QString& column, int line)
+{
+    return QStringLiteral("%1 line %2 of the column text").arg(column).arg(line);
+}
+
+QString joined(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QStringList column(const QString& name, int lines)
+{
+    QStringList text;
+    for (int i = 1; i <= lines; ++i)
+        text << columnLine(name, i);
+    return text;
+}
+
+constexpr double kTop = 700;
+constexpr double kLeading = 14;
+
+TEST(ReadingOrderTest, ColumnsStoredAcrossOrOutOfOrderAreReadOneAfterTheOther)
+{
+    const int lines = 6;
+    const QString readingOrder = joined(column(QStringLiteral("left"), lines) + column(QStringLiteral("right"), lines));
+
+    MadePage acrossRows;
+    MadePage alternating;
+    MadePage rightFirst;
+    for (int i = 1; i <= lines; ++i) {
+        const double baseline = kTop - kLeading * i;
+        acrossRows.row({{columnLine(QStringLiteral("left"), i), 72}, {columnLine(QStringLiteral("right"), i), 320}},
+                       baseline);
+        alternating.line(columnLine(QStringLiteral("left"), i), 72, baseline)
+            .line(columnLine(QStringLiteral("right"), i), 320, baseline - 1);
+    }
+    for (const char* side : {"right", "left"}) {
+        for (int i = 1; i <= lines; ++i)
+            rightFirst.line(columnLine(QLatin1String(side), i), side[0] == 'l' ? 72 : 320, kTop - kLeading * i);
+    }
+    for (const MadePage* page : {&acrossRows, &alternating, &rightFirst})
+        EXPECT_EQ(ReadingOrder::reorder(page->characters()), readingOrder);
+
+    MadePage three;
+    for (int i = 1; i <= lines; ++i)
+        three.row({{columnLine(QStringLiteral("a"), i), 40},
+                   {columnLine(QStringLiteral("b"), i), 230},
+                   {columnLine(QStringLiteral("c"), i), 420}},
+                  kTop - kLeading * i);
+    EXPECT_EQ(ReadingOrder::reorder(three.characters()),
+              joined(column(QStringLiteral("a"), lines) + column(QStringLiteral("b"), lines)
+                     + column(QStringLiteral("c"), lines)));
+}
+
+TEST(ReadingOrderTest, AHeadingAcrossTheColumnsStoredLastComesFirst)
+{
+    const int lines = 5;
+    MadePage page;
+    for (const char* side : {"left", "right"}) {
+        for (int i = 1; i <= lines; ++i)
+            page.line(columnLine(QLatin1String(side), i), side[0] == 'l' ? 72 : 320, kTop - kLeading * (i + 2));
+    }
+    page.line(QStringLiteral("A heading that runs across both of the columns of this page"), 120, kTop);
+    EXPECT_EQ(ReadingOrder::reorder(page.characters()),
+              joined(QStringList{QStringLiteral("A heading that runs across both of the columns of this page")}
+                     + column(QStringLiteral("left"), lines) + column(QStringLiteral("right"), lines)));
+}
+
+// Right-to-left pages read their right column first.
+TEST(ReadingOrderTest, RightToLeftColumnsAreReadFromTheRight)
+{
+    const QString right = QStringLiteral("\u05D0\u05D1\u05D2 \u05D3\u05D4\u05D5 \u05D6\u05D7\u05D8 \u05D9\u05DA\u05DB "
+                                         "\u05DC\u05DD\u05DE \u05DF\u05E0\u05E1 \u05E2\u05E3\u05E4 \u05E5");
+    const QString left = QStringLiteral("\u05E6\u05E7\u05E8 \u05E9\u05EA\u05D0 \u05D1\u05D2\u05D3 \u05D4\u05D5\u05D6 "
+                                        "\u05D7\u05D8\u05D9 \u05DA\u05DB\u05DC \u05DD\u05DE\u05DF \u05E0");
+    MadePage page;
+    QStringList rights, lefts;
+    for (int i = 0; i < 5; ++i) {
+        const QString r = right + QString::number(i), l = left + QString::number(i);
+        // Stored as a left-to-right reader would: across the page from the left column.
+        page.row({{l, 72}, {r, 320}}, kTop - kLeading * i);
+        rights << r;
+        lefts << l;
+    }
+    EXPECT_EQ(ReadingOrder::reorder(page.characters()), joined(rights + lefts));
+}
+
+// Where the stored order is a reading order, the page keeps its text as it is.
+TEST(ReadingOrderTest, PagesStoredInReadingOrderStayAsTheyAre)
+{
+    MadePage oneColumn;
+    for (int i = 1; i <= 8; ++i)
+        oneColumn.line(columnLine(QStringLiteral("only"), i), 72, kTop - kLeading * i);
+
+    MadePage columnByColumn;
+    for (const char* side : {"left", "right"}) {
+        for (int i = 1; i <= 6; ++i)
+            columnByColumn.line(columnLine(QLatin1String(side), i), side[0] == 'l' ? 72 : 320, kTop - kLeading * i);
+    }
+
+    // A narrow box beside the column, stored after it.
+    MadePage boxBeside;
+    for (int i = 1; i <= 8; ++i)
+        boxBeside.line(columnLine(QStringLiteral("main"), i), 72, kTop - kLeading * i);
+    for (int i = 1; i <= 3; ++i)
+        boxBeside.line(QStringLiteral("box %1").arg(i), 400, kTop - kLeading * i);
+
+    // A table stored row by row: its cells are short, and read across.
+    MadePage table;
+    for (int i = 1; i <= 6; ++i)
+        table.row({{QStringLiteral("item %1").arg(i), 72},
+                   {QStringLiteral("%1.00").arg(i * 7), 200},
+                   {QStringLiteral("note %1").arg(i), 300}},
+                  kTop - kLeading * i);
+
+    for (const MadePage* page : {&oneColumn, &columnByColumn, &boxBeside, &table})
+        EXPECT_EQ(ReadingOrder::reorder(page->characters()), std::nullopt);
+}
+
+} // namespace
