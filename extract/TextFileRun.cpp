@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/OsError.h"
 
+#include <QHash>
 #include <QThread>
 
 #include <atomic>
@@ -58,6 +59,7 @@ void TextFileRun::start(const QStringList& sources)
     m_walkEnded = false;
     m_total = -1;
     m_done = m_converted = m_skipped = m_failed = m_batchDone = 0;
+    m_written.clear();
     m_clock.start();
     m_walk = std::make_unique<PdfSourceWalk>(sources);
     // The last run's batch may still be ending its workers; it goes once it is done.
@@ -145,6 +147,10 @@ TextFileRun::Entry TextFileRun::entryFor(const PdfSourceWalk::Item& item) const
         return entry;
     }
     entry.textFile = *textFile;
+    if (std::optional<FileResult> clash = clashWithThisRun(item.path, entry.textFile)) {
+        entry.result = clash;
+        return entry;
+    }
     // A text file that is there is skipped before its PDF is converted; the others are decided on when their
     // text is written, as files may come meanwhile.
     if (m_options.choices.existingFile == TextFilePlacement::ExistingFile::Skip
@@ -204,9 +210,10 @@ void TextFileRun::writeText(int, const QString& text, const BatchConverter::File
     result.pages = facts.pages;
     result.milliseconds = facts.milliseconds;
     const auto exists = [](const QString& path) { return fileStatus(path).kind != FileKind::Missing; };
-    const std::optional<QString> path =
-        TextFilePlacement::pathToWrite(entry.textFile, m_options.choices.existingFile, exists);
-    if (!path) {
+    std::optional<QString> path;
+    if (const std::optional<FileResult> clash = clashWithThisRun(entry.pdf, entry.textFile)) {
+        result = *clash;
+    } else if (!(path = TextFilePlacement::pathToWrite(entry.textFile, m_options.choices.existingFile, exists))) {
         result.status = Status::Skipped;
         result.output = entry.textFile;
     } else {
@@ -216,6 +223,7 @@ void TextFileRun::writeText(int, const QString& text, const BatchConverter::File
         try {
             makeFolderPath(folderOf(*path));
             document.save(*path, m_options.choices.format);
+            m_written.insert(qHash(*path));
             result.output = *path;
             result.characters = unicodeCharacters(document.lines());
         } catch (const OsError& error) {
@@ -287,4 +295,16 @@ void TextFileRun::stopCounting()
     m_counter->wait();
     m_counter->deleteLater();
     m_counter = nullptr;
+}
+
+std::optional<TextFileRun::FileResult> TextFileRun::clashWithThisRun(const QString& pdf, const QString& textFile) const
+{
+    if (m_options.choices.existingFile == TextFilePlacement::ExistingFile::KeepBoth
+        || m_written.count(qHash(textFile)) == 0)
+        return std::nullopt;
+    FileResult failure;
+    failure.status = Status::Failed;
+    failure.source = pdf;
+    failure.error = QStringLiteral("Its text file %1 holds the text of another PDF of this run").arg(textFile);
+    return failure;
 }

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 class QThread;
 
@@ -116,6 +117,8 @@ private:
     void batchFinished(BatchConverter::Outcome outcome);
     void startCounting(const QStringList& sources);
     void stopCounting();
+    // The failure of a PDF whose text file another PDF of this run has written, unless Keep Both numbers it.
+    std::optional<FileResult> clashWithThisRun(const QString& pdf, const QString& textFile) const;
 
     BatchSetup m_setup;
     Options m_options;
@@ -135,6 +138,9 @@ private:
     int m_converted = 0;
     int m_skipped = 0;
     int m_failed = 0;
+    // The text files this run has written, by their paths' hashes (a few bytes a file), so that a second PDF with
+    // the same text file ("a.pdf" and "a.PDF", or two source folders of one name) does not replace the first's.
+    std::unordered_set<size_t> m_written;
     // The files that went through the batch, and the time since the start, for the time left.
     int m_batchDone = 0;
     QElapsedTimer m_clock;

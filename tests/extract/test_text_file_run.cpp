@@ -198,6 +198,54 @@ TEST(TextFileRunTest, ExistingTextFilesAreSkippedReplacedOrKept)
     EXPECT_EQ(contentOf(otherText), aloneText(other));
 }
 
+// Two PDFs of one run with the same text file, "a.PDF" beside "a.pdf" or two source folders of one name: the first
+// one's text stays and the second fails, naming the text file, unless Keep Both gives it a name of its own.
+TEST(TextFileRunTest, APdfDoesNotReplaceTheTextFileOfAnotherOfTheRun)
+{
+    QTemporaryDir dir;
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixturePath("made/scan-then-text.pdf");
+    for (const char* folder : {"same", "x/papers", "y/papers"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QLatin1String(folder)));
+    ASSERT_TRUE(QFile::copy(hello, dir.filePath(QStringLiteral("same/a.PDF"))));
+    ASSERT_TRUE(QFile::copy(scan, dir.filePath(QStringLiteral("same/a.pdf"))));
+    ASSERT_TRUE(QFile::copy(hello, dir.filePath(QStringLiteral("x/papers/h.pdf"))));
+    ASSERT_TRUE(QFile::copy(scan, dir.filePath(QStringLiteral("y/papers/h.pdf"))));
+    const struct
+    {
+        QStringList sources;
+        TextFileRun::Options options;
+        QString textFile;
+    } cases[] = {
+        {{dir.filePath(QStringLiteral("same"))}, {}, dir.filePath(QStringLiteral("same/a.txt"))},
+        {{dir.filePath(QStringLiteral("x/papers")), dir.filePath(QStringLiteral("y/papers"))},
+         inFolder(dir.filePath(QStringLiteral("out"))),
+         dir.filePath(QStringLiteral("out/papers/h.txt"))},
+    };
+    for (const auto& c : cases) {
+        for (const ExistingFile existing : {ExistingFile::Replace, ExistingFile::Skip, ExistingFile::KeepBoth}) {
+            QFile::remove(c.textFile);
+            QFile::remove(TextFilePlacement::numberedPath(c.textFile, 2));
+            TextFileRun::Options options = c.options;
+            options.choices.existingFile = existing;
+            const Finished run = runTextFiles(setupWith(), options, c.sources);
+            const std::string what = c.textFile.toStdString() + " " + std::to_string(int(existing));
+            ASSERT_EQ(run.results.size(), 2u) << what;
+            EXPECT_EQ(run.results[0].status, Status::Converted) << what;
+            EXPECT_EQ(contentOf(c.textFile), aloneText(hello)) << what;
+            if (existing == ExistingFile::KeepBoth) {
+                EXPECT_EQ(run.results[1].status, Status::Converted) << what;
+                EXPECT_EQ(contentOf(TextFilePlacement::numberedPath(c.textFile, 2)), aloneText(scan)) << what;
+                continue;
+            }
+            EXPECT_EQ(run.results[1].status, Status::Failed) << what;
+            EXPECT_EQ(run.results[1].error,
+                      QStringLiteral("Its text file %1 holds the text of another PDF of this run").arg(c.textFile))
+                << what;
+        }
+    }
+}
+
 // A cancel in the middle leaves the text files written so far whole and nothing of the file in work; a failure
 // ends the run the same way where failures end the batch, a text file that cannot be written included.
 TEST(TextFileRunTest, AnEndInTheMiddleLeavesOnlyWholeFiles)
