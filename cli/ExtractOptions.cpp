@@ -25,10 +25,9 @@ const char kExtractUsage[] =
     "stored order. --no-headers-footers leaves out page headers, footers and page\n"
     "numbers; --layout sets the text out as it stands on the page. Pages without text\n"
     "are read by OCR unless --ocr off is given; --ocr-lang names Tesseract's languages\n"
-    "(default eng).\n"
-    "--timeout ends a file that gives no text within SECONDS as a failure. Protected\n"
-    "files are opened with the first line of the --password-file, or else with a\n"
-    "password typed at the terminal.\n";
+    "(default eng). --timeout ends a file that gives no text within SECONDS as a\n"
+    "failure. Protected files are opened with the first line of the --password-file,\n"
+    "or else with a password typed at the terminal.\n";
 
 namespace {
 
