@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-text-files package clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files package clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -27,6 +27,11 @@ bench: build
 bench-words: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/split_words.py $(BUILD)
+
+# Only the reading order of multi-column pages beside pdftotext and mutool.
+bench-reading-order: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/reading_order/similarity.py $(BUILD)
 
 # Only the text files of 5,000 small PDFs with quillory-extract --output-dir beside pdftotext and mutool (the last
 # part of `make bench`).

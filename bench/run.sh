@@ -127,6 +127,9 @@ echo
 "$(dirname "$0")/split_words.py" "$build"
 
 echo
+"$(dirname "$0")/reading_order/similarity.py" "$build"
+
+echo
 "$(dirname "$0")/ocr_pages.py" "$build"
 
 echo

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Word F1 of the text of R's manuals against their Info text, with words split at line ends joined.
+"""Word F1 of the text of R's manuals against their Info text, with words split at line ends joined and page
+heads and footers left out.
 
 R's manuals are built from one Texinfo source into PDF (Debian r-doc-pdf) and Info (r-doc-info), so the
 Info text, without its node headers, menus, heading underlines and tag table, is the ground truth of the PDF's
-words. Each manual is converted by both engines of quillory-extract with --join-hyphens (and without it, for
-the difference), by mutool and by pdftotext; tokens are what remains between white space after NFKC
+words; the PDF's running heads and page numbers are not in it. Each manual is converted by both engines of
+quillory-extract with --join-hyphens, with --join-hyphens and --no-headers-footers, and plain (for the
+differences), by mutool and by pdftotext; tokens are what remains between white space after NFKC
 normalisation, compared as multisets. Two tables: every token, and words (tokens that hold a letter). The goal
 is judged on words, because the token score is dominated by table-of-contents dot leaders (written as ". . ."
 by every PDFium-like extractor, and a quarter of a manual's tokens) that the Info text does not have at all.
@@ -115,7 +117,7 @@ def main():
         print(f"split_words: {extract} is missing; build the tree first", file=sys.stderr)
         return 1
 
-    columns = ["PDFium+join", "Xpdf+join", "PDFium", "Xpdf", "mutool", "pdftotext"]
+    columns = ["PDFium+heads", "Xpdf+heads", "PDFium+join", "Xpdf+join", "PDFium", "Xpdf", "mutool", "pdftotext"]
     tables = {"tokens": [], "words": []}
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.txt")
@@ -123,6 +125,9 @@ def main():
             pdf = os.path.join(PDF_DIR, manual + ".pdf")
             truth = tokens(info_text(manual))
             texts = {
+                "PDFium+heads": run([extract, "--engine", "pdfium", "--join-hyphens", "--no-headers-footers", pdf],
+                                    None),
+                "Xpdf+heads": run([extract, "--engine", "xpdf", "--join-hyphens", "--no-headers-footers", pdf], None),
                 "PDFium+join": run([extract, "--engine", "pdfium", "--join-hyphens", pdf], None),
                 "Xpdf+join": run([extract, "--engine", "xpdf", "--join-hyphens", pdf], None),
                 "PDFium": run([extract, "--engine", "pdfium", pdf], None),
@@ -139,17 +144,22 @@ def main():
         "tokens": "every whitespace-separated token (dot leaders and page numbers count)",
         "words": "words: tokens with at least one letter (the goal)",
     }
-    all_met = True
+    joined_met = heads_met = True
     for kind in ("tokens", "words"):
         print(f"== F1 against R's Info manuals, {titles[kind]}")
-        print(f"{'manual':9s} " + " ".join(f"{c:>11s}" for c in columns) + "  both joined >= pdftotext")
+        print(f"{'manual':9s} " + " ".join(f"{c:>12s}" for c in columns) + "  joined>=pdftotext  heads>joined,pdftotext")
         for manual, scores in tables[kind]:
-            met = min(scores["PDFium+join"], scores["Xpdf+join"]) >= scores["pdftotext"]
+            joined = min(scores["PDFium+join"], scores["Xpdf+join"]) >= scores["pdftotext"]
+            heads = all(scores[f"{e}+heads"] > max(scores[f"{e}+join"], scores["pdftotext"]) for e in ("PDFium", "Xpdf"))
             if kind == "words":
-                all_met &= met
-            print(f"{manual:9s} " + " ".join(f"{scores[c]:11.4f}" for c in columns) + f"  {'yes' if met else 'NO'}")
+                joined_met &= joined
+                heads_met &= heads
+            print(f"{manual:9s} " + " ".join(f"{scores[c]:12.4f}" for c in columns)
+                  + f"  {'yes' if joined else 'NO':>17s}  {'yes' if heads else 'NO':>21s}")
     print(f"goal (both engines with joining at or above pdftotext in words on every manual): "
-          f"{'met' if all_met else 'NOT met'}")
+          f"{'met' if joined_met else 'NOT met'}")
+    print(f"goal (both engines with heads and footers left out above the same engine without it and above pdftotext "
+          f"in words on every manual): {'met' if heads_met else 'NOT met'}")
     return 0
 
 

@@ -16,11 +16,14 @@ constexpr double kGutter = 0.7;
 // How much wider than the page's usual gap between lines a gap across a region must be, in font sizes, to part
 // it into bands.
 constexpr double kBandGap = 0.4;
-// A column of text: at least this many lines, this many font sizes wide, and half of its lines at least this
-// share of its width (table columns hold short cells).
-constexpr int kTextColumnRows = 3;
+// A column of text: this many font sizes wide, half of its lines at least this share of its width, and at least
+// this many of its lines, and half of them, lines of words: this share of their characters letters, this many
+// words.
 constexpr double kTextColumnWidth = 10;
 constexpr double kTextColumnFill = 0.6;
+constexpr int kTextColumnRows = 3;
+constexpr double kTextColumnLetters = 0.6;
+constexpr int kTextColumnWords = 4;
 // A gap across a region this much wider than the usual gap between lines, in font sizes, parts it into bands
 // before any gutter parts it into columns.
 constexpr double kStrongBandGap = 2.0;
@@ -29,8 +32,18 @@ constexpr double kStrongBandGap = 2.0;
 constexpr double kRevealedGutter = 1.5;
 // Only a region without a clear gutter of its own, in font sizes, is looked over for such cuts.
 constexpr double kRevealingGutterLimit = 3;
-// A band is as wide as the columns beside it when it is at least this share of its region's width.
+// How often the stored order must go back to an earlier column of text for it to be stored across them, counting
+// only segments of at least this many letters.
+constexpr int kBackAndForth = 2;
+constexpr int kWordLetters = 3;
+// Columns stored row by row are read that way unless the longest holds this many lines: a verse's half-lines
+// and a table's cells side by side are stored across on purpose, and on a short block nothing tells them from
+// columns.
+constexpr int kStoredAcrossRows = 8;
+// A band is as wide as the columns beside it when it is at least this share of its region's width; one set
+// over their gutter, this share.
 constexpr double kWideBand = 0.7;
+constexpr double kCentredBand = 0.3;
 
 struct Box
 {
@@ -132,7 +145,10 @@ private:
     bool analyse()
     {
         buildSegments();
-        if (m_segments.size() < 2)
+        // A page set mostly upright (turned a quarter) reads along the other axis, which the cuts do not follow.
+        const auto upright =
+            std::count_if(m_segments.begin(), m_segments.end(), [](const Segment& s) { return s.upright; });
+        if (m_segments.size() < 2 || upright * 2 > qsizetype(m_segments.size()))
             return false;
         measureLineGap();
         std::vector<int> all(m_segments.size());
@@ -265,14 +281,23 @@ private:
     // The usual gap between a segment and the next one below it in the same stretch of the page.
     void measureLineGap()
     {
+        // From the top down, so that the search below a segment ends at the first gap wider than the nearest.
+        std::vector<const Segment*> byTop;
+        byTop.reserve(m_segments.size());
+        for (const Segment& s : m_segments)
+            byTop.push_back(&s);
+        std::sort(byTop.begin(), byTop.end(),
+                  [](const Segment* a, const Segment* b) { return a->box.top > b->box.top; });
         std::vector<double> gaps;
         for (const Segment& s : m_segments) {
+            const double limit = s.box.bottom + 0.5 * s.fontSize;
+            auto t = std::lower_bound(byTop.begin(), byTop.end(), limit,
+                                      [](const Segment* a, double top) { return a->box.top > top; });
             double nearest = std::numeric_limits<double>::max();
-            for (const Segment& t : m_segments) {
-                if (&s == &t || t.box.top > s.box.bottom + 0.5 * s.fontSize || t.box.right <= s.box.left
-                    || t.box.left >= s.box.right)
+            for (; t != byTop.end() && s.box.bottom - (*t)->box.top < nearest; ++t) {
+                if (*t == &s || (*t)->box.right <= s.box.left || (*t)->box.left >= s.box.right)
                     continue;
-                nearest = std::min(nearest, s.box.bottom - t.box.top);
+                nearest = s.box.bottom - (*t)->box.top;
             }
             if (nearest < 4 * s.fontSize)
                 gaps.push_back(std::max(0.0, nearest));
@@ -439,36 +464,61 @@ private:
         return node.box.width() >= kTextColumnWidth * fontSizeOf(node.segments);
     }
 
-    // The node's lines: its segments side by side, raised or lowered marks (footnote numbers) with their line.
-    std::vector<Box> linesOf(const Node& node) const
+    struct Line
     {
-        std::vector<int> order = node.segments;
-        std::sort(order.begin(), order.end(), [this](int a, int b) {
-            return m_segments[size_t(a)].box.top + m_segments[size_t(a)].box.bottom
-                > m_segments[size_t(b)].box.top + m_segments[size_t(b)].box.bottom;
-        });
-        std::vector<Box> lines;
+        Box box;
+        std::vector<int> segments;
+    };
+    // The node's lines: its segments side by side, raised or lowered marks (footnote numbers) with their line.
+    std::vector<Line> linesOf(const Node& node) const
+    {
+        const std::vector<int> order = fromTheTop(node.segments);
+        std::vector<Line> lines;
         for (int s : order) {
             const Box& box = m_segments[size_t(s)].box;
-            if (lines.empty() || box.top < lines.back().bottom + 0.2 * m_segments[size_t(s)].fontSize)
-                lines.push_back(box);
+            if (lines.empty() || box.top < lines.back().box.bottom + 0.2 * m_segments[size_t(s)].fontSize)
+                lines.push_back({box, {}});
             else
-                lines.back().add(box);
+                lines.back().box.add(box);
+            lines.back().segments.push_back(s);
         }
         return lines;
     }
 
+    // A line of words, not the figures of a table or a chart's scale.
+    bool isLineOfWords(const Line& line) const
+    {
+        int letters = 0, visible = 0, words = 0;
+        for (int s : line.segments) {
+            bool inWord = false;
+            for (int i : m_segments[size_t(s)].characters) {
+                const PageCharacter& c = m_page[size_t(i)];
+                const bool blank = isBlank(c);
+                words += !blank && !inWord;
+                inWord = !blank;
+                if (!blank) {
+                    ++visible;
+                    letters += c.unit.isLetter();
+                }
+            }
+        }
+        return letters >= kTextColumnLetters * visible && words >= kTextColumnWords;
+    }
+
+    // Most of its lines fill its width (table columns hold short cells) and are lines of words (a form's labels
+    // and a chart's scale are not), and there are a few of them.
     bool isTextColumn(const Node& node) const
     {
         if (!isWideEnough(node))
             return false;
-        const std::vector<Box> lines = linesOf(node);
-        if (int(lines.size()) < kTextColumnRows)
-            return false;
-        const auto full = std::count_if(lines.begin(), lines.end(), [&](const Box& line) {
-            return line.width() >= kTextColumnFill * node.box.width();
+        const std::vector<Line> lines = linesOf(node);
+        const auto full = std::count_if(lines.begin(), lines.end(), [&](const Line& line) {
+            return line.box.width() >= kTextColumnFill * node.box.width();
         });
-        return full * 2 >= qsizetype(lines.size());
+        const auto ofWords =
+            std::count_if(lines.begin(), lines.end(), [&](const Line& line) { return isLineOfWords(line); });
+        return ofWords >= kTextColumnRows && full * 2 >= qsizetype(lines.size())
+            && ofWords * 2 >= qsizetype(lines.size());
     }
 
     static bool hasColumns(const Node& node)
@@ -492,6 +542,12 @@ private:
         return last;
     }
 
+    int wordLetters(const Segment& segment) const
+    {
+        return int(std::count_if(segment.characters.begin(), segment.characters.end(),
+                                 [this](int i) { return m_page[size_t(i)].unit.isLetter(); }));
+    }
+
     // Columns of text are read one after the other in their order: the stored order is wrong when it goes back
     // and forth between them (rows across the gutter, lines stored alternately) or stores one before another
     // that is read ahead of it.
@@ -504,36 +560,89 @@ private:
             for (int s : node.children[c].segments)
                 owner[size_t(s)] = int(c);
         }
+        // Numbers and marks at a column's edge (a chapter's number, a page number) may fall to the wrong side of a
+        // narrow gutter; the order of the columns shows in their words.
         std::vector<int> stored;
         for (int s : node.segments) {
-            if (owner[size_t(s)] >= 0)
+            if (owner[size_t(s)] >= 0 && wordLetters(m_segments[size_t(s)]) >= kWordLetters)
                 stored.push_back(s);
         }
         std::sort(stored.begin(), stored.end(),
                   [this](int a, int b) { return m_segments[size_t(a)].first() < m_segments[size_t(b)].first(); });
+        // Going back to an earlier column once may be a stray line (a page number under a column); going back
+        // again and again is text stored across the columns.
         int previous = -1;
+        int backwards = 0;
         for (int s : stored) {
             const int column = owner[size_t(s)];
-            if (column < previous)
-                return true;
+            backwards += column < previous;
             previous = column;
+        }
+        size_t longest = 0;
+        for (size_t c = 0; c < node.children.size(); ++c) {
+            if (owner[size_t(node.children[c].segments.front())] == int(c))
+                longest = std::max(longest, linesOf(node.children[c]).size());
+        }
+        if (backwards >= kBackAndForth && longest >= kStoredAcrossRows)
+            return true;
+        // Whatever stands beside a column of text (a box, a list) is read after it when stored wholly before it;
+        // what merely touches its corner (an example set to the other side above it) is not beside it.
+        for (size_t c = 0; c < node.children.size(); ++c) {
+            const Node& column = node.children[c];
+            if (owner[size_t(column.segments.front())] != int(c))
+                continue;
+            for (size_t later = c + 1; later < node.children.size(); ++later) {
+                const Node& beside = node.children[later];
+                const double overlap =
+                    std::min(column.box.top, beside.box.top) - std::max(column.box.bottom, beside.box.bottom);
+                if (overlap >= fontSizeOf(column.segments) && lastStored(beside) < firstStored(column))
+                    return true;
+            }
         }
         return false;
     }
 
-    // A band as wide as the columns of another band belongs before them when above, after them when below.
+    static const Node* firstColumns(const Node& node)
+    {
+        if (node.kind == Node::Kind::Columns)
+            return &node;
+        for (const Node& child : node.children) {
+            if (const Node* columns = firstColumns(child))
+                return columns;
+        }
+        return nullptr;
+    }
+
+    // Whether the band reaches over a gutter of the other band's columns, as a title set across them does.
+    static bool spansGutter(const Node& band, const Node& other)
+    {
+        const Node* columns = firstColumns(other);
+        if (!columns)
+            return false;
+        for (size_t c = 0; c + 1 < columns->children.size(); ++c) {
+            if (band.box.left < columns->children[c].box.right && band.box.right > columns->children[c + 1].box.left)
+                return true;
+        }
+        return false;
+    }
+
+    // A band across the columns of another band (as wide as they are, or set over a gutter and wide enough not
+    // to be a mark) belongs before them when above, after them when below.
     bool bandsStoredWrongly(const Node& node) const
     {
-        const auto isWide = [&](const Node& band) {
-            return band.kind != Node::Kind::Columns && band.box.width() >= kWideBand * node.box.width();
+        const auto isAcross = [&](const Node& band, const Node& other) {
+            if (band.kind == Node::Kind::Columns || !hasColumns(other))
+                return false;
+            return band.box.width() >= kWideBand * node.box.width()
+                || (band.box.width() >= kCentredBand * node.box.width() && spansGutter(band, other));
         };
         for (size_t i = 0; i < node.children.size(); ++i) {
             for (size_t j = i + 1; j < node.children.size(); ++j) {
                 const Node& above = node.children[i];
                 const Node& below = node.children[j];
-                if (isWide(above) && hasColumns(below) && firstStored(above) > lastStored(below))
+                if (isAcross(above, below) && firstStored(above) > lastStored(below))
                     return true;
-                if (isWide(below) && hasColumns(above) && lastStored(below) < firstStored(above))
+                if (isAcross(below, above) && lastStored(below) < firstStored(above))
                     return true;
             }
         }
@@ -562,37 +671,74 @@ private:
                 write(child, text);
             return;
         }
-        // A leaf is read line by line from the top; segments side by side on one line in the line's direction.
-        std::vector<int> order = node.segments;
-        std::sort(order.begin(), order.end(), [this](int a, int b) {
-            const Segment& x = m_segments[size_t(a)];
-            const Segment& y = m_segments[size_t(b)];
-            const double middleX = (x.box.top + x.box.bottom) / 2, middleY = (y.box.top + y.box.bottom) / 2;
-            if (std::abs(middleX - middleY) > 0.5 * std::min(x.fontSize, y.fontSize))
-                return middleX > middleY;
-            return m_rightToLeft ? x.box.right > y.box.right : x.box.left < y.box.left;
-        });
+        // A leaf is read line by line from the top; segments side by side on one line in the line's own
+        // direction (an Arabic verse on a page in English reads from the right).
+        const std::vector<int> order = fromTheTop(node.segments);
+        // Text set upright (a note up the margin) reads after the lines its middle would cut through.
+        std::vector<std::vector<int>> lines;
+        std::vector<std::vector<int>> upright;
         double lineMiddle = 0;
-        bool lineOpen = false;
         for (int s : order) {
             const Segment& segment = m_segments[size_t(s)];
-            const double middle = (segment.box.top + segment.box.bottom) / 2;
-            QString part;
-            for (int i : segment.characters)
-                part += m_page[size_t(i)].unit;
-            part = part.trimmed();
-            if (part.isEmpty())
-                continue;
-            if (lineOpen && std::abs(middle - lineMiddle) <= 0.5 * segment.fontSize) {
-                text += QLatin1Char(' ') + part;
+            if (segment.upright) {
+                upright.push_back({s});
                 continue;
             }
+            if (lines.empty() || std::abs(middleOf(segment) - lineMiddle) > 0.5 * segment.fontSize) {
+                lines.emplace_back();
+                lineMiddle = middleOf(segment);
+            }
+            lines.back().push_back(s);
+        }
+        lines.insert(lines.end(), upright.begin(), upright.end());
+        for (std::vector<int>& line : lines) {
+            const bool rightToLeft = readsRightToLeft(line);
+            std::sort(line.begin(), line.end(), [&](int a, int b) {
+                const Box& x = m_segments[size_t(a)].box;
+                const Box& y = m_segments[size_t(b)].box;
+                return rightToLeft ? x.right > y.right : x.left < y.left;
+            });
+            QString written;
+            for (int s : line) {
+                QString part;
+                for (int i : m_segments[size_t(s)].characters)
+                    part += m_page[size_t(i)].unit;
+                part = part.trimmed();
+                if (!part.isEmpty())
+                    written += (written.isEmpty() ? QString() : QStringLiteral(" ")) + part;
+            }
+            if (written.isEmpty())
+                continue;
             if (!text.isEmpty())
                 text += QStringLiteral("\r\n");
-            text += part;
-            lineMiddle = middle;
-            lineOpen = true;
+            text += written;
         }
+    }
+
+    static double middleOf(const Segment& segment) { return (segment.box.top + segment.box.bottom) / 2; }
+
+    std::vector<int> fromTheTop(std::vector<int> segments) const
+    {
+        std::sort(segments.begin(), segments.end(),
+                  [this](int a, int b) { return middleOf(m_segments[size_t(a)]) > middleOf(m_segments[size_t(b)]); });
+        return segments;
+    }
+
+    // Whether most letters of the segments are of a right-to-left script.
+    bool readsRightToLeft(const std::vector<int>& segments) const
+    {
+        int letters = 0;
+        int rightToLeft = 0;
+        for (int s : segments) {
+            for (int i : m_segments[size_t(s)].characters) {
+                const QChar unit = m_page[size_t(i)].unit;
+                if (unit.isLetter()) {
+                    ++letters;
+                    rightToLeft += isRightToLeft(unit);
+                }
+            }
+        }
+        return rightToLeft * 2 > letters;
     }
 
     const PageCharacters& m_page;

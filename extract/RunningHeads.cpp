@@ -17,6 +17,8 @@ constexpr int kZoneLines = 3;
 // two) it is one only on pages this close, as a chapter's title on the pages of its chapter.
 constexpr int kAnywherePages = 3;
 constexpr int kNearPages = 2;
+// A head's page number is one of its first few numbers ("Chapter 2: Objects 3").
+constexpr int kNumbersPerLine = 4;
 
 enum class Zone
 {
@@ -55,18 +57,19 @@ int romanValue(const QString& numeral)
     return value;
 }
 
-// The keys a line at the top or bottom of a page is known by: its words as they are, and, when it holds a
-// number, its words with the number less the page's place in the file, so that a page number that counts up
-// with the pages gives one key while numbers that do not (a section's own) stay apart.
+// The keys a line at the top or bottom of a page is known by: its words as they are, and, for each number it
+// holds, its words with that number less the page's place in the file, so that a page number that counts up
+// with the pages gives one key while numbers that do not (a chapter's own beside it) stay apart.
 QStringList keysOf(const QString& line, int page)
 {
     const QString words = line.simplified();
     QStringList keys{words};
-    const QRegularExpressionMatch number = numberPattern().match(words);
-    if (number.hasMatch()) {
-        const QString found = number.captured();
+    QRegularExpressionMatchIterator numbers = numberPattern().globalMatch(words);
+    for (int which = 0; numbers.hasNext() && which < kNumbersPerLine; ++which) {
+        const QString found = numbers.next().captured();
         const int value = found.at(0).isDigit() ? found.left(9).toInt() : romanValue(found);
-        keys << comparableLine(words) + QLatin1Char('@') + QString::number(qint64(value) - page);
+        keys << comparableLine(words) + QLatin1Char('@') + QString::number(which) + QLatin1Char(':')
+                + QString::number(qint64(value) - page);
     }
     return keys;
 }

@@ -92,7 +92,7 @@ TEST(QuilloryExtractTest, PageAnalysisOptions)
     const QString table = fixturePath("made/table-by-columns.pdf");
     QByteArray leftThenRight = "A heading across both columns";
     for (const char* side : {"left", "right"}) {
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= 10; ++i)
             leftThenRight += QStringLiteral("\n%1 line %2 of the column text").arg(QLatin1String(side)).arg(i).toUtf8();
     }
     const struct

@@ -84,7 +84,7 @@ constexpr double kLeading = 14;
 
 TEST(ReadingOrderTest, ColumnsStoredAcrossOrOutOfOrderAreReadOneAfterTheOther)
 {
-    const int lines = 6;
+    const int lines = 10;
     const QString readingOrder = joined(column(QStringLiteral("left"), lines) + column(QStringLiteral("right"), lines));
 
     MadePage acrossRows;
@@ -115,18 +115,28 @@ TEST(ReadingOrderTest, ColumnsStoredAcrossOrOutOfOrderAreReadOneAfterTheOther)
                      + column(QStringLiteral("c"), lines)));
 }
 
+// As wide as the columns, or narrower and set over their gutter.
 TEST(ReadingOrderTest, AHeadingAcrossTheColumnsStoredLastComesFirst)
 {
     const int lines = 5;
-    MadePage page;
-    for (const char* side : {"left", "right"}) {
-        for (int i = 1; i <= lines; ++i)
-            page.line(columnLine(QLatin1String(side), i), side[0] == 'l' ? 72 : 320, kTop - kLeading * (i + 2));
+    const struct
+    {
+        QString heading;
+        double left;
+    } headings[] = {{QStringLiteral("A heading that runs across both of the columns of this page"), 120},
+                    {QStringLiteral("A title set over the gutter"), 200}};
+    for (const auto& heading : headings) {
+        MadePage page;
+        for (const char* side : {"left", "right"}) {
+            for (int i = 1; i <= lines; ++i)
+                page.line(columnLine(QLatin1String(side), i), side[0] == 'l' ? 72 : 320, kTop - kLeading * (i + 2));
+        }
+        page.line(heading.heading, heading.left, kTop);
+        EXPECT_EQ(ReadingOrder::reorder(page.characters()),
+                  joined(QStringList{heading.heading} + column(QStringLiteral("left"), lines)
+                         + column(QStringLiteral("right"), lines)))
+            << heading.heading.toStdString();
     }
-    page.line(QStringLiteral("A heading that runs across both of the columns of this page"), 120, kTop);
-    EXPECT_EQ(ReadingOrder::reorder(page.characters()),
-              joined(QStringList{QStringLiteral("A heading that runs across both of the columns of this page")}
-                     + column(QStringLiteral("left"), lines) + column(QStringLiteral("right"), lines)));
 }
 
 // Right-to-left pages read their right column first.
@@ -138,7 +148,7 @@ TEST(ReadingOrderTest, RightToLeftColumnsAreReadFromTheRight)
                                         "\u05D7\u05D8\u05D9 \u05DA\u05DB\u05DC \u05DD\u05DE\u05DF \u05E0");
     MadePage page;
     QStringList rights, lefts;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         const QString r = right + QString::number(i), l = left + QString::number(i);
         // Stored as a left-to-right reader would: across the page from the left column.
         page.row({{l, 72}, {r, 320}}, kTop - kLeading * i);
@@ -176,7 +186,20 @@ TEST(ReadingOrderTest, PagesStoredInReadingOrderStayAsTheyAre)
                    {QStringLiteral("note %1").arg(i), 300}},
                   kTop - kLeading * i);
 
-    for (const MadePage* page : {&oneColumn, &columnByColumn, &boxBeside, &table})
+    // A poem's half-lines side by side, stored line by line: short blocks stored across are read across.
+    MadePage verse;
+    for (int i = 1; i <= 6; ++i)
+        verse.row(
+            {{columnLine(QStringLiteral("first half"), i), 72}, {columnLine(QStringLiteral("second half"), i), 320}},
+            kTop - kLeading * i);
+
+    // An example set flush right above the column's first line, stored before it: at its corner, not beside it.
+    MadePage exampleAbove;
+    exampleAbove.line(QStringLiteral("an example set flush right"), 400, kTop);
+    for (int i = 1; i <= 8; ++i)
+        exampleAbove.line(columnLine(QStringLiteral("main"), i), 72, kTop - 10 - kLeading * i);
+
+    for (const MadePage* page : {&oneColumn, &columnByColumn, &boxBeside, &table, &verse, &exampleAbove})
         EXPECT_EQ(ReadingOrder::reorder(page->characters()), std::nullopt);
 }
 

@@ -26,8 +26,8 @@ QString pagesOf(const QList<QStringList>& pages, PageBreak pageBreak)
 }
 
 // Heads that repeat with their page numbers, odd and even pages with heads of their own, a chapter's title on
-// the pages of its chapter, lone page numbers: all left out, with either engine's page breaks. Lines that stand
-// on one page stay, and so does every line below a page's first line of text.
+// the pages of its chapter (with its own number before the page's), lone page numbers: all left out, with either
+// engine's page breaks. Lines that stand on one page stay, and so does every line below a page's first line of text.
 TEST(RunningHeadsTest, RepeatedHeadsFootersAndPageNumbersAreLeftOut)
 {
     const QList<QStringList> pages = {
@@ -36,8 +36,8 @@ TEST(RunningHeadsTest, RepeatedHeadsFootersAndPageNumbersAreLeftOut)
         {"Quillory Handbook", "body three", "body three more", "- 3 -"},
         {"4 Chapter One", "body four", "- 4 -"},
         {"Quillory Handbook", "Closing words", "body five", "v"},
-        {"Appendix A", "body six", "vi"},
-        {"Appendix A", "body seven", "vii"},
+        {"Chapter 7: Appendix 6", "body six", "vi"},
+        {"Chapter 7: Appendix 7", "body seven", "vii"},
     };
     const QList<QStringList> kept = {
         {"Introduction", "body one"},

@@ -520,8 +520,10 @@ void TestMainWindow::droppedFilesAreConvertedInTheirOrder()
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
-    QTRY_COMPARE(editor(*window)->text(),
-                 QStringLiteral("Text after a scan\n\n") + kHello + QStringLiteral("\n\nPotato\n\n\n\nPotato"));
+    QTRY_VERIFY(window->isConverting());
+    QVERIFY(waitForBatch(*window));
+    QCOMPARE(editor(*window)->text(),
+             QStringLiteral("Text after a scan\n\n") + kHello + QStringLiteral("\n\nPotato\n\n\n\nPotato"));
     QCOMPARE(window->statusText(), QString());
 }
 
