@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files package clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -39,12 +39,21 @@ bench-text-files: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/text_files.py $(BUILD)
 
-# The Debian package, built in $(BUILD) with CPack and checked.
+# The Debian package, built in $(BUILD) with CPack and checked, by our own checks and by Debian's lintian, which
+# fails it on any error or warning (what it reports by design is overridden in packaging/quillory.lintian-overrides).
 package: build
 	@./scripts/install-deps.sh packaging/packages.txt
 	rm -f $(BUILD)/quillory_*.deb
 	cd $(BUILD) && cpack -G DEB
 	./packaging/check-deb.sh $(BUILD)/quillory_*.deb
+	lintian --fail-on error,warning --display-info $(BUILD)/quillory_*.deb
+
+# The main window as screen readers meet it, through the AT-SPI bus of a session of its own under a virtual X server,
+# in English and in German: menus, buttons and editor with their names, and menu items activated through the bus.
+# The offscreen accessibility test of `make test` walks every window; this one proves the real bus sees the same.
+atspi-check: build
+	@./scripts/install-deps.sh tests/atspi/packages.txt
+	xvfb-run -a dbus-run-session -- /usr/bin/python3 tests/atspi/check_atspi.py $(BUILD)/bin/quillory
 
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer. Any report fails the test
 # that caused it: undefined behaviour aborts like a memory error does.

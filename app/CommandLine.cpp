@@ -8,9 +8,20 @@
 
 namespace {
 
-const char kUsage[] = "usage: quillory [PDF...]\n"
-                      "       quillory --version | --help\n"
-                      "Opens the window and extracts the text of the PDF files given, in order, into the editor.\n";
+// The synopsis, which a usage error repeats, and the help, from which the manual page is made (help2man): "Usage:",
+// "or:" and the indented options are the forms it reads.
+const char kUsage[] = "Usage: quillory [PDF...]\n"
+                      "  or:  quillory --version | --help\n";
+const char kHelp[] =
+    "Opens the window and extracts the text of the PDF files given, in order, into the editor, where it\n"
+    "can be edited, copied and saved as UTF-8 text.\n"
+    "\n"
+    "Options:\n"
+    "      --help      show this help and end\n"
+    "      --version   show the program's name and version and end\n"
+    "      --          take every argument after it as a file, also one that begins with a dash\n"
+    "\n"
+    "The window system's own options (-platform, -style, -display and the like) are passed to it.\n";
 
 // Qt's options for every application, and those of its X11 platform, with one dash or two; the first take the
 // next argument as their value, unless it is given after "=".
@@ -85,7 +96,7 @@ int CommandLine::answerWithoutWindow(std::FILE* out, std::FILE* err) const
     case Action::OpenWindow:
         break;
     case Action::ShowHelp:
-        printText(out, QString::fromLatin1(kUsage));
+        printText(out, QString::fromLatin1(kUsage) + QString::fromLatin1(kHelp));
         return 0;
     case Action::UsageError:
         printText(err, QStringLiteral("quillory: %1\n%2").arg(problem, QString::fromLatin1(kUsage)));

@@ -208,7 +208,7 @@ int runExtractCommand(const QStringList& arguments, std::FILE* out, std::FILE* e
 {
     const ProgramFolder program = ProgramFolder::ofRunningProgram();
     if (arguments.contains(QStringLiteral("--help"))) {
-        printText(out, QString::fromLatin1(kExtractUsage));
+        printText(out, QString::fromLatin1(kExtractUsage) + QString::fromLatin1(kExtractHelp));
         return 0;
     }
 

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
-// quillory-extract's usage, as --help prints it.
+// quillory-extract's synopsis, which a usage error repeats, and its help, from which the manual page is made
+// (help2man): "Usage:", "or:", the indented options and the headings ending in a colon are the forms it reads.
 extern const char kExtractUsage[];
+extern const char kExtractHelp[];
 
 // What quillory-extract was asked to do, from its arguments.
 struct ExtractOptions

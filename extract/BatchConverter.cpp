@@ -40,6 +40,7 @@ void BatchConverter::start(const QStringList& files, FileList list)
     m_head = 0;
     m_announcedHead = -1;
     m_failedFile = -1;
+    m_deliveredFile = -1;
     m_errorMessage.clear();
     m_errorKind = ErrorKind::Failure;
     m_skippedPages = 0;
@@ -416,6 +417,11 @@ bool BatchConverter::deliverNext()
     return true;
 }
 
+QString BatchConverter::fileName(int index) const
+{
+    return index == m_deliveredFile ? m_deliveredName : m_files[index].name;
+}
+
 void BatchConverter::deliverHead()
 {
     // The file is taken off the batch before the receivers hear of it: they may add files or cancel. A failure
@@ -429,6 +435,8 @@ void BatchConverter::deliverHead()
     const bool failed = file.stage == BatchFile::Stage::Failed;
     const FileFacts facts{file.pages, file.milliseconds};
     m_skippedPages += file.skippedPages;
+    m_deliveredFile = head;
+    m_deliveredName = file.name;
     if (head == m_failedFile) {
         finish(Outcome::Failed);
     } else {

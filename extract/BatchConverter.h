@@ -80,6 +80,9 @@ public:
     // The failed file, from 0, and its name; -1 and empty before a failure.
     int failedFile() const { return m_failedFile; }
     QString failedFileName() const { return m_failedFile >= 0 ? m_files[m_failedFile].name : QString(); }
+    // The name of a file of the batch, from 0, as it was given: a file in work, or the one whose text or failure
+    // the batch is giving.
+    QString fileName(int index) const;
     // The pages without text of the files given so far that were not read because OCR is off.
     int skippedPages() const { return m_skippedPages; }
 
@@ -142,6 +145,9 @@ private:
     std::vector<std::unique_ptr<BatchWorker>> m_workers;
     PasswordAttempts m_passwords;
     int m_head = 0;
+    // The file whose text or failure is being given, which the batch no longer keeps, and its name.
+    int m_deliveredFile = -1;
+    QString m_deliveredName;
     qint32 m_nextRequestId = 1;
     int m_failedFile = -1;
     QString m_errorMessage;

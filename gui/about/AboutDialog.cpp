@@ -2,6 +2,8 @@
 
 #include "core/VendorSite.h"
 #include "gui/about/TickSource.h"
+#include "gui/common/AccessibleRoles.h"
+#include "gui/common/ClickableLabel.h"
 #include "gui/common/DialogFont.h"
 #include "gui/common/MessageBox.h"
 #include "i18n/Translation.h"
@@ -160,6 +162,8 @@ void AboutDialog::buildLayout()
     m_hiddenPicture = makeLabel(m_hiddenPanel, "hiddenPicture");
     m_hiddenPicture->setFixedSize(320, 214);
     m_hiddenPicture->setScaledContents(true);
+    // A surprise for the mouse, which says nothing that the box does not say otherwise.
+    AccessibleRoles::setRole(m_hiddenPicture, QAccessible::Client);
     hidden->addWidget(m_hiddenPicture);
 
     m_mainPanel = new QFrame(this);
@@ -211,6 +215,7 @@ void AboutDialog::buildLayout()
     buttons->setSpacing(6);
     text->addLayout(buttons);
     m_okButton = makeButton(m_mainPanel, "okButton");
+    m_okButton->setDefault(true);
     m_infoButton = makeButton(m_mainPanel, "infoButton");
     m_infoButton->setIcon(QIcon(picturePath(QStringLiteral("arrow"))));
     m_infoButton->setIconSize(QSize(16, 16));
@@ -222,7 +227,8 @@ void AboutDialog::buildLayout()
     buttons->addStretch();
 
     panel->addSpacing(17);
-    m_webLink = makeLabel(m_mainPanel, "webLink");
+    m_webLink = new ClickableLabel(ClickableLabel::Kind::Link, m_mainPanel);
+    m_webLink->setObjectName(QStringLiteral("webLink"));
     QFont linkFont(QStringLiteral("MS Sans Serif"));
     linkFont.setPixelSize(11);
     linkFont.setUnderline(true);
@@ -231,8 +237,7 @@ void AboutDialog::buildLayout()
     lime.setColor(QPalette::WindowText, QColor(0x00, 0xff, 0x00));
     m_webLink->setPalette(lime);
     m_webLink->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_webLink->setCursor(Qt::PointingHandCursor);
-    panel->addWidget(m_webLink);
+    panel->addWidget(m_webLink, 0, Qt::AlignHCenter);
 
     m_infoMenu = new QMenu(this);
     m_infoMenu->setObjectName(QStringLiteral("infoMenu"));
@@ -249,14 +254,14 @@ void AboutDialog::buildLayout()
     connect(m_rainTimer, &QTimer::timeout, this, &AboutDialog::stepRain);
     connect(m_slideTimer, &QTimer::timeout, this, &AboutDialog::slidePanelAway);
     connect(m_okButton, &QPushButton::clicked, this, &AboutDialog::close);
+    connect(m_webLink, &ClickableLabel::clicked, this, &AboutDialog::openWebSite);
     connect(m_infoButton, &QPushButton::clicked, this, &AboutDialog::showInfoMenu);
     connect(m_creditsAction, &QAction::triggered, this, &AboutDialog::openCredits);
     connect(m_uninstallAction, &QAction::triggered, this, &AboutDialog::openUninstallGuide);
     connect(m_licenseAction, &QAction::triggered, this, &AboutDialog::openLicense);
 
-    const QList<QWidget*> filtered = {this,      m_hiddenPanel, m_hiddenPicture, m_mainPanel,
-                                      m_logo,    m_iconFrame,   m_programIcon,   m_productLabel,
-                                      m_webLink, m_okButton,    m_infoButton};
+    const QList<QWidget*> filtered = {this,        m_hiddenPanel, m_hiddenPicture, m_mainPanel, m_logo,
+                                      m_iconFrame, m_programIcon, m_productLabel,  m_okButton,  m_infoButton};
     for (QWidget* control : filtered)
         control->installEventFilter(this);
 }
@@ -273,6 +278,10 @@ void AboutDialog::setUpContents()
     m_creditsAction->setText(translate(QStringLiteral("Acknowledgements...")));
     m_uninstallAction->setText(translate(QStringLiteral("How to uninstall...")));
     m_licenseAction->setText(translate(QStringLiteral("License...")));
+    // The pictures that say something are named: the maker's logo and the program's icon.
+    m_logo->setAccessibleName(
+        fillPlaceholders(translate(QStringLiteral("Logo of %s")), QLatin1String("%s"), {m_identity.companyName}));
+    m_programIcon->setAccessibleName(m_identity.productName);
     m_webLink->setText(m_vendorHost);
     m_webLink->setToolTip(VendorSite::homePageAddress(VendorSite::Scheme::Http, m_vendorHost));
     renderLargePictures();
@@ -358,14 +367,8 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* mouse = static_cast<QMouseEvent*>(event);
 
-    // The link, the icon's frame and the frame of the hidden picture take the mouse themselves, so that a
-    // press on them never reaches the panel beneath and starts a drag.
-    if (watched == m_webLink) {
-        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton
-            && m_webLink->rect().contains(mouse->position().toPoint()))
-            openWebSite();
-        return true;
-    }
+    // The icon's frame and the frame of the hidden picture take the mouse themselves, as the link does, so that
+    // a press on them never reaches the panel beneath and starts a drag.
     if (watched == m_iconFrame || watched == m_hiddenPanel)
         return true;
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class ClickableLabel;
 class QAction;
 class QFrame;
 class QLabel;
@@ -76,7 +77,7 @@ private:
     QLabel* m_productLabel;
     QPushButton* m_okButton;
     QPushButton* m_infoButton;
-    QLabel* m_webLink;
+    ClickableLabel* m_webLink;
     QMenu* m_infoMenu;
     QAction* m_creditsAction;
     QAction* m_uninstallAction;

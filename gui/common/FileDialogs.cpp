@@ -12,6 +12,7 @@ namespace {
 std::optional<QStringList> nextOpenAnswer;
 std::optional<QString> nextSaveAnswer;
 std::optional<QString> nextFolderAnswer;
+QString lastProposal;
 
 // The answer a test queued for the next dialog, used once.
 template <typename Answer> std::optional<Answer> takeQueued(std::optional<Answer>& queued)
@@ -44,8 +45,9 @@ QStringList getPdfFileNames(QWidget* parent)
     return dialog.selectedFiles();
 }
 
-QString getTextFileName(QWidget* parent)
+QString getTextFileName(QWidget* parent, const QString& proposal)
 {
+    lastProposal = proposal;
     if (const auto answer = takeQueued(nextSaveAnswer))
         return *answer;
     QFileDialog dialog(parent);
@@ -55,6 +57,10 @@ QString getTextFileName(QWidget* parent)
     dialog.setNameFilters({nameFilter(QStringLiteral("TXT File"), QStringLiteral("*.txt")),
                            nameFilter(QStringLiteral("Any File"), QStringLiteral("*.*"))});
     dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (proposal.endsWith(QLatin1Char('/')))
+        dialog.setDirectory(proposal);
+    else if (!proposal.isEmpty())
+        dialog.selectFile(proposal);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -88,6 +94,11 @@ void setNextSaveAnswer(const QString& fileName)
 void setNextFolderAnswer(const QString& folder)
 {
     nextFolderAnswer = folder;
+}
+
+QString lastSaveProposal()
+{
+    return lastProposal;
 }
 
 } // namespace FileDialogs

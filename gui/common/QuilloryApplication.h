@@ -3,7 +3,8 @@
 #include <QApplication>
 
 // The application object. Its notify() is the last backstop for an exception that an event handler let
-// escape: it shows the error box instead of letting the exception unwind through Qt.
+// escape: it shows the error box instead of letting the exception unwind through Qt. Its style is the desktop's,
+// with the keyboard's focus shown on every button (FocusFrameStyle).
 class QuilloryApplication : public QApplication
 {
     Q_OBJECT

@@ -105,12 +105,11 @@ public:
 } // namespace
 
 FeedbackChoice::FeedbackChoice(QWidget* parent)
-    : QLabel(parent)
+    : ClickableLabel(Kind::Button, parent)
 {
-    setTextFormat(Qt::PlainText);
+    setCheckable(true);
     setAlignment(Qt::AlignCenter);
     setFont(dialogFont(16));
-    setCursor(Qt::PointingHandCursor);
     setFrameShape(QFrame::Panel);
     setLineWidth(1);
     setAutoFillBackground(true);
@@ -121,7 +120,7 @@ QSize FeedbackChoice::sizeHint() const
 {
     // The caption is centred, so the face on the left needs the same room on the right as well.
     const int faceRoom = faceMargin + faceSize + faceMargin;
-    const QSize caption = QLabel::sizeHint();
+    const QSize caption = ClickableLabel::sizeHint();
     return QSize(caption.width() + 2 * faceRoom, std::max(caption.height(), faceMargin + faceSize + faceMargin));
 }
 
@@ -137,13 +136,13 @@ QColor FeedbackChoice::color() const
 
 void FeedbackChoice::showChosen()
 {
-    m_chosen = true;
+    setChecked(true);
     applyColours();
 }
 
 void FeedbackChoice::showUnchosen()
 {
-    m_chosen = false;
+    setChecked(false);
     applyColours();
 }
 
@@ -151,9 +150,11 @@ void FeedbackChoice::applyColours()
 {
     const QPalette system = QApplication::palette();
     QPalette look = palette();
-    look.setColor(QPalette::Window, system.color(m_chosen ? QPalette::Highlight : QPalette::Button));
-    look.setColor(QPalette::WindowText, system.color(m_chosen ? QPalette::HighlightedText : QPalette::WindowText));
-    setFrameShadow(m_chosen ? QFrame::Sunken : QFrame::Raised);
+    look.setColor(QPalette::Window, system.color(isChecked() ? QPalette::Highlight : QPalette::Button));
+    // Each background with the text colour the palette pairs with it, so that a high-contrast palette whose buttons
+    // differ from the window's face stays readable.
+    look.setColor(QPalette::WindowText, system.color(isChecked() ? QPalette::HighlightedText : QPalette::ButtonText));
+    setFrameShadow(isChecked() ? QFrame::Sunken : QFrame::Raised);
     // Setting the palette reports a palette change, which comes back here with nothing left to do.
     if (look != palette())
         setPalette(look);
@@ -161,29 +162,10 @@ void FeedbackChoice::applyColours()
 
 void FeedbackChoice::changeEvent(QEvent* event)
 {
-    QLabel::changeEvent(event);
+    ClickableLabel::changeEvent(event);
     // A new desktop palette reaches the panel as a change of its own.
     if (event->type() == QEvent::PaletteChange)
         applyColours();
-}
-
-void FeedbackChoice::mousePressEvent(QMouseEvent* event)
-{
-    // Presses on the picture arrive here too, so that clicking it counts as clicking the panel.
-    if (event->button() == Qt::LeftButton)
-        event->accept();
-    else
-        QLabel::mousePressEvent(event);
-}
-
-void FeedbackChoice::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        event->accept();
-        emit clicked();
-        return;
-    }
-    QLabel::mouseReleaseEvent(event);
 }
 
 FeedbackDialog::FeedbackDialog(const AppIdentity& identity, const FeedbackServer& server, QWidget* parent)
@@ -234,6 +216,8 @@ void FeedbackDialog::buildLayout()
     m_messageEdit->setFont(dialogFont(13));
     m_messageEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_messageEdit->setTabChangesFocus(true);
+    // The question names the message box for screen readers, as the caption beside it names the e-mail box.
+    m_questionLabel->setBuddy(m_messageEdit);
     middle->addWidget(m_headingLabel);
     middle->addWidget(m_questionLabel);
     middle->addWidget(m_messageEdit, 1);
@@ -252,6 +236,7 @@ void FeedbackDialog::buildLayout()
     m_emailEdit->setObjectName(QStringLiteral("emailEdit"));
     m_emailEdit->setFont(dialogFont(13));
     m_emailEdit->setMaxLength(emailMaxLength);
+    m_emailLabel->setBuddy(m_emailEdit);
     emailRow->addWidget(m_emailLabel);
     emailRow->addWidget(m_emailEdit, 1);
     column->addWidget(m_emailRow);
@@ -300,6 +285,9 @@ void FeedbackDialog::setTexts()
     m_sendButton->setText(translate(QStringLiteral("Send")));
     m_likeChoice->setText(translate(likeCaption));
     m_dislikeChoice->setText(translate(dislikeCaption));
+    // The faces say what the captions say, and are named for those who cannot see them.
+    m_likeFace->setAccessibleName(translate(QStringLiteral("Smiling face")));
+    m_dislikeFace->setAccessibleName(translate(QStringLiteral("Frowning face")));
 }
 
 void FeedbackDialog::chooseLike()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppIdentity.h"
+#include "gui/common/ClickableLabel.h"
 #include "online/Feedback.h"
 
 #include <QDialog>
@@ -13,9 +14,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// One of the two choice panels of the feedback dialog: chosen, it is drawn in the selection's colours, otherwise
-// in those of a button's face. The colours follow the desktop's palette when it changes.
-class FeedbackChoice : public QLabel
+// One of the two choice panels of the feedback dialog, a checkable button with a face beside its caption: chosen,
+// it is drawn in the selection's colours, otherwise in those of a button's face. The colours follow the desktop's
+// palette when it changes.
+class FeedbackChoice : public ClickableLabel
 {
     Q_OBJECT
 public:
@@ -25,22 +27,15 @@ public:
     QSize minimumSizeHint() const override;
 
     QColor color() const;
-    bool isChosen() const { return m_chosen; }
+    bool isChosen() const { return isChecked(); }
     void showChosen();
     void showUnchosen();
 
-signals:
-    void clicked();
-
 protected:
     void changeEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void applyColours();
-
-    bool m_chosen = false;
 };
 
 // The feedback window: an optional like or dislike, a required message and an optional e-mail address,

@@ -2,8 +2,10 @@
 
 #include "core/TextDecoding.h"
 #include "core/VendorSite.h"
+#include "gui/common/ClickableLabel.h"
 #include "gui/common/DialogFont.h"
 #include "gui/common/ErrorBox.h"
+#include "gui/common/ReadableColours.h"
 #include "gui/common/RestartQuestion.h"
 #include "gui/language/FlagPictures.h"
 #include "i18n/RestartScript.h"
@@ -17,7 +19,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -165,9 +166,9 @@ void LanguageDialog::buildLayout()
     m_translatorsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_translatorsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_translatorsView->setFont(dialogFont(16));
-    QPalette face = m_translatorsView->palette();
-    face.setColor(QPalette::Base, palette().color(QPalette::Window));
-    m_translatorsView->setPalette(face);
+    // Read-only, the names can still be walked with the keyboard, and the caret shows where the focus is.
+    m_translatorsView->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_translatorsLabel->setBuddy(m_translatorsView);
     m_translatorsView->setPlainText(QStringLiteral("Kalvaro"));
     m_fields->addWidget(m_translatorsView, 1, 1);
 
@@ -186,18 +187,14 @@ void LanguageDialog::buildLayout()
     bar->setSpacing(0);
     column->addWidget(m_buttonBar);
 
-    m_contributeLink = makeLabel(m_buttonBar, "contributeLink", 16);
+    m_contributeLink = new ClickableLabel(ClickableLabel::Kind::Link, m_buttonBar);
+    m_contributeLink->setObjectName(QStringLiteral("contributeLink"));
     m_contributeLink->setText(QStringLiteral("Contribute to Translation"));
-    QFont linkFont = m_contributeLink->font();
+    QFont linkFont = dialogFont(16);
     linkFont.setUnderline(true);
     m_contributeLink->setFont(linkFont);
-    QPalette linkColour = m_contributeLink->palette();
-    linkColour.setColor(QPalette::WindowText, Qt::blue);
-    m_contributeLink->setPalette(linkColour);
     m_contributeLink->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_contributeLink->setCursor(Qt::PointingHandCursor);
     m_contributeLink->setToolTip(VendorSite::translationPageUrl(m_context.vendorHost).toString());
-    m_contributeLink->installEventFilter(this);
     bar->addWidget(m_contributeLink);
     bar->addSpacing(m_fields->horizontalSpacing());
 
@@ -211,6 +208,9 @@ void LanguageDialog::buildLayout()
     m_cancelButton->setText(QStringLiteral("Cancel"));
     bar->addWidget(m_cancelButton);
 
+    applyColours();
+
+    connect(m_contributeLink, &ClickableLabel::clicked, this, &LanguageDialog::openTranslationPage);
     connect(m_okButton, &QPushButton::clicked, this, &LanguageDialog::confirmChoice);
     connect(m_cancelButton, &QPushButton::clicked, this, &LanguageDialog::cancel);
 }
@@ -310,13 +310,24 @@ void LanguageDialog::openTranslationPage()
         m_context.urlOpener->open(VendorSite::translationPageUrl(m_context.vendorHost));
 }
 
-bool LanguageDialog::eventFilter(QObject* watched, QEvent* event)
+void LanguageDialog::applyColours()
 {
-    if (watched == m_contributeLink && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-        && m_contributeLink->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-        openTranslationPage();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    // The names lie on the dialog's face, in its text colour.
+    QPalette face = m_translatorsView->palette();
+    face.setColor(QPalette::Base, palette().color(QPalette::Window));
+    face.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    m_translatorsView->setPalette(face);
+    // The link in the desktop's link colour, made readable on the dialog's face where a palette's link colour is
+    // too close to it.
+    QPalette link = m_contributeLink->palette();
+    link.setColor(QPalette::WindowText,
+                  ReadableColours::readableOn(palette().color(QPalette::Link), palette().color(QPalette::Window)));
+    m_contributeLink->setPalette(link);
+}
+
+void LanguageDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColours();
 }

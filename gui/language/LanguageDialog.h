@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class ClickableLabel;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -37,13 +38,14 @@ public slots:
     void openTranslationPage();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildLayout();
     void setCaptions();
     void alignColumns();
     void listLanguages();
+    void applyColours();
 
     // The controls; each one's object name is its name without "m_", by which tests find it.
     QLabel* m_languageLabel;
@@ -52,7 +54,7 @@ private:
     QPlainTextEdit* m_translatorsView;
     QFrame* m_buttonBarLine;
     QWidget* m_buttonBar;
-    QLabel* m_contributeLink;
+    ClickableLabel* m_contributeLink;
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
 

@@ -36,6 +36,7 @@ ConversionPanel::ConversionPanel(QStatusBar* bar, QWidget* window)
     m_progressBar->setObjectName(QStringLiteral("progressBar"));
     m_progressBar->setMaximumWidth(200);
     m_progressBar->setTextVisible(false);
+    m_progressBar->setAccessibleName(translate(QStringLiteral("Conversion progress")));
     m_progressBar->setVisible(false);
     bar->addPermanentWidget(m_progressBar);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));

@@ -140,10 +140,10 @@ FindBar::FindBar(TextEditor* editor, QWidget* parent)
 
 void FindBar::setCaptions()
 {
-    m_findAction->setText(translate(QStringLiteral("Find...")));
-    m_replaceAction->setText(translate(QStringLiteral("Replace...")));
-    m_findNextAction->setText(translate(QStringLiteral("Find Next")));
-    m_findPreviousAction->setText(translate(QStringLiteral("Find Previous")));
+    m_findAction->setText(translate(QStringLiteral("&Find...")));
+    m_replaceAction->setText(translate(QStringLiteral("R&eplace...")));
+    m_findNextAction->setText(translate(QStringLiteral("Find &Next")));
+    m_findPreviousAction->setText(translate(QStringLiteral("Find Pre&vious")));
     m_findLabel->setText(translate(QStringLiteral("Find:")));
     m_replaceLabel->setText(translate(QStringLiteral("Replace with:")));
     m_matchCaseBox->setText(translate(QStringLiteral("Match case")));
@@ -152,6 +152,12 @@ void FindBar::setCaptions()
     m_replaceButton->setText(translate(QStringLiteral("Replace")));
     m_replaceAllButton->setText(translate(QStringLiteral("Replace All")));
     m_closeButton->setToolTip(translate(QStringLiteral("Close")));
+    m_closeButton->setAccessibleName(m_closeButton->toolTip());
+    // Qt's button that empties the field has neither caption nor tip of its own.
+    for (QToolButton* clearButton : m_findField->findChildren<QToolButton*>()) {
+        clearButton->setToolTip(translate(QStringLiteral("Clear")));
+        clearButton->setAccessibleName(clearButton->toolTip());
+    }
     updateStatus();
 }
 

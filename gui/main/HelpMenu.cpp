@@ -28,17 +28,17 @@ HelpMenu::HelpMenu(QMenu* menu, const AppContext& context, ProgramStart& start, 
     , m_window(window)
 {
     QAction* onlineHelpAction =
-        addItem(menu, "onlineHelpAction", translate(QStringLiteral("Online Help")), QStringLiteral("help"));
+        addItem(menu, "onlineHelpAction", translate(QStringLiteral("Online &Help")), QStringLiteral("help"));
     onlineHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
     window->addAction(onlineHelpAction);
     menu->addSeparator()->setObjectName(QStringLiteral("onlineHelpSeparator"));
     QAction* notificationsAction =
-        addItem(menu, "updateNotificationsAction", translate(QStringLiteral("Update Notifications")));
+        addItem(menu, "updateNotificationsAction", translate(QStringLiteral("Update &Notifications")));
     notificationsAction->setCheckable(true);
     notificationsAction->setChecked(true);
     menu->addSeparator()->setObjectName(QStringLiteral("updateNotificationsSeparator"));
     m_languageAction =
-        addItem(menu, "languageAction", translate(QStringLiteral("Language...")), QStringLiteral("flag"));
+        addItem(menu, "languageAction", translate(QStringLiteral("&Language...")), QStringLiteral("flag"));
     QAction* feedbackAction =
         addItem(menu, "feedbackAction", translate(QStringLiteral("Send &Feedback...")), QStringLiteral("feedback"));
     QAction* aboutAction =

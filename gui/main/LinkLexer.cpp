@@ -1,12 +1,11 @@
 #include "gui/main/LinkLexer.h"
 
 #include "core/LinkScanner.h"
+#include "gui/common/ReadableColours.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <Qsci/qsciscintilla.h>
-
-#include <cmath>
 
 namespace {
 
@@ -29,38 +28,6 @@ long utf8Length(QStringView text)
     return bytes;
 }
 
-// The relative luminance of a colour, as the web's contrast guidelines define it.
-double luminance(const QColor& colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
-}
-
-// A colour moved away from the paper's lightness, keeping its hue, until the two can be told apart. The
-// least contrast is the guidelines' one for large text, which the default palette's links on white meet.
-QColor readableOn(const QColor& colour, const QColor& paper)
-{
-    constexpr double kLeastContrast = 3.0;
-    const QColor hsl = colour.toHsl();
-    const int step = luminance(paper) < 0.18 ? 5 : -5;
-    QColor result = colour;
-    for (int lightness = hsl.lightness();
-         contrast(result, paper) < kLeastContrast && lightness + step >= 0 && lightness + step <= 255;) {
-        lightness += step;
-        result = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness).toRgb();
-    }
-    return result;
-}
-
 } // namespace
 
 LinkLexer::LinkLexer(QObject* parent)
@@ -77,8 +44,11 @@ void LinkLexer::setColours(const QPalette& palette)
     setDefaultColor(text);
     setPaper(paper, -1);
     setColor(text, Default);
-    setColor(readableOn(palette.color(QPalette::Active, QPalette::Link), paper), Link);
-    setColor(readableOn(palette.color(QPalette::Active, QPalette::LinkVisited), paper), VisitedLink);
+    // The least contrast is the guidelines' one for large text, which the default palette's links on white meet.
+    using ReadableColours::readableOn;
+    constexpr double least = ReadableColours::kLargeTextContrast;
+    setColor(readableOn(palette.color(QPalette::Active, QPalette::Link), paper, least), Link);
+    setColor(readableOn(palette.color(QPalette::Active, QPalette::LinkVisited), paper, least), VisitedLink);
 }
 
 QString LinkLexer::description(int style) const

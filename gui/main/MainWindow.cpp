@@ -120,7 +120,8 @@ void MainWindow::buildLayout()
     editorRow->setContentsMargins(3, 0, 3, 0);
     m_editor = new TextEditor(central);
     m_editor->setObjectName(QStringLiteral("editor"));
-    m_saving = std::make_unique<TextSaving>(*m_editor, this);
+    m_saving = std::make_unique<TextSaving>(*m_editor, this,
+                                            [this](const QString& line) { m_conversionPanel->setStatusText(line); });
     m_editor->setUrlOpener(m_context.urlOpener);
     editorRow->addWidget(m_editor);
     column->addLayout(editorRow, 1);
@@ -177,15 +178,15 @@ void MainWindow::buildMenus()
         return menu;
     };
 
-    QMenu* file = addMenu("fileMenu", translate(QStringLiteral("File")));
-    m_clearAction = addItem(file, "clearAction", translate(QStringLiteral("Clear")), QStringLiteral("page_white"));
-    m_loadPdfAction = addItem(file, "loadPdfAction", translate(QStringLiteral("Load PDF Files...")),
+    QMenu* file = addMenu("fileMenu", translate(QStringLiteral("&File")));
+    m_clearAction = addItem(file, "clearAction", translate(QStringLiteral("&Clear")), QStringLiteral("page_white"));
+    m_loadPdfAction = addItem(file, "loadPdfAction", translate(QStringLiteral("&Load PDF Files...")),
                               QStringLiteral("file_extension_pdf"));
-    m_textFilesAction = addItem(file, "textFilesAction", translate(QStringLiteral("Convert to Text Files...")));
-    m_saveTextAction = addItem(file, "saveTextAction", translate(QStringLiteral("Save as TXT...")),
+    m_textFilesAction = addItem(file, "textFilesAction", translate(QStringLiteral("Convert to &Text Files...")));
+    m_saveTextAction = addItem(file, "saveTextAction", translate(QStringLiteral("&Save as TXT...")),
                                QStringLiteral("file_extension_txt"));
     file->addSeparator()->setObjectName(QStringLiteral("exitSeparator"));
-    QAction* exitAction = addItem(file, "exitAction", translate(QStringLiteral("Exit")), QStringLiteral("exit"));
+    QAction* exitAction = addItem(file, "exitAction", translate(QStringLiteral("E&xit")), QStringLiteral("exit"));
     m_loadPdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     m_textFilesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     m_saveTextAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -194,7 +195,7 @@ void MainWindow::buildMenus()
 
     m_editActions = new EditActions(m_editor, this);
     m_editActions->setObjectName(QStringLiteral("editActions"));
-    QMenu* edit = addMenu("editMenu", translate(QStringLiteral("Edit")));
+    QMenu* edit = addMenu("editMenu", translate(QStringLiteral("&Edit")));
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("contextMenu"));
     m_editActions->addTo(edit, EditActions::Menu::Edit);
@@ -208,10 +209,10 @@ void MainWindow::buildMenus()
     m_editor->setContextMenu(m_contextMenu);
 
     m_settingsMenu =
-        new SettingsMenu(addMenu("settingsMenu", translate(QStringLiteral("Settings"))), *m_start.settings, this);
+        new SettingsMenu(addMenu("settingsMenu", translate(QStringLiteral("&Settings"))), *m_start.settings, this);
     connect(m_settingsMenu, &SettingsMenu::wordWrapChanged, m_editor, &TextEditor::setWordWrap);
 
-    m_helpMenu = new HelpMenu(addMenu("helpMenu", translate(QStringLiteral("Help"))), m_context, m_start, *m_editor,
+    m_helpMenu = new HelpMenu(addMenu("helpMenu", translate(QStringLiteral("&Help"))), m_context, m_start, *m_editor,
                               *m_saving, this);
 
     // Every command runs guarded: an error it raises ends it in the error box.
@@ -277,8 +278,10 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     m_conversionPanel->follow(*m_batch, setup.conversion.engine == PdfEngine::Pdfium);
     connect(m_batch.get(), &BatchConverter::logAppended, this,
             [this](const QString& text) { m_conversionLog.appendText(text); });
-    connect(m_batch.get(), &BatchConverter::fileConverted, this,
-            [this](int, const QString& text) { appendConvertedText(text); });
+    connect(m_batch.get(), &BatchConverter::fileConverted, this, [this](int index, const QString& text) {
+        appendConvertedText(text);
+        m_saving->location().noteConverted(m_batch->fileName(index));
+    });
     connect(m_batch.get(), &BatchConverter::finished, this, &MainWindow::endBatch);
     setBatchRunning(true);
     m_batch->start(pdfFiles);
@@ -369,8 +372,10 @@ void MainWindow::convertFilesLater(const QStringList& pdfFiles, const QString& w
 
 void MainWindow::clearText()
 {
-    if (m_saving->settleUnsavedText(translate(QStringLiteral("Save the text before clearing?"))))
-        m_editor->clearAll();
+    if (!m_saving->settleUnsavedText(translate(QStringLiteral("Save the text before clearing?"))))
+        return;
+    m_editor->clearAll();
+    m_saving->location().forgetConverted();
 }
 
 void MainWindow::convertToTextFiles()

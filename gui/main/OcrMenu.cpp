@@ -33,10 +33,10 @@ OcrMenu::OcrMenu(QMenu* menu, Settings& settings, QWidget* window)
     , m_languageGroup(new QActionGroup(this))
     , m_settings(settings)
 {
-    m_readAction = menu->addAction(translate(QStringLiteral("Read Scanned Pages (OCR)")));
+    m_readAction = menu->addAction(translate(QStringLiteral("&Read Scanned Pages (OCR)")));
     m_readAction->setObjectName(QStringLiteral("ocrAction"));
     m_readAction->setCheckable(true);
-    m_languageMenu = menu->addMenu(translate(QStringLiteral("OCR Language")));
+    m_languageMenu = menu->addMenu(translate(QStringLiteral("&OCR Language")));
     m_languageMenu->setObjectName(QStringLiteral("ocrLanguageMenu"));
     m_languageMenu->menuAction()->setObjectName(QStringLiteral("ocrLanguageMenu"));
     m_languageGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);

@@ -49,6 +49,8 @@ PasswordDialog::PasswordDialog(const QString& fileName, bool wasWrong, QWidget* 
 
     m_passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
+    // The field is where the keyboard starts: a screen reader says which file wants the password with its name.
+    m_passwordEdit->setAccessibleDescription(message + QLatin1Char(' ') + m_fileLabel->text());
     m_buttons->setObjectName(QStringLiteral("buttons"));
     m_buttons->button(QDialogButtonBox::Ok)->setText(translate(QStringLiteral("OK")));
     m_buttons->button(QDialogButtonBox::Cancel)->setText(translate(QStringLiteral("Cancel")));

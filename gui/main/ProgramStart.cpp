@@ -21,5 +21,7 @@ std::optional<ProgramStart> ProgramStart::read(const AppContext& context)
     start.settings = std::make_unique<Settings>(start.dataFolder);
     runGuarded(nullptr, [&] { start.settings->open(); });
     loadLanguageFile(start.settings->languageFile(), context.programFolder);
+    start.qtTranslations = std::make_unique<QtTranslations>();
+    start.qtTranslations->install(languageName());
     return start;
 }

@@ -15,33 +15,33 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
     , m_window(window)
     , m_engineGroup(new QActionGroup(this))
 {
-    QMenu* engine = menu->addMenu(translate(QStringLiteral("Engine")));
+    QMenu* engine = menu->addMenu(translate(QStringLiteral("&Engine")));
     engine->setObjectName(QStringLiteral("engineMenu"));
     engine->menuAction()->setObjectName(QStringLiteral("engineMenu"));
     // One engine at a time, marked the way exclusive choices are. The engines' names are the same in every
     // language.
     m_engineGroup->setObjectName(QStringLiteral("engineGroup"));
     m_engineGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    m_pdfiumAction = addItem(engine, "pdfiumAction", QStringLiteral("PDFium"));
-    m_xpdfAction = addItem(engine, "xpdfAction", QStringLiteral("Xpdf"));
+    m_pdfiumAction = addItem(engine, "pdfiumAction", QStringLiteral("&PDFium"));
+    m_xpdfAction = addItem(engine, "xpdfAction", QStringLiteral("&Xpdf"));
     for (QAction* action : {m_pdfiumAction, m_xpdfAction})
         m_engineGroup->addAction(action);
     (settings.usesPdfium() ? m_pdfiumAction : m_xpdfAction)->setChecked(true);
-    m_wordWrapAction = addItem(menu, "wordWrapAction", translate(QStringLiteral("Word Wrap")));
+    m_wordWrapAction = addItem(menu, "wordWrapAction", translate(QStringLiteral("&Word Wrap")));
     m_wordWrapAction->setChecked(!settings.isWordWrapOff());
     m_joinHyphensAction =
-        addItem(menu, "joinHyphensAction", translate(QStringLiteral("Join Words Split at Line Ends")));
+        addItem(menu, "joinHyphensAction", translate(QStringLiteral("&Join Words Split at Line Ends")));
     m_joinHyphensAction->setChecked(settings.joinsHyphenatedWords());
-    m_followColumnsAction = addItem(menu, "followColumnsAction", translate(QStringLiteral("Follow Columns")));
+    m_followColumnsAction = addItem(menu, "followColumnsAction", translate(QStringLiteral("Follow &Columns")));
     m_followColumnsAction->setChecked(settings.followsColumns());
     m_skipHeadersFootersAction =
-        addItem(menu, "skipHeadersFootersAction", translate(QStringLiteral("Leave Out Page Headers and Footers")));
+        addItem(menu, "skipHeadersFootersAction", translate(QStringLiteral("Leave Out Page &Headers and Footers")));
     m_skipHeadersFootersAction->setChecked(settings.skipsHeadersFooters());
-    m_keepLayoutAction = addItem(menu, "keepLayoutAction", translate(QStringLiteral("Keep Page Layout")));
+    m_keepLayoutAction = addItem(menu, "keepLayoutAction", translate(QStringLiteral("Keep Page &Layout")));
     m_keepLayoutAction->setChecked(settings.keepsLayout());
     m_ocrMenu = new OcrMenu(menu, settings, window);
     menu->addSeparator()->setObjectName(QStringLiteral("resetSeparator"));
-    m_resetAction = menu->addAction(translate(QStringLiteral("Reset to Defaults...")));
+    m_resetAction = menu->addAction(translate(QStringLiteral("Reset to &Defaults...")));
     m_resetAction->setObjectName(QStringLiteral("resetAction"));
 
     // The group has moved the mark already; choosing the marked engine again writes the choice again.

@@ -3,6 +3,7 @@
 #include "core/FileSaving.h"
 #include "core/LinkScanner.h"
 #include "gui/main/LinkLexer.h"
+#include "i18n/Translation.h"
 #include "platform/UrlOpener.h"
 
 #include <QContextMenuEvent>
@@ -53,6 +54,8 @@ TextEditor::TextEditor(QWidget* parent)
     setMarginsFont(courierNew(8));
     setWordWrap(true);
     setFolding(NoFoldStyle);
+    // No caption stands beside the editor; its name tells a screen reader's user what it holds.
+    setAccessibleName(translate(QStringLiteral("Extracted text")));
 
     connect(this, &QsciScintilla::linesChanged, this, &TextEditor::updateGutterWidth);
     connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TextEditor::showScrollHint);
@@ -204,6 +207,15 @@ void TextEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Ctrl+Enter opens the link at the caret, as a Ctrl+click opens the one under the mouse.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
+        const QString link = linkAtCaret();
+        if (!link.isEmpty()) {
+            openLink(link);
+            event->accept();
+            return;
+        }
+    }
     if (event->key() == Qt::Key_Control)
         updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), modifiers | Qt::ControlModifier);
     QsciScintilla::keyPressEvent(event);
@@ -280,6 +292,21 @@ QString TextEditor::linkAt(const QPoint& viewportPoint) const
         sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(viewportPoint.x()), viewportPoint.y());
     if (position < 0)
         return {};
+    return linkAtPosition(position);
+}
+
+QString TextEditor::linkAtCaret() const
+{
+    // The caret stands between two characters: the link may be the one after it or the one it has just passed.
+    const long caret = sci(SCI_GETCURRENTPOS);
+    const QString after = linkAtPosition(caret);
+    if (!after.isEmpty() || caret == 0)
+        return after;
+    return linkAtPosition(sci(SCI_POSITIONBEFORE, static_cast<unsigned long>(caret)));
+}
+
+QString TextEditor::linkAtPosition(long position) const
+{
     const long line = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     const long lineStart = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
     const QString lineText = text(static_cast<int>(line));

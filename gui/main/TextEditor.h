@@ -13,7 +13,8 @@ class QMenu;
 class UrlOpener;
 
 // The main window's text editor: a code editor that leaves the Tab key to focus navigation, shows web and
-// mail addresses as links that open on Ctrl+click, and passes dropped files on to its window. Its colours
+// mail addresses as links that open on Ctrl+click or, at the caret, on Ctrl+Enter, and passes dropped files on to
+// its window. Its colours
 // come from its palette and follow it when the desktop's theme changes.
 class TextEditor : public QsciScintilla, public TextSink
 {
@@ -58,6 +59,8 @@ public:
 
     // The link under a point of the viewport; empty when there is none.
     QString linkAt(const QPoint& viewportPoint) const;
+    // The link the caret is in or at the end of; empty when there is none.
+    QString linkAtCaret() const;
     // Opens a link the way a Ctrl+click does and remembers it as visited.
     void openLink(const QString& link);
     // The text of the hint shown while the vertical scroll thumb is dragged: "first - last" visible line.
@@ -86,6 +89,7 @@ private:
         return SendScintilla(message, wParam, lParam);
     }
     void moveToEnhancedEnd(bool extendSelection);
+    QString linkAtPosition(long position) const;
     void updateLinkCursor(const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers);
     void updateGutterWidth();
     void showScrollHint(int firstDisplayLine);

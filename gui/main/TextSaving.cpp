@@ -6,20 +6,27 @@
 #include "gui/main/TextEditor.h"
 #include "i18n/Translation.h"
 
-TextSaving::TextSaving(TextEditor& editor, QWidget* window)
+#include <QDir>
+
+TextSaving::TextSaving(TextEditor& editor, QWidget* window, std::function<void(const QString& line)> showStatus)
     : m_editor(editor)
     , m_window(window)
+    , m_showStatus(std::move(showStatus))
 {
 }
 
 bool TextSaving::save()
 {
-    const QString fileName = FileDialogs::getTextFileName(m_window);
+    const QString fileName = FileDialogs::getTextFileName(m_window, m_location.proposal());
     if (fileName.isEmpty())
         return false;
     if (!runGuarded(m_window, [&] { m_editor.saveTo(fileName); }))
         return false;
     m_editor.markSaved();
+    m_location.noteSaved(fileName);
+    if (m_showStatus)
+        m_showStatus(fillPlaceholders(translate(QStringLiteral("Text saved to %s")), QLatin1String("%s"),
+                                      {QDir::toNativeSeparators(fileName)}));
     return true;
 }
 

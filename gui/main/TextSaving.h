@@ -1,15 +1,23 @@
 #pragma once
 
+#include "gui/main/SaveLocation.h"
+
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 class TextEditor;
 
-// Saving the editor's text for the user: Save as TXT, and the question about text that a command would lose.
+// Saving the editor's text for the user: Save as TXT, which proposes where to save (SaveLocation) and says where
+// the text went, and the question about text that a command would lose.
 class TextSaving
 {
 public:
-    TextSaving(TextEditor& editor, QWidget* window);
+    // showStatus puts a line in the window's status bar.
+    TextSaving(TextEditor& editor, QWidget* window, std::function<void(const QString& line)> showStatus = {});
+
+    SaveLocation& location() { return m_location; }
 
     // Writes the editor's text to a file the user chooses; false when the user cancels or the saving fails,
     // which is shown.
@@ -21,4 +29,6 @@ public:
 private:
     TextEditor& m_editor;
     QWidget* m_window;
+    std::function<void(const QString& line)> m_showStatus;
+    SaveLocation m_location;
 };

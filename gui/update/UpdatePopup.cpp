@@ -1,6 +1,9 @@
 #include "gui/update/UpdatePopup.h"
 
+#include "gui/common/AccessibleRoles.h"
+#include "gui/common/ClickableLabel.h"
 #include "gui/common/DialogFont.h"
+#include "gui/common/ReadableColours.h"
 #include "i18n/Translation.h"
 #include "online/ServerAnswer.h"
 #include "platform/UrlOpener.h"
@@ -11,10 +14,13 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,21 +42,8 @@ constexpr int AnimationMs = 100;
 
 } // namespace
 
-void DownloadLinkLabel::mousePressEvent(QMouseEvent* event)
-{
-    // Taken here so that the press never reaches the panels that drag the window.
-    event->accept();
-}
-
-void DownloadLinkLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 UpdatePopup::UpdatePopup(const Inputs& inputs, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
     , m_inputs(inputs)
     , m_cursorPos([] { return QCursor::pos(); })
     , m_animation(new QPropertyAnimation(this, "geometry", this))
@@ -58,9 +51,16 @@ UpdatePopup::UpdatePopup(const Inputs& inputs, QWidget* parent)
     initUpdateResources();
     setObjectName(QStringLiteral("updatePopup"));
     // A frameless tool window above the others: no taskbar entry of its own, and shown without taking the
-    // focus from the window the user works in.
+    // focus from the window the user works in. The keyboard comes only when the user calls it with F6.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    AccessibleRoles::setRole(this, QAccessible::Notification);
+    // The shortcut belongs to the popup, so it works only while the popup is shown, from any of the program's
+    // windows.
+    auto* reach = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    reach->setObjectName(QStringLiteral("reachShortcut"));
+    reach->setContext(Qt::ApplicationShortcut);
+    connect(reach, &QShortcut::activated, this, &UpdatePopup::takeKeyboard);
     setFont(dialogFont(11));
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
@@ -80,6 +80,7 @@ UpdatePopup::UpdatePopup(const Inputs& inputs, QWidget* parent)
     connect(m_linkHoverTimer, &QTimer::timeout, this, &UpdatePopup::highlightLinkUnderMouse);
 
     placeAndLabel();
+    highlightLinkUnderMouse();
 
     m_showTimer->start();
     m_closeTimer->start();
@@ -136,20 +137,20 @@ void UpdatePopup::buildLayout()
     titleRow->addWidget(m_titleLabel);
     text->addLayout(titleRow);
 
-    m_linkLabel = new DownloadLinkLabel(m_textPanel);
+    m_linkLabel = new ClickableLabel(ClickableLabel::Kind::Link, m_textPanel);
     m_linkLabel->setObjectName(QStringLiteral("linkLabel"));
     m_linkLabel->setAlignment(Qt::AlignCenter);
     m_linkLabel->setWordWrap(true);
-    m_linkLabel->setTextFormat(Qt::PlainText);
     // Room for two lines, as in English.
     m_linkLabel->setMinimumHeight(44);
     QFont underlined = dialogFont(13);
     underlined.setUnderline(true);
     m_linkLabel->setFont(underlined);
-    m_linkLabel->setCursor(Qt::PointingHandCursor);
     m_linkLabel->setAttribute(Qt::WA_NoMousePropagation);
+    // The link is drawn in the colour the mouse's highlight sets.
+    m_linkLabel->setForegroundRole(QPalette::WindowText);
     text->addWidget(m_linkLabel, 1);
-    connect(m_linkLabel, &DownloadLinkLabel::clicked, this, &UpdatePopup::openDownloadPage);
+    connect(m_linkLabel, &ClickableLabel::clicked, this, &UpdatePopup::openDownloadPage);
 
     m_buttonStrip = new QWidget(m_frame);
     m_buttonStrip->setObjectName(QStringLiteral("buttonStrip"));
@@ -165,10 +166,11 @@ void UpdatePopup::buildLayout()
     strip->addStretch();
     m_closeButton->setIcon(QIcon(QStringLiteral(":/update/close")));
     m_closeButton->setFlat(true);
-    m_closeButton->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab once F6 has brought the keyboard to the popup; a click leaves the focus where it is.
+    m_closeButton->setFocusPolicy(Qt::TabFocus);
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setAttribute(Qt::WA_NoMousePropagation);
-    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_closeButton, &QPushButton::clicked, this, &UpdatePopup::dismiss);
 
     // The window's body drags it; the text panel, the link and the close button do not.
     for (QObject* handle :
@@ -184,6 +186,13 @@ void UpdatePopup::placeAndLabel()
     m_titleLabel->setText(translate(QStringLiteral("UPDATE AVAILABLE")));
     m_linkLabel->setText(translate(QStringLiteral("Click to download")) + QLatin1Char(' ') + m_inputs.productName
                          + QLatin1Char(' ') + m_inputs.serverVersion);
+    // The program's icon names the program the notice is about; a screen reader says the rest, with the keys.
+    m_iconLabel->setAccessibleName(m_inputs.productName);
+    m_closeButton->setToolTip(translate(QStringLiteral("Close")));
+    m_closeButton->setAccessibleName(translate(QStringLiteral("Close")));
+    setAccessibleName(m_titleLabel->text());
+    setAccessibleDescription(m_linkLabel->text() + QStringLiteral(". ")
+                             + translate(QStringLiteral("F6 goes to the notice, Esc closes it.")));
 
     // The frame as large as its captions need, and never smaller than in English.
     const int frameWidth = std::max(m_frame->sizeHint().width(), sizeInEnglish.width());
@@ -230,6 +239,9 @@ void UpdatePopup::growIntoView()
 
 void UpdatePopup::countDownToClose()
 {
+    // The notice stays while the user reads it with the keyboard on it.
+    if (isActiveWindow())
+        return;
     --updatePopupSecondsLeft;
     if (updatePopupSecondsLeft > 0)
         return;
@@ -256,9 +268,12 @@ void UpdatePopup::countDownToClose()
 void UpdatePopup::highlightLinkUnderMouse()
 {
     const QPoint point = m_linkLabel->mapFromGlobal(m_cursorPos());
-    const QPalette::ColorRole role = m_linkLabel->rect().contains(point) ? QPalette::Highlight : QPalette::WindowText;
+    const QPalette::ColorRole role = m_linkLabel->rect().contains(point) ? QPalette::Highlight : QPalette::ButtonText;
     QPalette palette = m_linkLabel->palette();
-    const QColor colour = QApplication::palette().color(role);
+    // The popup's face is a button's, with a button's text colour. The selection's colour is made for a background;
+    // as the colour of text it is made readable on that face.
+    const QPalette system = QApplication::palette();
+    const QColor colour = ReadableColours::readableOn(system.color(role), system.color(backgroundRole()));
     if (palette.color(QPalette::WindowText) != colour) {
         palette.setColor(QPalette::WindowText, colour);
         m_linkLabel->setPalette(palette);
@@ -270,6 +285,34 @@ void UpdatePopup::openDownloadPage()
     if (m_inputs.urlOpener)
         m_inputs.urlOpener->open(downloadLink(m_inputs.downloadUrl, m_inputs.vendorHost));
     close();
+}
+
+void UpdatePopup::takeKeyboard()
+{
+    // A popup that is growing or shrinking stands at its full size at once and stays.
+    if (m_animation->state() == QAbstractAnimation::Running) {
+        m_animation->stop();
+        setGeometry(m_fullGeometry);
+    }
+    raise();
+    activateWindow();
+    m_linkLabel->setFocus(Qt::ShortcutFocusReason);
+}
+
+void UpdatePopup::dismiss()
+{
+    close();
+    if (m_inputs.mainWindow)
+        m_inputs.mainWindow->activateWindow();
+}
+
+void UpdatePopup::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool UpdatePopup::eventFilter(QObject* watched, QEvent* event)

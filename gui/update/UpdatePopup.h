@@ -2,14 +2,14 @@
 
 #include "gui/common/WindowDragger.h"
 
-#include <QLabel>
 #include <QPoint>
 #include <QWidget>
 
 #include <functional>
 
+class ClickableLabel;
 class QFrame;
-class QMouseEvent;
+class QLabel;
 class QPropertyAnimation;
 class QPushButton;
 class QTimer;
@@ -19,23 +19,11 @@ class UrlOpener;
 // counts it down.
 extern qint64 updatePopupSecondsLeft;
 
-// The link of the popup: a label that takes its own clicks, so that a press on it never starts a drag.
-class DownloadLinkLabel : public QLabel
-{
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
-// The small stay-on-top window that announces another version, top right on the primary screen. It takes
-// no focus, shows no taskbar entry, can be dragged by its body and closes itself after eleven seconds.
+// The small stay-on-top window that announces another version, top right on the primary screen. It shows
+// without taking the focus and without a taskbar entry, can be dragged by its body and closes itself after
+// eleven seconds. Assistive technology sees a notification. F6 in any of the program's windows brings the
+// keyboard to its link while it is shown, and the countdown waits while it has the keyboard; Tab moves between
+// the link and the close button, Esc closes it and gives the keyboard back to the main window.
 class UpdatePopup : public QWidget
 {
     Q_OBJECT
@@ -66,10 +54,15 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeAndLabel();
+    // Activates the popup and puts the keyboard on its link.
+    void takeKeyboard();
+    // Closes the popup and gives the keyboard back to the main window, where it was before F6.
+    void dismiss();
     void buildLayout();
     QRect centrePoint() const;
 
@@ -78,7 +71,7 @@ private:
     QLabel* m_iconLabel;
     QWidget* m_textPanel;
     QLabel* m_titleLabel;
-    DownloadLinkLabel* m_linkLabel;
+    ClickableLabel* m_linkLabel;
     QWidget* m_buttonStrip;
     QPushButton* m_closeButton;
     QTimer* m_showTimer;

@@ -184,7 +184,7 @@ TEST(QuilloryExtractTest, VersionHelpAndUsage)
     EXPECT_EQ(version.out, "Quillory 1.4\n");
     const Outcome help = extract({QStringLiteral("--help")});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.startsWith("usage: quillory-extract"));
+    EXPECT_TRUE(help.out.startsWith("Usage: quillory-extract"));
     for (const QStringList& arguments :
          {QStringList{}, QStringList{QStringLiteral("--engine"), QStringLiteral("x"), QStringLiteral("a.pdf")},
           QStringList{QStringLiteral("--bogus")}, QStringList{QStringLiteral("--output")},

@@ -204,7 +204,7 @@ TEST(QuilloryExtractTextFilesTest, UsageErrors)
     for (const auto& c : cases) {
         const Outcome run = extract(c.arguments, tree.base());
         EXPECT_EQ(run.status, 2) << c.message.constData();
-        EXPECT_TRUE(run.err.startsWith("quillory-extract: " + c.message + "\nusage:")) << run.err.constData();
+        EXPECT_TRUE(run.err.startsWith("quillory-extract: " + c.message + "\nUsage:")) << run.err.constData();
     }
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a temporary prefix and checks the installed tree file by file: the program
-# folder, the links in bin, the desktop entry, the AppStream metainfo and the icons.
+# folder, the links in bin, the manual pages, the documents, the desktop entry, the AppStream metainfo and the icons.
 # Usage: test_install.sh CMAKE BUILD_DIR SOURCE_DIR HAS_EXTRACT(0|1)
 set -eu
 cmake=$1
@@ -34,12 +34,21 @@ programs="quillory"
     echo lib/quillory/libpdfium.so
     echo lib/quillory/libquillory-ocr.so
     echo lib/quillory/license.txt
-    echo lib/quillory/xpdf
     for p in $programs; do
         echo "bin/$p"
         echo "lib/quillory/$p"
+        echo "share/man/man1/$p.1.gz"
     done
     echo share
+    echo share/man
+    echo share/man/man1
+    echo share/doc
+    echo share/doc/quillory
+    echo share/doc/quillory/copyright
+    echo share/doc/quillory/changelog.gz
+    echo share/lintian
+    echo share/lintian/overrides
+    echo share/lintian/overrides/quillory
     echo share/applications
     echo share/applications/quillory.desktop
     echo share/metainfo
@@ -67,7 +76,15 @@ for p in $programs; do
         fail "bin/$p does not resolve to lib/quillory/$p"
     [ -f "$prefix/lib/quillory/$p" ] && [ -x "$prefix/lib/quillory/$p" ] || fail "lib/quillory/$p is not an executable"
 done
-[ -d "$prefix/lib/quillory/xpdf" ] || fail "lib/quillory/xpdf is not a folder"
+# Each manual page is the program's own: its synopsis is what --help says.
+for p in $programs; do
+    page=$prefix/share/man/man1/$p.1.gz
+    [ -f "$page" ] || continue
+    gzip -dc "$page" | grep -qF '\fI\,--version | --help\/\fR' || fail "the manual page of $p lacks its synopsis"
+done
+head -n 1 "$prefix/share/doc/quillory/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
 cmp -s "$source/LICENSE" "$prefix/lib/quillory/license.txt" || fail "license.txt is not the licence"
 cmp -s "$build/bin/libpdfium.so" "$prefix/lib/quillory/libpdfium.so" || fail "libpdfium.so is not the built one"
 

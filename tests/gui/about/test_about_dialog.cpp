@@ -419,6 +419,8 @@ void AboutDialogTest::linksOpenTheVendorsPages_data()
     QTest::addColumn<QString>("address");
 
     QTest::newRow("web site link") << QStringLiteral("webLink") << QStringLiteral("http://127.0.0.1:8631/");
+    QTest::newRow("web site link by keyboard")
+        << QStringLiteral("webLink by keyboard") << QStringLiteral("http://127.0.0.1:8631/");
     QTest::newRow("Acknowledgements...") << QStringLiteral("creditsAction")
                                          << QStringLiteral("https://127.0.0.1:8631/blog/credits-and-acknowledgements/");
     QTest::newRow("How to uninstall...") << QStringLiteral(
@@ -433,9 +435,16 @@ void AboutDialogTest::linksOpenTheVendorsPages()
     AboutDialog* box = makeShownBox();
     QCOMPARE(webLink(*box)->text(), vendorHost);
     QCOMPARE(webLink(*box)->toolTip(), QStringLiteral("http://127.0.0.1:8631/"));
-    if (control == webLink(*box)->objectName())
+    if (control == webLink(*box)->objectName()) {
         QTest::mouseClick(webLink(*box), Qt::LeftButton);
-    else
+    } else if (control == QLatin1String("webLink by keyboard")) {
+        // OK has the keyboard first, then Info, then the link.
+        QCOMPARE(QApplication::focusWidget(), okButton(*box));
+        QTest::keyClick(okButton(*box), Qt::Key_Tab);
+        QTest::keyClick(infoButton(*box), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), webLink(*box));
+        QTest::keyClick(webLink(*box), Qt::Key_Return);
+    } else
         box->findChild<QAction*>(control)->trigger();
 
     QCOMPARE(m_opener.opened, QList<QUrl>({QUrl(address)}));

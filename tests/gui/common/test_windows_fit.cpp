@@ -1,18 +1,7 @@
-#include "core/Settings.h"
-#include "gui/about/AboutDialog.h"
-#include "gui/about/RandomSource.h"
-#include "gui/about/TickSource.h"
+#include "ProgramWindows.h"
 #include "gui/common/MessageBox.h"
 #include "gui/common/QuilloryApplication.h"
-#include "gui/feedback/FeedbackDialog.h"
-#include "gui/language/LanguageDialog.h"
-#include "gui/main/FindBar.h"
-#include "gui/main/MainWindow.h"
-#include "gui/main/PasswordDialog.h"
-#include "gui/textfiles/TextFilesDialog.h"
-#include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
-#include "support/NamedChild.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QAbstractButton>
@@ -28,105 +17,7 @@
 
 namespace {
 
-// What a window is opened with: its program folder, whose settings name the language, and that language's file.
-struct Opening
-{
-    ProgramFolder programFolder;
-    QString dataFolder;
-    QString userDataRoot;
-    QString languageFile;
-    UrlOpener* urlOpener;
-};
-
-const AppIdentity identity{QStringLiteral("KALVARO"), QStringLiteral("Quillory"), QStringLiteral("KALVARO - Quillory"),
-                           QStringLiteral("1.4")};
-
-std::unique_ptr<QWidget> openMainWindow(const Opening& opening)
-{
-    // The window reads its language from the settings, as after the restart that follows a language choice.
-    Settings settings(opening.dataFolder);
-    settings.open();
-    settings.saveLanguageFile(opening.languageFile);
-    return MainWindow::open(
-        AppContext{opening.programFolder, opening.userDataRoot, QStringLiteral("127.0.0.1:9"), opening.urlOpener, {}});
-}
-
-std::unique_ptr<QWidget> openMainWindowWithFindBar(const Opening& opening)
-{
-    std::unique_ptr<QWidget> window = openMainWindow(opening);
-    window->findChild<FindBar*>()->openReplace();
-    return window;
-}
-
-std::unique_ptr<QWidget> openPasswordDialog(const Opening&)
-{
-    // The longer of its two messages, and a long name.
-    return std::make_unique<PasswordDialog>(QStringLiteral("/home/user/Documents/Quarterly report 2026 (final).pdf"),
-                                            true);
-}
-
-std::unique_ptr<QWidget> openRunPasswordDialog(const Opening&)
-{
-    return std::make_unique<PasswordDialog>(QStringLiteral("/home/user/Documents/Quarterly report 2026 (final).pdf"),
-                                            true, nullptr, PasswordDialog::Buttons::OkCancelSkipAll);
-}
-
-std::unique_ptr<QWidget> openTextFilesDialog(const Opening& opening)
-{
-    // The dialog reads its choices from the program's settings, which outlive it.
-    static std::unique_ptr<Settings> settings;
-    settings = std::make_unique<Settings>(opening.dataFolder);
-    settings->open();
-    auto dialog = std::make_unique<TextFilesDialog>(BatchSetup(), *settings, opening.urlOpener);
-    dialog->addSources({QStringLiteral("/home/user/Documents/Quarterly reports 2026 (final)")});
-    return dialog;
-}
-
-std::unique_ptr<QWidget> openAboutBox(const Opening& opening)
-{
-    return std::make_unique<AboutDialog>(identity, opening.programFolder, *opening.urlOpener,
-                                         QStringLiteral("www.kalvaro.com"), systemRandomSource(), systemTickSource());
-}
-
-std::unique_ptr<QWidget> openFeedbackForm(const Opening&)
-{
-    return std::make_unique<FeedbackDialog>(identity, FeedbackServer::forHost(QStringLiteral("127.0.0.1:9")));
-}
-
-std::unique_ptr<QWidget> openLanguageDialog(const Opening& opening)
-{
-    return std::make_unique<LanguageDialog>(
-        AppContext{opening.programFolder, opening.userDataRoot, QStringLiteral("127.0.0.1:9"), opening.urlOpener, {}},
-        opening.dataFolder, [](const QString&) {});
-}
-
-std::unique_ptr<QWidget> openUpdatePopup(const Opening& opening)
-{
-    auto popup = std::make_unique<UpdatePopup>(UpdatePopup::Inputs{QStringLiteral("Quillory"), QStringLiteral("1.10.2"),
-                                                                   QString(), QStringLiteral("127.0.0.1:9"),
-                                                                   opening.urlOpener, nullptr});
-    // Shown at once and for good: the animations and the countdown do not change its captions.
-    for (const char* name : {"showTimer", "closeTimer", "linkHoverTimer"})
-        namedChild<QTimer>(*popup, name)->stop();
-    return popup;
-}
-
-// Every window of the program, with its size in English where it has the size it always had (windows that are
-// newer than that have none).
-struct Window
-{
-    const char* name;
-    std::function<std::unique_ptr<QWidget>(const Opening&)> open;
-    QSize englishSize;
-};
-
-const Window windows[] = {
-    {"main window", openMainWindow, QSize(684, 441)},     {"about box", openAboutBox, QSize(446, 374)},
-    {"feedback form", openFeedbackForm, QSize(525, 326)}, {"language dialog", openLanguageDialog, QSize(622, 227)},
-    {"update popup", openUpdatePopup, QSize(320, 68)},    {"find bar", openMainWindowWithFindBar, QSize()},
-    {"password dialog", openPasswordDialog, QSize()},     {"password dialog of a run", openRunPasswordDialog, QSize()},
-    {"text files dialog", openTextFilesDialog, QSize()},
-};
+using ProgramWindows::Opening;
 
 // The visible labels and buttons of the window whose caption gets less room than it asks for, each described
 // for the failure message.
@@ -203,7 +94,8 @@ void TestWindowsFit::everyCaptionGetsItsRoom_data()
     QStringList languages{QStringLiteral("English.lang.txt")};
     languages += QDir(QStringLiteral(LANGUAGES_DIR)).entryList({QStringLiteral("*.lang.txt")}, QDir::Files);
     QVERIFY(languages.size() > 1);
-    for (int i = 0; i < int(std::size(windows)); ++i) {
+    const auto& windows = ProgramWindows::all();
+    for (int i = 0; i < int(windows.size()); ++i) {
         for (const QString& language : languages)
             QTest::addRow("%s, %s", windows[i].name, qPrintable(languageNameOf(language))) << i << language;
     }
@@ -217,15 +109,16 @@ void TestWindowsFit::everyCaptionGetsItsRoom()
     loadLanguageFile(languageFile, programFolder);
     const Opening opening{programFolder, m_programFolder.path() + QLatin1Char('/'), m_userData.path(), languageFile,
                           &m_opener};
-    const std::unique_ptr<QWidget> shown = windows[window].open(opening);
+    const ProgramWindows::Window& opened = ProgramWindows::all()[size_t(window)];
+    const std::unique_ptr<QWidget> shown = opened.open(opening);
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
 
     const QStringList cramped = crampedCaptions(shown.get());
     QVERIFY2(cramped.isEmpty(), qPrintable(cramped.join(QStringLiteral("; "))));
     // In English every window keeps the size it always had.
-    if (languageNameOf(languageFile) == QLatin1String("English") && windows[window].englishSize.isValid())
-        QCOMPARE(shown->size(), windows[window].englishSize);
+    if (languageNameOf(languageFile) == QLatin1String("English") && opened.englishSize.isValid())
+        QCOMPARE(shown->size(), opened.englishSize);
 }
 
 int main(int argc, char** argv)

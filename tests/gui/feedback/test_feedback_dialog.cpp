@@ -122,6 +122,7 @@ private slots:
 
     void choicePanelsShowTheChoice_data();
     void choicePanelsShowTheChoice();
+    void theKeyboardChooses();
     void escapeClosesTheForm_data();
     void escapeClosesTheForm();
     void enterDoesNotSend();
@@ -254,11 +255,28 @@ void TestFeedbackDialog::choicePanelsShowTheChoice()
             QCOMPARE(panel->isChosen(), chosen);
             QCOMPARE(look.color(QPalette::Window), system.color(chosen ? QPalette::Highlight : QPalette::Button));
             QCOMPARE(look.color(QPalette::WindowText),
-                     system.color(chosen ? QPalette::HighlightedText : QPalette::WindowText));
+                     system.color(chosen ? QPalette::HighlightedText : QPalette::ButtonText));
             QCOMPARE(panel->frameShadow(), chosen ? QFrame::Sunken : QFrame::Raised);
         }
     }
     QApplication::setPalette(before);
+}
+
+// The choices come first in the order of Tab, and Space or Enter chooses as a click does.
+void TestFeedbackDialog::theKeyboardChooses()
+{
+    const QPointer<FeedbackDialog> form = makeDialog();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(QApplication::focusWidget(), likeChoice(*form));
+    QTest::keyClick(likeChoice(*form), Qt::Key_Space);
+    QVERIFY(likeChoice(*form)->isChosen());
+    QTest::keyClick(likeChoice(*form), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dislikeChoice(*form));
+    QTest::keyClick(dislikeChoice(*form), Qt::Key_Return);
+    QVERIFY(dislikeChoice(*form)->isChosen());
+    QVERIFY(!likeChoice(*form)->isChosen());
+    QTest::keyClick(dislikeChoice(*form), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), messageEdit(*form));
 }
 
 void TestFeedbackDialog::escapeClosesTheForm_data()
@@ -269,6 +287,7 @@ void TestFeedbackDialog::escapeClosesTheForm_data()
     QTest::newRow("message box") << "messageEdit" << Qt::KeyboardModifiers();
     QTest::newRow("e-mail box with Shift") << "emailEdit" << Qt::KeyboardModifiers(Qt::ShiftModifier);
     QTest::newRow("button with Ctrl") << "sendButton" << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("choice") << "dislikeChoice" << Qt::KeyboardModifiers();
 }
 
 void TestFeedbackDialog::escapeClosesTheForm()

@@ -391,6 +391,14 @@ private slots:
         QCOMPARE(contributeLink(*dialog)->toolTip(), QString("https://vendor.test/translation/"));
         QTest::mouseClick(contributeLink(*dialog), Qt::LeftButton);
         QCOMPARE(opener.opened, QList<QUrl>{QUrl("https://vendor.test/translation/")});
+        // The keyboard reaches it too, after the names of the translators, and Space opens it.
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        translatorsView(*dialog)->setFocus();
+        QTest::keyClick(translatorsView(*dialog), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), contributeLink(*dialog));
+        QTest::keyClick(contributeLink(*dialog), Qt::Key_Space);
+        QCOMPARE(opener.opened.size(), 2);
     }
 
     void entriesAreDrawnWithTheirFlags_data()

@@ -21,8 +21,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -298,14 +301,14 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
         bool visible;
     };
     const QList<QPair<QString, QList<Item>>> expected = {
-        {"File",
-         {{"clearAction", "Clear", "", "", true},
-          {"loadPdfAction", "Load PDF Files...", "Ctrl+O", "", true},
-          {"textFilesAction", "Convert to Text Files...", "Ctrl+Shift+O", "", true},
-          {"saveTextAction", "Save as TXT...", "Ctrl+S", "", true},
+        {"&File",
+         {{"clearAction", "&Clear", "", "", true},
+          {"loadPdfAction", "&Load PDF Files...", "Ctrl+O", "", true},
+          {"textFilesAction", "Convert to &Text Files...", "Ctrl+Shift+O", "", true},
+          {"saveTextAction", "&Save as TXT...", "Ctrl+S", "", true},
           {"exitSeparator", "", "", "", true},
-          {"exitAction", "Exit", "Ctrl+Q", "", true}}},
-        {"Edit",
+          {"exitAction", "E&xit", "Ctrl+Q", "", true}}},
+        {"&Edit",
          {{"undoAction", "&Undo", "Ctrl+Z", "", true},
           {"redoAction", "&Redo", "Ctrl+Y", "", true},
           {"undoSeparator", "", "", "", true},
@@ -316,25 +319,25 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"deleteSeparator", "", "", "", true},
           {"selectAllAction", "Select &All", "Ctrl+A", "", true},
           {"findSeparator", "", "", "", true},
-          {"findAction", "Find...", "Ctrl+F", "", true},
-          {"replaceAction", "Replace...", "Ctrl+H", "", true},
-          {"findNextAction", "Find Next", "F3", "", true},
-          {"findPreviousAction", "Find Previous", "Shift+F3", "", true}}},
-        {"Settings",
-         {{"engineMenu", "Engine", "", "", true},
-          {"wordWrapAction", "Word Wrap", "", "x", true},
-          {"joinHyphensAction", "Join Words Split at Line Ends", "", "-", true},
-          {"followColumnsAction", "Follow Columns", "", "x", true},
-          {"skipHeadersFootersAction", "Leave Out Page Headers and Footers", "", "-", true},
-          {"keepLayoutAction", "Keep Page Layout", "", "-", true},
-          {"ocrAction", "Read Scanned Pages (OCR)", "", "x", true},
-          {"ocrLanguageMenu", "OCR Language", "", "", true},
+          {"findAction", "&Find...", "Ctrl+F", "", true},
+          {"replaceAction", "R&eplace...", "Ctrl+H", "", true},
+          {"findNextAction", "Find &Next", "F3", "", true},
+          {"findPreviousAction", "Find Pre&vious", "Shift+F3", "", true}}},
+        {"&Settings",
+         {{"engineMenu", "&Engine", "", "", true},
+          {"wordWrapAction", "&Word Wrap", "", "x", true},
+          {"joinHyphensAction", "&Join Words Split at Line Ends", "", "-", true},
+          {"followColumnsAction", "Follow &Columns", "", "x", true},
+          {"skipHeadersFootersAction", "Leave Out Page &Headers and Footers", "", "-", true},
+          {"keepLayoutAction", "Keep Page &Layout", "", "-", true},
+          {"ocrAction", "&Read Scanned Pages (OCR)", "", "x", true},
+          {"ocrLanguageMenu", "&OCR Language", "", "", true},
           {"resetSeparator", "", "", "", true},
-          {"resetAction", "Reset to Defaults...", "", "", true}}},
-        {"Engine", {{"pdfiumAction", "PDFium", "", "-", true}, {"xpdfAction", "Xpdf", "", "x", true}}},
+          {"resetAction", "Reset to &Defaults...", "", "", true}}},
+        {"&Engine", {{"pdfiumAction", "&PDFium", "", "-", true}, {"xpdfAction", "&Xpdf", "", "x", true}}},
         // The installed languages by their own names, in the order of those names, English marked for an English
         // interface.
-        {"OCR Language",
+        {"&OCR Language",
          {{"ocrLanguage_deu", "Deutsch", "", "-", true},
           {"ocrLanguage_eng", "English", "", "x", true},
           {"ocrLanguage_spa", "Español", "", "-", true},
@@ -344,19 +347,19 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"ocrLanguage_tur", "Türkçe", "", "-", true},
           {"ocrLanguage_ara", "العربية", "", "-", true},
           {"ocrLanguage_fas", "فارسی", "", "-", true}}},
-        {"Help",
-         {{"onlineHelpAction", "Online Help", "F1", "", true},
+        {"&Help",
+         {{"onlineHelpAction", "Online &Help", "F1", "", true},
           {"onlineHelpSeparator", "", "", "", true},
-          {"updateNotificationsAction", "Update Notifications", "", "x", true},
+          {"updateNotificationsAction", "Update &Notifications", "", "x", true},
           {"updateNotificationsSeparator", "", "", "", true},
-          {"languageAction", "Language...", "", "", true},
+          {"languageAction", "&Language...", "", "", true},
           {"feedbackAction", "Send &Feedback...", "", "", true},
           {"aboutAction", "&About...", "", "", true}}},
     };
     QStringList titles;
     for (QAction* menuAction : window->menuBar()->actions())
         titles.append(menuAction->text());
-    QCOMPARE(titles, QStringList({"File", "Edit", "Settings", "Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Settings", "&Help"}));
 
     for (const auto& [title, items] : expected) {
         QMenu* menu = nullptr;
@@ -490,6 +493,14 @@ void TestMainWindow::loadedFilesAreAppendedAndSaved()
     QTest::mouseClick(button(*window, "saveButton"), Qt::LeftButton);
     QCOMPARE(readAll(saved), QByteArray("\xEF\xBB\xBFHello, world!\r\nGoodbye, world!\r\n\r\nText after a scan"));
     QCOMPARE(editor(*window)->text(), kHello + QStringLiteral("\n\nText after a scan"));
+    // The dialog proposed the last PDF's name beside it, and the status line says where the text went.
+    QCOMPARE(FileDialogs::lastSaveProposal(),
+             QFileInfo(fixturePath("made/scan-then-text.pdf")).absolutePath() + QStringLiteral("/scan-then-text.txt"));
+    QCOMPARE(window->statusText(), QStringLiteral("Text saved to ") + QDir::toNativeSeparators(saved));
+    // Saving again proposes the folder saved to, with the name still the PDF's.
+    FileDialogs::setNextSaveAnswer(QString());
+    item(*window, "saveTextAction")->trigger();
+    QCOMPARE(FileDialogs::lastSaveProposal(), dir.filePath(QStringLiteral("scan-then-text.txt")));
 }
 
 void TestMainWindow::cancelledDialogsChangeNothing()
@@ -689,11 +700,19 @@ void TestMainWindow::commandLineAnswersWithoutAWindow_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    const QString usage = QStringLiteral("usage: quillory [PDF...]\n       quillory --version | --help\n");
-    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << "none" << 0 << usage << QString();
+    const QString usage = QStringLiteral("Usage: quillory [PDF...]\n  or:  quillory --version | --help\n");
+    const QString help = usage
+        + QStringLiteral("Opens the window and extracts the text of the PDF files given, in order, into the editor, "
+                         "where it\ncan be edited, copied and saved as UTF-8 text.\n\nOptions:\n"
+                         "      --help      show this help and end\n"
+                         "      --version   show the program's name and version and end\n"
+                         "      --          take every argument after it as a file, also one that begins with a dash\n"
+                         "\nThe window system's own options (-platform, -style, -display and the like) are passed to "
+                         "it.\n");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << "none" << 0 << help << QString();
     QTest::newRow("help wins over an unknown option")
         << QStringList{QStringLiteral("--bogus"), QStringLiteral("--help"), QStringLiteral("a.pdf")} << "none" << 0
-        << usage << QString();
+        << help << QString();
     QTest::newRow("version") << QStringList{QStringLiteral("--version")} << "none" << 0
                              << QStringLiteral("Quillory 1.4\n") << QString();
     QTest::newRow("unknown option") << QStringList{QStringLiteral("a.pdf"), QStringLiteral("--bogus")} << "none" << 2
@@ -1498,8 +1517,8 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     item(*window, "aboutAction")->trigger();
     QCOMPARE(shown, QStringLiteral("Über Quillory"));
     QCOMPARE(item(*window, "joinHyphensAction")->text(),
-             QStringLiteral("Am Zeilenende getrennte Wörter zusammenfügen"));
-    QCOMPARE(item(*window, "replaceAction")->text(), QStringLiteral("Ersetzen..."));
+             QStringLiteral("Am Zeilenende getrennte &Wörter zusammenfügen"));
+    QCOMPARE(item(*window, "replaceAction")->text(), QStringLiteral("&Ersetzen..."));
     editor(*window)->setText(QStringLiteral("eins zwei eins"));
     window->findChild<FindBar*>(QStringLiteral("findBar"))->openFind();
     window->findChild<FindBar*>(QStringLiteral("findBar"))
@@ -1511,14 +1530,14 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     QStringList titles;
     for (QAction* menuAction : window->menuBar()->actions())
         titles.append(menuAction->text());
-    QCOMPARE(titles, QStringList({"Datei", "Bearbeiten", "Einstellungen", "Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Einstellungen", "&Hilfe"}));
     const QList<QPair<QString, QString>> captions = {
-        {item(*window, "loadPdfAction")->text(), "PDF-Dateien laden..."},
+        {item(*window, "loadPdfAction")->text(), "PDF-Dateien la&den..."},
         {item(*window, "pasteAction")->text(), "E&infügen"},
-        {window->findChild<QMenu*>("engineMenu")->title(), "Engine"},
-        {item(*window, "pdfiumAction")->text(), "PDFium"},
-        {item(*window, "resetAction")->text(), "Auf Standardwerte zurücksetzen..."},
-        {item(*window, "languageAction")->text(), "Sprache..."},
+        {window->findChild<QMenu*>("engineMenu")->title(), "&Engine"},
+        {item(*window, "pdfiumAction")->text(), "&PDFium"},
+        {item(*window, "resetAction")->text(), "Auf &Standardwerte zurücksetzen..."},
+        {item(*window, "languageAction")->text(), "&Sprache..."},
         {item(*window, "feedbackAction")->text(), "&Feedback senden..."},
         {window->findChild<QMenu*>(QStringLiteral("contextMenu"))->actions().constFirst()->text(), "&Rückgängig"},
         {button(*window, "loadButton")->text(), "PDF laden"},
@@ -1528,6 +1547,17 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     };
     for (const auto& [shownCaption, german] : captions)
         QCOMPARE(shownCaption, german);
+    // Qt's own texts follow the interface: the buttons of the save dialog, which is Qt's.
+    QStringList dialogButtons;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            for (QAbstractButton* dialogButton : dialog->findChild<QDialogButtonBox*>()->buttons())
+                dialogButtons.append(dialogButton->text());
+            dialog->reject();
+        }
+    });
+    item(*window, "saveTextAction")->trigger();
+    QCOMPARE(dialogButtons, QStringList({"S&peichern", "Abbrechen"}));
     // The status line names the file being read in the same language.
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
     QString status;
@@ -1536,7 +1566,7 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     QCOMPARE(status, hello + QStringLiteral(" wird geladen..."));
     // OCR reads German by default, with English beside it.
     QCOMPARE(window->findChild<QAction*>(QStringLiteral("ocrAction"))->text(),
-             QStringLiteral("Gescannte Seiten lesen (OCR)"));
+             QStringLiteral("&Gescannte Seiten lesen (OCR)"));
     QVERIFY(window->findChild<QAction*>(QStringLiteral("ocrLanguage_deu"))->isChecked());
     // Back to English for whatever runs next.
     loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
@@ -1555,16 +1585,18 @@ void TestMainWindow::everyCaptionIsInEveryShippedLanguage()
             captions.append(action->text());
     }
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (!button->text().isEmpty())
+        // A tool button that stands for a menu item shows that item's caption without its mnemonic.
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        if (!button->text().isEmpty() && !(tool && tool->defaultAction()))
             captions.append(button->text());
     }
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->text().isEmpty())
             captions.append(label->text());
     }
-    captions.removeAll(QStringLiteral("PDFium"));
-    captions.removeAll(QStringLiteral("Xpdf"));
-    QVERIFY(captions.contains(QStringLiteral("File")));
+    captions.removeAll(QStringLiteral("&PDFium"));
+    captions.removeAll(QStringLiteral("&Xpdf"));
+    QVERIFY(captions.contains(QStringLiteral("&File")));
     QVERIFY(captions.contains(QStringLiteral("Load PDF")));
 
     const QDir languages(QStringLiteral(LANGUAGES_DIR));

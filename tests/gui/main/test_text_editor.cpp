@@ -30,6 +30,8 @@ private slots:
     void wrappedLinesStayClearOfTheScrollBar();
     void ctrlClickOpensLinks_data();
     void ctrlClickOpensLinks();
+    void ctrlEnterOpensTheLinkAtTheCaret_data();
+    void ctrlEnterOpensTheLinkAtTheCaret();
     void ctrlClickOpensOnlyWebAndMail_data();
     void ctrlClickOpensOnlyWebAndMail();
     void linksAreStyledLazily();
@@ -269,6 +271,33 @@ void TestTextEditor::ctrlClickOpensLinks()
         editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
         QCOMPARE(editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 8UL), long(LinkLexer::VisitedLink));
     }
+}
+
+void TestTextEditor::ctrlEnterOpensTheLinkAtTheCaret_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("inside") << 10 << true;
+    QTest::newRow("at its start") << 6 << true;
+    QTest::newRow("just after its end") << 21 << true;
+    QTest::newRow("before it") << 5 << false;
+    QTest::newRow("a word after it") << 23 << false;
+}
+
+// The keyboard's way to what a Ctrl+click does: the link stays as it is, and elsewhere Ctrl+Enter is the editor's.
+void TestTextEditor::ctrlEnterOpensTheLinkAtTheCaret()
+{
+    QFETCH(int, caret);
+    QFETCH(bool, opens);
+    EditorHost host;
+    TextEditor* editor = host.editor;
+    editor->setUrlOpener(&m_opener);
+    editor->setText(QStringLiteral("Visit www.example.com now"));
+    editor->setCursorPosition(0, caret);
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(m_opener.opened, opens ? QList<QUrl>{QUrl("http://www.example.com")} : QList<QUrl>{});
+    if (opens)
+        QCOMPARE(editor->text(), QStringLiteral("Visit www.example.com now"));
 }
 
 void TestTextEditor::ctrlClickOpensOnlyWebAndMail_data()

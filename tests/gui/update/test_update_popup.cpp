@@ -1,3 +1,5 @@
+#include "gui/common/ClickableLabel.h"
+#include "gui/common/ReadableColours.h"
 #include "gui/update/UpdatePopup.h"
 #include "i18n/Translation.h"
 #include "platform/ProgramFolder.h"
@@ -30,9 +32,9 @@ QLabel* titleLabel(const UpdatePopup& popup)
     return namedChild<QLabel>(popup, "titleLabel");
 }
 
-DownloadLinkLabel* linkLabel(const UpdatePopup& popup)
+ClickableLabel* linkLabel(const UpdatePopup& popup)
 {
-    return namedChild<DownloadLinkLabel>(popup, "linkLabel");
+    return namedChild<ClickableLabel>(popup, "linkLabel");
 }
 
 QPushButton* closeButton(const UpdatePopup& popup)
@@ -127,7 +129,9 @@ private slots:
         const Qt::WindowFlags flags = popup->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
-        QVERIFY(flags.testFlag(Qt::WindowDoesNotAcceptFocus));
+        // It shows without taking the focus, and still takes the keyboard when the user calls it.
+        QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(!flags.testFlag(Qt::WindowDoesNotAcceptFocus));
         QCOMPARE(popup->windowType(), Qt::Tool);
     }
 
@@ -193,15 +197,74 @@ private slots:
         QPoint cursor;
         popup->setCursorSource([&cursor] { return cursor; });
 
+        // The highlight is the selection's colour, kept readable as text on the popup's face: its hue stays, and
+        // its lightness moves as far as the contrast needs.
+        const QPalette system = QApplication::palette();
+        const QColor face = system.color(QPalette::Button);
+        const QColor highlight = system.color(QPalette::Highlight);
+        QCOMPARE(linkLabel(*popup)->foregroundRole(), QPalette::WindowText);
         cursor = linkLabel(*popup)->mapToGlobal(linkLabel(*popup)->rect().center());
         popup->highlightLinkUnderMouse();
-        QCOMPARE(linkLabel(*popup)->palette().color(QPalette::WindowText),
-                 QApplication::palette().color(QPalette::Highlight));
+        const QColor hovered = linkLabel(*popup)->palette().color(QPalette::WindowText);
+        QCOMPARE(hovered.hslHue(), highlight.hslHue());
+        QVERIFY2(ReadableColours::contrast(hovered, face) >= 4.5, qPrintable(hovered.name()));
+        QVERIFY(hovered != system.color(QPalette::ButtonText));
 
         cursor = iconLabel(*popup)->mapToGlobal(iconLabel(*popup)->rect().center());
         popup->highlightLinkUnderMouse();
-        QCOMPARE(linkLabel(*popup)->palette().color(QPalette::WindowText),
-                 QApplication::palette().color(QPalette::WindowText));
+        QCOMPARE(linkLabel(*popup)->palette().color(QPalette::WindowText), system.color(QPalette::ButtonText));
+    }
+
+    // F6 in the window the user works in brings the keyboard to the notice; the countdown waits while it is there.
+    // Tab reaches the close button, Enter on the link opens the download page, Esc closes the notice and gives the
+    // keyboard back.
+    void theKeyboardReachesAndClosesIt_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Esc") << QList<int>{Qt::Key_Escape} << false;
+        QTest::newRow("Enter on the link") << QList<int>{Qt::Key_Return} << true;
+        QTest::newRow("Space on the link") << QList<int>{Qt::Key_Space} << true;
+        QTest::newRow("Tab, Space on the close button") << QList<int>{Qt::Key_Tab, Qt::Key_Space} << false;
+    }
+
+    void theKeyboardReachesAndClosesIt()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(bool, opens);
+        m_mainWindow.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &m_mainWindow);
+        auto popup = makePopup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(QApplication::activeWindow(), &m_mainWindow);
+
+        QTest::keyClick(&m_mainWindow, Qt::Key_F6);
+        QTRY_COMPARE(QApplication::activeWindow(), popup.get());
+        QCOMPARE(QApplication::focusWidget(), linkLabel(*popup));
+        const qint64 secondsLeft = updatePopupSecondsLeft;
+        for (int tick = 0; tick < 20; ++tick)
+            popup->countDownToClose();
+        QCOMPARE(updatePopupSecondsLeft, secondsLeft);
+        QVERIFY(popup->isVisible());
+
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(m_opener.opened.size(), opens ? 1 : 0);
+        if (!opens)
+            QTRY_COMPARE(QApplication::activeWindow(), &m_mainWindow);
+    }
+
+    void f6DoesNothingOnceItIsClosed()
+    {
+        m_mainWindow.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &m_mainWindow);
+        auto popup = shownPopup();
+        popup->close();
+        QTest::keyClick(&m_mainWindow, Qt::Key_F6);
+        QTest::qWait(50);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(QApplication::activeWindow(), &m_mainWindow);
     }
 
     void dragging_data()
