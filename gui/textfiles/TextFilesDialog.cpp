@@ -185,6 +185,7 @@ QWidget* TextFilesDialog::buildProgressPage()
     // A long name must not widen the dialog.
     m_currentLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_progressBar = named(new QProgressBar(page), "progressBar");
+    m_progressBar->setAccessibleName(translate(QStringLiteral("Conversion progress")));
     m_countLabel = plainLabel(QString(), page, "countLabel");
     m_timeLabel = plainLabel(QString(), page, "timeLabel");
     auto* layout = new QVBoxLayout(page);
