@@ -6,6 +6,10 @@
 
 #include "arabic_forms.h"
 #include "glyph_index.h"
+#include "kashida.h"
+#include "placed_char.h"
+#include "shared_letter_forms.h"
+#include "spacing_accents.h"
 
 #include <math.h>
 #include <stdlib.h>
@@ -22,12 +26,6 @@ typedef struct Cluster {
     int level;                       /* bidi embedding level of the base character */
     const struct PlacedChar *source; /* the glyph whose box its characters get; none for a space set here */
 } Cluster;
-
-/* A character of the page with the line MuPDF put it in, which gives its reading direction. */
-typedef struct PlacedChar {
-    const fz_stext_line *line;
-    const fz_stext_char *ch;
-} PlacedChar;
 
 static const size_t kNoMatch = (size_t)-1;
 
@@ -55,6 +53,11 @@ typedef struct Builder {
     size_t repeatNext;
     /* The row's glyphs before the last few, for finding where a string drawn again starts. */
     GlyphIndex earlier;
+    /* Extents of the row's glyphs that give no character, which leave gaps with nothing to read in them. */
+    PageYeh pageYeh;
+    float (*holes)[2];
+    size_t holeCount;
+    size_t holeCapacity;
     int failed;
 } Builder;
 
@@ -89,9 +92,10 @@ static void appendUnit(Builder *b, uint16_t unit)
 }
 
 /* The units appended next come from this character. */
-static void takeBoxOf(Builder *b, const fz_stext_char *ch)
+static void takeBoxOf(Builder *b, const PlacedChar *placed)
 {
-    fz_rect box = fz_transform_rect(fz_rect_from_quad(ch->quad), b->toUserSpace);
+    const fz_stext_char *ch = placed->ch;
+    fz_rect box = fz_transform_rect(placed->box, b->toUserSpace);
     fz_point origin = fz_transform_point(ch->origin, b->toUserSpace);
     StandInCharBox c = { box.x0, box.y0, box.x1, box.y1, origin.x, origin.y, ch->size, 0 };
     b->current = c;
@@ -120,6 +124,14 @@ static void appendCodePoint(Builder *b, uint32_t c)
    search and spell checking know the letters, not the contextual glyph forms. */
 static void appendFolded(Builder *b, uint32_t c)
 {
+    /* Fonts that draw the name of God as an alef and a ligature of the letters after it still map the
+       ligature to the whole word; after the alef it stands for the rest of the word only. */
+    if (c == 0xFDF2 && b->length > 0 && b->text[b->length - 1] == 0x0627) {
+        appendUnit(b, 0x0644);
+        appendUnit(b, 0x0644);
+        appendUnit(b, 0x0647);
+        return;
+    }
     const struct ArabicForm *form = NULL;
     if (c >= 0xFB50 && c <= 0xFDFF)
         form = &kArabicFormsFB50[c - 0xFB50];
@@ -178,22 +190,6 @@ static uint32_t mirrored(uint32_t c)
     case 0xBB: return 0xAB;
     default: return c;
     }
-}
-
-static void charExtent(const fz_stext_line *line, const fz_stext_char *ch, float *start, float *end)
-{
-    /* Mirrored text runs leftwards although it is read like any other; the page's x axis is the
-       order the reader sees. Otherwise the line's own direction is the reading axis. */
-    float dx = line->dir.x, dy = line->dir.y;
-    if (dx < -0.5f) {
-        dx = 1;
-        dy = 0;
-    }
-    const fz_quad *q = &ch->quad;
-    float a = q->ll.x * dx + q->ll.y * dy;
-    float b = q->lr.x * dx + q->lr.y * dy;
-    *start = a < b ? a : b;
-    *end = a < b ? b : a;
 }
 
 static int compareClusters(const void *a, const void *b)
@@ -264,11 +260,48 @@ static float gapBetween(const Cluster *left, const Cluster *right)
     return (right->start - left->end) / fminf(left->size, right->size);
 }
 
+static int inRanges(uint32_t c, const uint16_t (*ranges)[2], size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (c >= ranges[i][0] && c <= ranges[i][1])
+            return 1;
+    return 0;
+}
+
+/* A letter shaped to join the one read after it, or the tatweel that stretches such a join. */
+static int joinsOnward(uint32_t c)
+{
+    return c == 0x0640 || inRanges(c, kArabicJoiningForms, sizeof kArabicJoiningForms / sizeof *kArabicJoiningForms);
+}
+
+/* A letter shaped to join the one read before it, or a tatweel. */
+static int joinsBackward(uint32_t c)
+{
+    return c == 0x0640
+        || inRanges(c, kArabicBackwardJoiningForms,
+                    sizeof kArabicBackwardJoiningForms / sizeof *kArabicBackwardJoiningForms);
+}
+
+/* A glyph that gives no character lies in the gap between two clusters. */
+static int hasHoleBetween(const Builder *b, const Cluster *left, const Cluster *right)
+{
+    for (size_t i = 0; i < b->holeCount; ++i)
+        if (b->holes[i][1] > left->end && b->holes[i][0] < right->start)
+            return 1;
+    return 0;
+}
+
 /* MuPDF measures word gaps in drawing order, which misses the gaps of text drawn from right to
    left; in visual order a gap is where two glyphs stand apart with no space between them. */
 static int isWordGap(const Builder *b, const Cluster *left, const Cluster *right, float wordGap)
 {
     if (isSpaceCluster(b, left) || isSpaceCluster(b, right))
+        return 0;
+    /* Between a letter shaped to join the one read after it and a letter shaped to join the one read
+       before it lies a join, whatever its length: kashida drawn as a rule stretches it and leaves no glyph
+       to see. A gap after a letter that should join but meets none is left by a glyph that gives no
+       character, and may part words. */
+    if (joinsOnward(b->codes[right->first]) && joinsBackward(b->codes[left->first]) && !hasHoleBetween(b, left, right))
         return 0;
     return gapBetween(left, right) > wordGap;
 }
@@ -297,15 +330,6 @@ static float rowWordGap(const Builder *b, const Cluster *clusters, int count)
     return fmaxf(kSqueezedWordGap, widest / 2);
 }
 
-/* Distance from a to b along a line's reading axis and across it (upwards on the page). */
-static void offsetBetween(const PlacedChar *a, const PlacedChar *b, float *along, float *up)
-{
-    float dx = a->line->dir.x, dy = a->line->dir.y;
-    float ox = b->ch->origin.x - a->ch->origin.x, oy = b->ch->origin.y - a->ch->origin.y;
-    *along = ox * dx + oy * dy;
-    *up = ox * dy - oy * dx;
-}
-
 /* A run of combining marks in a row and the glyphs on either side of it, found once for all its marks. */
 typedef struct MarkRun {
     size_t before;          /* the run's first mark */
@@ -317,14 +341,13 @@ typedef struct MarkRun {
 static MarkRun findMarkRun(const Builder *b, size_t mark)
 {
     MarkRun run = { mark, mark + 1, 0, 0.0f, 0.0f };
-    while (run.before > 0 && isCombiningMark((uint32_t)b->row[run.before - 1].ch->c))
+    while (run.before > 0 && isCombiningMark(b->row[run.before - 1].c))
         --run.before;
-    while (run.after < b->rowLength && isCombiningMark((uint32_t)b->row[run.after].ch->c))
+    while (run.after < b->rowLength && isCombiningMark(b->row[run.after].c))
         ++run.after;
-    if (run.before > 0 && run.after < b->rowLength && isRightToLeft((uint32_t)b->row[run.after].ch->c)) {
-        float end;
-        charExtent(b->row[run.before - 1].line, b->row[run.before - 1].ch, &run.beforeStart, &end);
-        charExtent(b->row[run.after].line, b->row[run.after].ch, &run.afterStart, &end);
+    if (run.before > 0 && run.after < b->rowLength && isRightToLeft(b->row[run.after].c)) {
+        run.beforeStart = b->row[run.before - 1].start;
+        run.afterStart = b->row[run.after].start;
         run.betweenRightToLeft = 1;
     }
     return run;
@@ -335,25 +358,18 @@ static MarkRun findMarkRun(const Builder *b, size_t mark)
    row does shows in the glyphs around the marks (the run the mark is in): visual order moves rightwards. */
 static int marksFollowingLetter(const Builder *b, const MarkRun *run, size_t mark)
 {
-    if (!run->betweenRightToLeft || !isRightToLeft((uint32_t)b->row[mark].ch->c))
+    if (!run->betweenRightToLeft || !isRightToLeft(b->row[mark].c))
         return 0;
-    float markStart, markEnd;
-    charExtent(b->row[mark].line, b->row[mark].ch, &markStart, &markEnd);
+    /* A glyph that stands for a whole word gives its later characters, marks and letters alike, no width;
+       a mark before a letter of no width is one of them and stays with the glyph. */
+    const PlacedChar *after = &b->row[run->after];
+    if (after->end - after->start < 0.01f)
+        return 0;
+    const float markStart = b->row[mark].start;
     /* A line typeset from left to right with its letters in reading order draws its marks after
        their letter as well; the mark is placed nearer the start of its own letter. */
     return run->afterStart > run->beforeStart
         && fabsf(markStart - run->afterStart) < fabsf(markStart - run->beforeStart);
-}
-
-/* A letter shaped to join the one read after it, or the tatweel that stretches such a join. */
-static int joinsOnward(uint32_t c)
-{
-    if (c == 0x0640)
-        return 1;
-    for (size_t i = 0; i < sizeof kArabicJoiningForms / sizeof *kArabicJoiningForms; ++i)
-        if (c >= kArabicJoiningForms[i][0] && c <= kArabicJoiningForms[i][1])
-            return 1;
-    return 0;
 }
 
 /* Shaping draws a zero width non-joiner (and joiner) as a space glyph of no advance, which text
@@ -361,10 +377,10 @@ static int joinsOnward(uint32_t c)
    the two apart: one shaped to join onward was followed by a joiner. */
 static int isZeroWidthNonJoiner(const Builder *b, size_t space)
 {
-    if (space + 1 >= b->rowLength || (space > 0 && b->row[space - 1].ch->c == 0x0640))
+    if (space + 1 >= b->rowLength || (space > 0 && b->row[space - 1].c == 0x0640))
         return 0;
     const PlacedChar *next = &b->row[space + 1];
-    uint32_t c = (uint32_t)next->ch->c;
+    uint32_t c = next->c;
     if (c == ' ' || c == 0xA0 || !isRightToLeft(c) || joinsOnward(c))
         return 0;
     float along, up;
@@ -379,7 +395,7 @@ static int isZeroWidthNonJoiner(const Builder *b, size_t space)
 static void appendRightToLeftRow(Builder *b)
 {
     const size_t charCount = b->rowLength;
-    if (!grow(b, (void **)&b->codes, &b->codeCapacity, charCount + 1, sizeof *b->codes)
+    if (!grow(b, (void **)&b->codes, &b->codeCapacity, 2 * charCount + 1, sizeof *b->codes)
         || !grow(b, (void **)&b->clusters, &b->clusterCapacity, 2 * charCount, sizeof *b->clusters)
         || !grow(b, (void **)&b->bases, &b->baseCapacity, 2 * charCount, sizeof *b->bases))
         return;
@@ -393,9 +409,8 @@ static void appendRightToLeftRow(Builder *b)
     MarkRun markRun = { 0, 0, 0, 0.0f, 0.0f };
     for (size_t i = 0; i < charCount; ++i) {
         const fz_stext_char *ch = b->row[i].ch;
-        uint32_t c = (uint32_t)ch->c;
-        float start, end;
-        charExtent(b->row[i].line, ch, &start, &end);
+        uint32_t c = b->row[i].c;
+        const float start = b->row[i].start, end = b->row[i].end;
         int zeroWidth = end - start < 0.01f;
         int isMark = isCombiningMark(c);
         if (isMark && i >= markRun.after)
@@ -454,6 +469,10 @@ static void appendRightToLeftRow(Builder *b)
             cl->source = &b->row[i];
         }
         codeCount = first + added;
+        if (b->row[i].mark) {
+            b->codes[codeCount++] = b->row[i].mark;
+            ++clusters[clusterCount - 1].count;
+        }
     }
     /* Marks with no letter after them stay with the glyph before them. */
     if (pendingFirst >= 0 && clusterCount > 0)
@@ -524,7 +543,7 @@ static void appendRightToLeftRow(Builder *b)
         if (isSpaceCluster(b, cl) && (b->length == 0 || b->text[b->length - 1] == ' '))
             continue;
         if (cl->source)
-            takeBoxOf(b, cl->source->ch);
+            takeBoxOf(b, cl->source);
         else
             takeGeneratedBox(b);
         for (int k = 0; k < cl->count; ++k) {
@@ -536,9 +555,7 @@ static void appendRightToLeftRow(Builder *b)
 
 static float advanceOf(const PlacedChar *p)
 {
-    float start, end;
-    charExtent(p->line, p->ch, &start, &end);
-    return end - start;
+    return p->end - p->start;
 }
 
 /* PDFium ends a line when the text turns, or when it moves off the baseline by more than half a
@@ -552,11 +569,11 @@ static int startsNewRow(const PlacedChar *previous, const PlacedChar *next)
         return 1;
     float along, up;
     offsetBetween(previous, next, &along, &up);
-    uint32_t p = (uint32_t)previous->ch->c, n = (uint32_t)next->ch->c;
-    /* Marks are placed above and below their letter, up to most of a line's height, and cursive
-       fonts raise and lower joined letters; the narrow joining forms would make that look like a
-       line of its own. */
-    if (isCombiningMark(p) || isCombiningMark(n))
+    uint32_t p = previous->c, n = next->c;
+    /* Marks and accents are placed above and below their letter, up to most of a line's height, and
+       cursive fonts raise and lower joined letters; the narrow joining forms would make that look like
+       a line of its own. */
+    if (isCombiningMark(p) || isCombiningMark(n) || isSpacingAccent(p) || isSpacingAccent(n))
         return fabsf(up) > 0.75f * fmaxf(previous->ch->size, next->ch->size);
     float threshold = fmaxf(advanceOf(previous), advanceOf(next)) / 4;
     if (isRightToLeft(p) && isRightToLeft(n))
@@ -570,14 +587,11 @@ static int startsNewRow(const PlacedChar *previous, const PlacedChar *next)
    table column, a wide gap, a change of font matrix) the gap between them gets one here. */
 static int needsSpaceBetween(const PlacedChar *previous, const PlacedChar *next)
 {
-    if (previous->line == next->line || previous->ch->c == ' ' || next->ch->c == ' ')
+    if (previous->line == next->line || previous->c == ' ' || next->c == ' ')
         return 0;
-    float previousStart, previousEnd, nextStart, nextEnd;
-    charExtent(previous->line, previous->ch, &previousStart, &previousEnd);
-    charExtent(next->line, next->ch, &nextStart, &nextEnd);
     float size = fminf(previous->ch->size, next->ch->size);
-    float gap = nextStart - previousEnd;
-    return gap > kWordGap * size || nextEnd < previousStart;
+    float gap = next->start - previous->end;
+    return gap > kWordGap * size || next->end < previous->start;
 }
 
 static void appendLeftToRightRow(Builder *b)
@@ -587,8 +601,10 @@ static void appendLeftToRightRow(Builder *b)
             takeGeneratedBox(b);
             appendUnit(b, ' ');
         }
-        takeBoxOf(b, b->row[i].ch);
-        appendFolded(b, (uint32_t)b->row[i].ch->c);
+        takeBoxOf(b, &b->row[i]);
+        appendFolded(b, b->row[i].c);
+        if (b->row[i].mark)
+            appendUnit(b, (uint16_t)b->row[i].mark);
     }
 }
 
@@ -596,9 +612,10 @@ static void flushRow(Builder *b)
 {
     if (b->rowLength == 0)
         return;
+    b->rowLength = composeSpacingAccents(b->row, b->rowLength);
     int rightToLeft = 0;
     for (size_t i = 0; i < b->rowLength && !rightToLeft; ++i)
-        rightToLeft = isRightToLeft((uint32_t)b->row[i].ch->c);
+        rightToLeft = isRightToLeft(b->row[i].c);
 
     size_t before = b->length;
     if (before > 0) {
@@ -607,10 +624,12 @@ static void flushRow(Builder *b)
         appendUnit(b, '\n');
     }
     size_t rowStart = b->length;
-    if (rightToLeft)
+    if (rightToLeft) {
+        b->rowLength = joinKashidaLeaders(b->row, b->rowLength);
         appendRightToLeftRow(b);
-    else
+    } else {
         appendLeftToRightRow(b);
+    }
     /* Spaces around a row carry nothing, and a row without characters adds no line break. */
     while (b->length > rowStart && b->text[b->length - 1] == ' ')
         --b->length;
@@ -619,6 +638,7 @@ static void flushRow(Builder *b)
     b->rowLength = 0;
     b->repeatNext = kNoMatch;
     glyphIndexClear(&b->earlier);
+    b->holeCount = 0;
 }
 
 /* How far apart two copies of a glyph may lie. */
@@ -685,15 +705,29 @@ static int isRepeatedGlyph(Builder *b, const fz_stext_char *ch)
     return 1;
 }
 
+static void addHole(Builder *b, const fz_stext_line *line, const fz_stext_char *ch)
+{
+    if (!grow(b, (void **)&b->holes, &b->holeCapacity, b->holeCount + 1, sizeof *b->holes))
+        return;
+    glyphExtent(line, ch, &b->holes[b->holeCount][0], &b->holes[b->holeCount][1]);
+    ++b->holeCount;
+}
+
 static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *ch)
 {
-    if (isDropped((uint32_t)ch->c))
+    if (isDropped((uint32_t)ch->c)) {
+        if (ch->c == 0xFFFD)
+            addHole(b, line, ch);
         return;
+    }
     /* A text matrix that squeezes the glyph to nothing gives the line no direction; the character
        cannot be seen and would otherwise break its row. */
     if (fabsf(line->dir.x) + fabsf(line->dir.y) < 0.5f)
         return;
-    PlacedChar placed = { line, ch };
+    PlacedChar placed = {
+        line, ch, readSharedLetterForm(b->pageYeh, (uint32_t)ch->c), 0, 0.0f, 0.0f, fz_rect_from_quad(ch->quad)
+    };
+    glyphExtent(line, ch, &placed.start, &placed.end);
     if (b->rowLength > 0) {
         if (startsNewRow(&b->row[b->rowLength - 1], &placed))
             flushRow(b);
@@ -712,6 +746,7 @@ int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextP
     b.ctx = standInContext();
     b.toUserSpace = toUserSpace;
     b.repeatNext = kNoMatch;
+    b.pageYeh = pageYehOf(page);
 
     /* The characters are gathered into rows, the lines PDFium would see. Each row but the page's
        last ends with one line break; PDFium puts no blank line between paragraphs. */
@@ -728,6 +763,7 @@ int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextP
     free(b.codes);
     free(b.clusters);
     free(b.bases);
+    free(b.holes);
     glyphIndexFree(&b.earlier);
     if (b.failed || b.length > 0x7FFFFFFF) {
         free(b.text);

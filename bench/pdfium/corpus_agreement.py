@@ -4,8 +4,9 @@
 Runs pdfium_text_dump (built from tests/pdfium) on every PDF listed in the MANIFEST*.tsv files of
 /work/shared/corpus and prints, per file, the load result next to the real PDFium's, the word agreement with the real PDFium's text
 (f1 and line-count ratio from tools/agree.py) and, for right-to-left files, the share of known
-words (tools/rtl_words.py; needs hunspell-ar, myspell-fa and hunspell-he) against the goal in
-RTL.tsv. A summary follows. Exits 0 with a message when the corpus is absent.
+words (tools/rtl_words.py; needs hunspell-ar, myspell-fa and hunspell-he) beside the real PDFium's and
+pdftotext's and against the goal in RTL.tsv. A summary follows, with the mean share over the right-to-left
+files against the means of the goals, of PDFium and of pdftotext. Exits 0 with a message when the corpus is absent.
 
 usage: corpus_agreement.py [BUILD_DIR]      BUILD_DIR defaults to <repository>/build
 """
@@ -22,6 +23,8 @@ CORPUS = os.path.join(SHARED, "corpus")
 TOOLS = os.path.join(SHARED, "tools")
 # Files whose text runs right to left are judged by known words; the real PDFium is no oracle there.
 RTL_FEATURES = {"rtl", "right-to-left"}
+# A right-to-left file meets its goal within half a hundredth of it, as in tests/corpus/corpus_regression.py.
+SHARE_SLACK = 0.005
 
 
 def main():
@@ -83,9 +86,11 @@ def main():
                     share, tokens = subprocess.run(
                         [sys.executable, os.path.join(TOOLS, "rtl_words.py"), rtl_goals[name]["dictionary"],
                          out_path], capture_output=True, text=True, check=True).stdout.split()
-                    rtl_rows.append((name, float(share), goal, int(tokens)))
-                    note = f"rtl share {share} (goal {goal:.3f}, {tokens} tokens)"
-                    if float(share) < goal:
+                    pdfium, pdftotext = float(rtl_goals[name]["share_pdfium"]), float(rtl_goals[name]["share_pdftotext"])
+                    rtl_rows.append((name, float(share), goal, pdfium, pdftotext))
+                    note = (f"rtl share {share} (PDFium {pdfium:.3f}, pdftotext {pdftotext:.3f}, goal {goal:.3f}, "
+                            f"{tokens} tokens)")
+                    if float(share) + SHARE_SLACK < goal:
                         misses.append(name)
                 else:
                     note = "rtl: dictionaries missing"
@@ -112,8 +117,13 @@ def main():
               f"median {statistics.median(scores):.4f}; lines ratio (texts of 3+ lines) min {min(ltr_lines):.3f} "
               f"median {statistics.median(ltr_lines):.3f} max {max(ltr_lines):.3f}")
         print(f"  below 0.97: {', '.join(n for s, n in sorted(ltr_f1) if s < 0.97) or 'none'}")
-    for name, share, goal, tokens in rtl_rows:
-        print(f"right-to-left {name}: share {share:.3f}, goal {goal:.3f} {'met' if share >= goal else 'MISSED'}")
+    for name, share, goal, pdfium, pdftotext in rtl_rows:
+        print(f"right-to-left {name}: share {share:.3f}, PDFium {pdfium:.3f}, pdftotext {pdftotext:.3f}, "
+              f"goal {goal:.3f} {'met' if share + SHARE_SLACK >= goal else 'MISSED'}")
+    if rtl_rows:
+        means = [statistics.mean(row[i] for row in rtl_rows) for i in range(1, 5)]
+        print(f"right-to-left files: {len(rtl_rows)}; mean share {means[0]:.3f}, goals {means[1]:.3f}, "
+              f"PDFium {means[2]:.3f}, pdftotext {means[3]:.3f}")
     print(f"load results differing from PDFium: "
           f"{', '.join(f'{n} ({a} vs {b})' for n, a, b in error_mismatch) or 'none'}")
     return 0

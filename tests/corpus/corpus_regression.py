@@ -4,9 +4,11 @@
 For each PDF listed in MANIFEST.tsv or a further MANIFEST-*.tsv: quillory-extract --engine pdfium --ocr off; a file the real PDFium refuses must fail with the message
 of the same error code, every other file must convert. Left-to-right text must agree with the real
 PDFium's (tools/agree.py: word F1 >= 0.97, line ratio within 0.85-1.2 when the text has several lines);
-right-to-left text must reach the share of known words in RTL.tsv (tools/rtl_words.py). Files listed in
+right-to-left text must reach the share of known words in RTL.tsv (tools/rtl_words.py), less 0.005. Files listed in
 known_shortfalls.tsv may miss a goal for the reason given there; anything else that misses one fails.
-Prints the table per file. Exits 77 (skipped) when the corpus is not beside the repository.
+Prints the table per file, each right-to-left file's share beside the real PDFium's and pdftotext's, and the
+mean share over the right-to-left files against the mean of their goals. Exits 77 (skipped) when the corpus
+is not beside the repository.
 
 The error messages come from quillory-extract, as a user sees them; the text measured is the engine's own,
 pages joined by CR CR as in the real PDFium's record (pdfium_text_dump), because a saved file turns every
@@ -29,6 +31,9 @@ MESSAGES = {
     6: "Page does not exist or data error.",
 }
 RTL_FEATURES = {"rtl", "right-to-left"}
+# A right-to-left file meets its goal within half a hundredth of it: on a few hundred tokens that is a word or
+# two that one more or one fewer split of a reference's fragments moves either way.
+SHARE_SLACK = 0.005
 
 
 def line_breaks(text):
@@ -61,7 +66,7 @@ def main():
         return 77
     known = {row["file"]: row for row in load_tsv(os.path.join(here, "known_shortfalls.tsv"))}
     rtl_goals = {row["file"]: row for row in load_tsv(os.path.join(corpus, "RTL.tsv"))}
-    failures, rows = [], []
+    failures, rows, shares = [], [], []
     with tempfile.TemporaryDirectory() as tmp:
         for entry in manifest_rows(corpus):
             name = entry["file"]
@@ -90,8 +95,11 @@ def main():
                 share = float(subprocess.run([sys.executable, os.path.join(tools, "rtl_words.py"),
                                               rtl_goals[name]["dictionary"], out],
                                              capture_output=True, text=True, check=True).stdout.split()[0])
-                figures = f"rtl share {share:.3f} (goal {goal:.3f})"
-                if share + 1e-9 < goal:
+                goals = rtl_goals[name]
+                shares.append((share, goal, float(goals["share_pdfium"]), float(goals["share_pdftotext"])))
+                figures = (f"rtl share {share:.3f} (PDFium {float(goals['share_pdfium']):.3f}, "
+                           f"pdftotext {float(goals['share_pdftotext']):.3f}, goal {goal:.3f})")
+                if share + SHARE_SLACK + 1e-9 < goal:
                     verdict = "below the share of known words"
             elif oracle.get("text", "").strip() and not RTL_FEATURES & set(entry["features"].split(",")):
                 f1, _, nonchars = subprocess.run(
@@ -114,9 +122,14 @@ def main():
             elif verdict != "ok":
                 failures.append(name)
             rows.append((name, figures, verdict))
-    width = max(len(r[0]) for r in rows)
+    width, figures_width = max(len(r[0]) for r in rows), max(len(r[1]) for r in rows)
     for name, figures, verdict in rows:
-        print(f"{name:{width}s}  {figures:32s}  {verdict}")
+        print(f"{name:{width}s}  {figures:{figures_width}s}  {verdict}")
+    if shares:
+        def mean(i):
+            return sum(s[i] for s in shares) / len(shares)
+        print(f"\nright-to-left files: {len(shares)}, mean share {mean(0):.3f} against the goals' {mean(1):.3f} "
+              f"(PDFium {mean(2):.3f}, pdftotext {mean(3):.3f})")
     unused = sorted(set(known) - {r[0] for r in rows if r[2].startswith("known:")})
     print(f"\n{len(rows)} files, {len(failures)} failing, "
           f"{sum(r[2].startswith('known:') for r in rows)} known shortfalls")

@@ -185,6 +185,32 @@ private:
     unsigned long m_error;
 };
 
+// The box of the first character of a page's text that is c, in user space: left, bottom, right, top.
+struct CharBox
+{
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+CharBox boxOfFirst(const Document& doc, int pageIndex, char16_t c)
+{
+    CharBox box;
+    FPDF_PAGE page = api().loadPage(doc.handle(), pageIndex);
+    FPDF_TEXTPAGE text = page ? api().textLoadPage(page) : nullptr;
+    EXPECT_NE(text, nullptr);
+    if (text) {
+        const int count = api().countChars(text);
+        int index = 0;
+        while (index < count && api().getUnicode(text, index) != c)
+            ++index;
+        EXPECT_LT(index, count) << "no U+" << std::hex << static_cast<int>(c);
+        api().charBox(text, index, &box.left, &box.right, &box.bottom, &box.top);
+        api().textClosePage(text);
+    }
+    if (page)
+        api().closePage(page);
+    return box;
+}
+
 constexpr unsigned long kErrSuccess = FPDF_ERR_SUCCESS;
 constexpr unsigned long kErrFormat = FPDF_ERR_FORMAT;
 constexpr unsigned long kErrPassword = FPDF_ERR_PASSWORD;
@@ -541,11 +567,56 @@ TEST(PdfiumText, GivesRightToLeftTextDrawnInVisualOrderInReadingOrder)
         "ولد بيت كتب",
         // A joined letter raised off the baseline stays on its line.
         "كتاب",
+        // Kashida leaders, a narrow glyph repeated along a join, are the one tatweel of a stretched join ...
+        "راهـی",
+        // ... and a gap between a letter that joins onward and one that joins back is a join stretched by a
+        // rule, while a gap after a letter that does not join parts words.
+        "ولد به",
+        // A gap left by a glyph that gives no character is no join.
+        "ب ه",
+        // An alef drawn before the ligature of the rest of the name of God is the word's first letter.
+        "الله",
+        // On a page whose final yehs are Arabic, a medial yeh that the font maps to the Farsi yeh, which
+        // shares its glyph, is the Arabic yeh.
+        "بين في",
+        // A glyph that stands for a whole word gives its later characters no width; its mark stays in the word.
+        "حَبيبي",
+        // A word turned upside down is read along its own baseline.
+        "كتاب",
     };
     std::u16string expected;
     for (const char* line : lines)
         expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
     EXPECT_EQ(doc.pageText(0), expected);
+    // The tatweel's box spans its eight leaders, a hundredth of the font size (0.2 points) wide each.
+    const CharBox tatweel = boxOfFirst(doc, 0, 0x0640);
+    EXPECT_GT(tatweel.right - tatweel.left, 1.2);
+}
+
+TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
+{
+    // Each accented letter is drawn as the letter and a spacing accent centred over or under it.
+    Document doc(fixture("../made/spacing-accents.pdf"));
+    const char* const lines[] = {
+        // The accent drawn before its letter ...
+        "Füllwörtern",
+        // ... or after it, and raised over a capital, which keeps it on the line.
+        "Olšák École",
+        // A cedilla drawn before its letter and an ogonek after it, both under the letter.
+        "garçon się",
+        // A letter with no precomposed form keeps the accent as its combining mark.
+        "x\u0304",
+        // A grave set before a word as an opening quote and an accent standing alone cover no letter.
+        "`quoted' and \u00B4 alone",
+    };
+    std::u16string expected;
+    for (const char* line : lines)
+        expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
+    EXPECT_EQ(doc.pageText(0), expected);
+    // The accented letter's box holds its accent: the acute raised over the capital by a fifth of the font
+    // size (4 points) reaches above the letters beside it.
+    const CharBox accented = boxOfFirst(doc, 0, u'\u00C9'), plain = boxOfFirst(doc, 0, u'c');
+    EXPECT_GT(accented.top, plain.top + 3);
 }
 
 TEST(PdfiumText, ReadsCidsAsUnicodeForAnIdentityFontWithoutDescriptor)
