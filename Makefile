@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -32,6 +32,12 @@ bench-words: build
 bench-reading-order: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/reading_order/similarity.py $(BUILD)
+
+# Only the text files of 5,000 small PDFs with quillory-extract --output-dir beside pdftotext and mutool (the last
+# part of `make bench`).
+bench-text-files: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/text_files.py $(BUILD)
 
 # The Debian package, built in $(BUILD) with CPack and checked, by our own checks and by Debian's lintian, which
 # fails it on any error or warning (what it reports by design is overridden in packaging/quillory.lintian-overrides).

@@ -134,3 +134,6 @@ echo
 
 echo
 "$(dirname "$0")/ocr_cancel.py" "$build"
+
+echo
+"$(dirname "$0")/text_files.py" "$build"

@@ -1,6 +1,7 @@
 #include "ExtractCommand.h"
 #include "extract/ConversionWorker.h"
 #include "extract/WorkerProtocol.h"
+#include "platform/FileNames.h"
 
 #include <QCoreApplication>
 
@@ -15,5 +16,9 @@ int main(int argc, char** argv)
         return runConversionWorker();
     }
     QCoreApplication application(argc, argv);
-    return runExtractCommand(QCoreApplication::arguments().mid(1), stdout, stderr);
+    // The arguments keep every byte of the names they give (QCoreApplication::arguments() would not).
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(decodeFileName(argv[i]));
+    return runExtractCommand(arguments, stdout, stderr);
 }

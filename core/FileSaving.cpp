@@ -1,5 +1,6 @@
 #include "core/FileSaving.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Exception.h"
 #include "platform/OsError.h"
 
@@ -56,4 +57,14 @@ void saveLinesAsUtf8(const QString& path, QByteArrayView utf8Lines, LineBreak st
     writeFileAtomically(path, [&](QIODevice& device) {
         return device.write("\xEF\xBB\xBF", 3) == 3 && TextRules::writeLines(device, utf8Lines, style);
     });
+}
+
+void saveTextFile(const QString& path, QByteArrayView utf8Lines, LineBreak style, TextFileFormat format)
+{
+    AtomicFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+        && (format == TextFileFormat::Linux || file.write("\xEF\xBB\xBF", 3) == 3)
+        && TextRules::writeLines(file, utf8Lines, style) && file.commit();
+    if (!written)
+        throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, osErrorText(file.error())));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextFileFormat.h"
 #include "core/TextRules.h"
 
 #include <QByteArray>
@@ -19,3 +20,8 @@ void writePrivateFileAtomically(const QString& path, const QByteArray& content);
 
 // Saves the editor's lines as UTF-8 with a byte-order mark, joined by the given line break.
 void saveLinesAsUtf8(const QString& path, QByteArrayView utf8Lines, LineBreak style);
+
+// Saves UTF-8 lines joined by the given line break as a file in the format: Windows text starts with a byte-order
+// mark. The file is written whole or not at all (platform/AtomicFile.h), for any name the system allows. Throws
+// Exception "Cannot create file "PATH". REASON".
+void saveTextFile(const QString& path, QByteArrayView utf8Lines, LineBreak style, TextFileFormat format);

@@ -156,6 +156,38 @@ void Settings::saveOcrLanguage(const QString& code)
     writeFile();
 }
 
+TextFileChoices Settings::textFileChoices() const
+{
+    TextFileChoices choices;
+    if (m_file.readString(kSection, QStringLiteral("TextFilesPlace")) == QLatin1String("Folder"))
+        choices.place = TextFileChoices::Place::InFolder;
+    choices.folder = m_file.readString(kSection, QStringLiteral("TextFilesFolder"));
+    const QString existing = m_file.readString(kSection, QStringLiteral("TextFilesExisting"));
+    if (existing == QLatin1String("Replace"))
+        choices.existingFile = TextFileChoices::ExistingFile::Replace;
+    else if (existing == QLatin1String("KeepBoth"))
+        choices.existingFile = TextFileChoices::ExistingFile::KeepBoth;
+    if (m_file.readString(kSection, QStringLiteral("TextFilesFormat")) == QLatin1String("Windows"))
+        choices.format = TextFileFormat::Windows;
+    return choices;
+}
+
+void Settings::saveTextFileChoices(const TextFileChoices& choices)
+{
+    using Existing = TextFileChoices::ExistingFile;
+    m_file.writeString(kSection, QStringLiteral("TextFilesPlace"),
+                       choices.place == TextFileChoices::Place::InFolder ? QStringLiteral("Folder")
+                                                                         : QStringLiteral("Beside"));
+    m_file.writeString(kSection, QStringLiteral("TextFilesFolder"), choices.folder);
+    m_file.writeString(kSection, QStringLiteral("TextFilesExisting"),
+                       choices.existingFile == Existing::Replace        ? QStringLiteral("Replace")
+                           : choices.existingFile == Existing::KeepBoth ? QStringLiteral("KeepBoth")
+                                                                        : QStringLiteral("Skip"));
+    m_file.writeString(kSection, QStringLiteral("TextFilesFormat"),
+                       choices.format == TextFileFormat::Windows ? QStringLiteral("Windows") : QStringLiteral("Linux"));
+    writeFile();
+}
+
 QString Settings::languageFile() const
 {
     return readLanguageChoice(m_file);

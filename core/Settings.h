@@ -2,6 +2,7 @@
 
 #include "core/IniFile.h"
 #include "core/PdfEngine.h"
+#include "core/TextFileChoices.h"
 
 #include <QPoint>
 #include <QSize>
@@ -60,6 +61,11 @@ public:
     // The OCR language chosen in the menu (a Tesseract code such as "deu"); empty when none was chosen.
     QString ocrLanguage() const;
     void saveOcrLanguage(const QString& code);
+    // The last choices of Convert to Text Files: "TextFilesPlace" ("Folder", or else beside each PDF),
+    // "TextFilesFolder", "TextFilesExisting" ("Replace", "KeepBoth", or else Skip) and "TextFilesFormat"
+    // ("Windows", or else Linux text).
+    TextFileChoices textFileChoices() const;
+    void saveTextFileChoices(const TextFileChoices& choices);
     // The language file the user chose in the language dialog; empty when none was chosen.
     QString languageFile() const;
     void saveLanguageFile(const QString& fileName);

@@ -25,3 +25,8 @@ void TextDocument::save(const QString& path) const
 {
     saveLinesAsUtf8(path, m_lines.toUtf8(), m_lineBreak);
 }
+
+void TextDocument::save(const QString& path, TextFileFormat format) const
+{
+    saveTextFile(path, m_lines.toUtf8(), lineBreakIn(format), format);
+}

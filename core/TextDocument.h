@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextFileFormat.h"
 #include "core/TextRules.h"
 #include "core/TextSink.h"
 
@@ -13,7 +14,15 @@ public:
     QString text() const;
     const QString& lines() const { return m_lines; }
     LineBreak lineBreak() const { return m_lineBreak; }
+    // The break between the lines of a file in the format: LF in Linux text, the text's own in Windows text.
+    LineBreak lineBreakIn(TextFileFormat format) const
+    {
+        return format == TextFileFormat::Linux ? LineBreak::LF : m_lineBreak;
+    }
+    // Saves the text as Save as TXT does.
     void save(const QString& path) const;
+    // Saves the text as a file in the format, whole or not at all, whatever bytes its name has.
+    void save(const QString& path, TextFileFormat format) const;
 
 private:
     QString m_lines; // joined by LF

@@ -3,41 +3,16 @@
 #include "extract/FilePlan.h"
 #include "extract/FileTextAssembly.h"
 #include "extract/WorkerProcess.h"
+#include "platform/FileSystem.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 
 using namespace WorkerProtocol;
-
-// What a worker is doing.
-struct BatchConverter::Job
-{
-    enum class Kind
-    {
-        Idle,
-        CountPages,
-        WholeFile,
-        Range
-    };
-
-    Kind kind = Kind::Idle;
-    int file = 0;
-    int range = 0;
-    qint32 requestId = 0;
-};
-
-struct BatchConverter::Worker
-{
-    WorkerProcess* process = nullptr;
-    Job job;
-
-    bool isIdle() const { return !process->isEnding() && job.kind == Job::Kind::Idle; }
-    bool isBusy() const { return !process->isEnding() && job.kind != Job::Kind::Idle; }
-};
+using Job = BatchWorker::Job;
+using Worker = BatchWorker;
 
 BatchConverter::BatchConverter(BatchSetup setup, QObject* parent)
     : QObject(parent)
@@ -56,14 +31,16 @@ int BatchConverter::workerLimit() const
     return std::max(1, m_setup.workers > 0 ? m_setup.workers : QThread::idealThreadCount());
 }
 
-void BatchConverter::start(const QStringList& files)
+void BatchConverter::start(const QStringList& files, FileList list)
 {
     if (m_state != State::Idle)
         return;
+    m_fileList = list;
     m_files.clear();
     m_head = 0;
     m_announcedHead = -1;
     m_failedFile = -1;
+    m_deliveredFile = -1;
     m_errorMessage.clear();
     m_errorKind = ErrorKind::Failure;
     m_skippedPages = 0;
@@ -80,15 +57,20 @@ void BatchConverter::addFiles(const QStringList& files)
 {
     if (m_state != State::Running)
         return;
-    for (const QString& name : files) {
-        m_files.emplace_back();
-        m_files.back().name = name;
-    }
+    for (const QString& name : files)
+        m_files.add(name);
     // The receivers learn the new count with the next file's start, or now for the file in work.
     if (m_announcedHead == m_head)
         m_announcedHead = -1;
     dispatch();
     scheduleDelivery();
+}
+
+void BatchConverter::closeFileList()
+{
+    m_fileList = FileList::Complete;
+    if (m_state == State::Running)
+        scheduleDelivery();
 }
 
 void BatchConverter::cancel()
@@ -127,15 +109,12 @@ int BatchConverter::busyWorkers() const
 
 int BatchConverter::workEnd() const
 {
-    return m_failedFile >= 0 ? m_failedFile : int(m_files.size());
+    return m_failedFile >= 0 ? m_failedFile : m_files.end();
 }
 
 int BatchConverter::waitingRequests(int atMost) const
 {
-    int waiting = 0;
-    for (int i = m_head; i < workEnd() && waiting < atMost; ++i)
-        waiting += m_files[size_t(i)].waitingRequests();
-    return std::min(waiting, atMost);
+    return m_files.waitingRequests(m_head, workEnd(), atMost);
 }
 
 bool BatchConverter::assignNext(Worker& worker)
@@ -145,12 +124,12 @@ bool BatchConverter::assignNext(Worker& worker)
     const int ocrThreads = FilePlan::ocrThreadsPerWorker(QThread::idealThreadCount(), busyWorkers(),
                                                          waitingRequests(workerLimit()), workerLimit());
     for (int i = m_head; i < workEnd(); ++i) {
-        BatchFile& file = m_files[size_t(i)];
+        BatchFile& file = m_files[i];
         Request request;
         Job job{Job::Kind::WholeFile, i, 0, 0};
         if (file.stage == BatchFile::Stage::Waiting) {
             const bool count = !file.countedPages
-                && FilePlan::countsPagesFirst(m_setup.conversion.engine, QFileInfo(file.name).size(), limits);
+                && FilePlan::countsPagesFirst(m_setup.conversion.engine, fileStatus(file.name).size, limits);
             request.type = count ? Type::CountPages : Type::Convert;
             job.kind = count ? Job::Kind::CountPages : Job::Kind::WholeFile;
             file.stage = count ? BatchFile::Stage::CountingPages : BatchFile::Stage::ConvertingWhole;
@@ -182,7 +161,7 @@ bool BatchConverter::assignNext(Worker& worker)
     return false;
 }
 
-BatchConverter::Worker* BatchConverter::startWorker()
+BatchWorker* BatchConverter::startWorker()
 {
     auto* process = new WorkerProcess(m_setup.workerProgram, m_setup.workerArguments, this);
     // The process is alive while it reports, and goes only when it has ended: it is always found here.
@@ -201,7 +180,7 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
     const Job job = worker.job;
     if (!worker.isBusy() || reply.id != job.requestId || m_state != State::Running)
         return;
-    BatchFile& file = m_files[size_t(job.file)];
+    BatchFile& file = m_files[job.file];
     switch (reply.type) {
     case Type::Progress:
         if (job.kind == Job::Kind::Range)
@@ -248,7 +227,7 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
 
 void BatchConverter::takeText(const Job& job, const Reply& reply)
 {
-    BatchFile& file = m_files[size_t(job.file)];
+    BatchFile& file = m_files[job.file];
     const FileTextAssembly::Rules rules = m_setup.textRules();
     if (job.kind != Job::Kind::Range)
         file.text = FileTextAssembly::fromWholeFile(reply.text, rules);
@@ -257,23 +236,15 @@ void BatchConverter::takeText(const Job& job, const Reply& reply)
     else
         return;
     file.stage = BatchFile::Stage::Done;
+    file.milliseconds = file.clock.elapsed();
 }
 
 void BatchConverter::workerEnded(Worker* worker, const QString& failureToStart)
 {
-    if (worker->isBusy() && m_state == State::Running) {
-        const int file = worker->job.file;
-        if (!failureToStart.isEmpty())
-            fail(file,
-                 QStringLiteral("Cannot start the converter %1: %2")
-                     .arg(QDir::toNativeSeparators(m_setup.workerProgram), failureToStart),
-                 ErrorKind::Failure);
-        else
-            fail(file,
-                 QStringLiteral("The conversion of %1 stopped unexpectedly: the converter crashed or ran out of memory")
-                     .arg(m_files[size_t(file)].name),
-                 ErrorKind::Failure);
-    }
+    if (worker->isBusy() && m_state == State::Running)
+        fail(worker->job.file,
+             BatchWorker::endedMessage(m_setup.workerProgram, m_files[worker->job.file].name, failureToStart),
+             ErrorKind::Failure);
     worker->process->deleteLater();
     m_workers.erase(
         std::find_if(m_workers.begin(), m_workers.end(), [worker](const auto& w) { return w.get() == worker; }));
@@ -285,15 +256,22 @@ void BatchConverter::workerEnded(Worker* worker, const QString& failureToStart)
 
 void BatchConverter::fail(int fileIndex, const QString& message, ErrorKind kind)
 {
-    // The first failure in the batch's order is the one reported, as if the files had gone one by one.
-    if (m_failedFile >= 0 && m_failedFile <= fileIndex)
+    BatchFile& file = m_files[fileIndex];
+    // When a failure ends the batch, the first in the batch's order is the one reported, as if the files had gone
+    // one by one.
+    if (file.stage == BatchFile::Stage::Failed || (m_failedFile >= 0 && m_failedFile <= fileIndex))
         return;
-    m_failedFile = fileIndex;
-    m_errorMessage = message;
-    m_errorKind = kind;
-    m_files[size_t(fileIndex)].stage = BatchFile::Stage::Failed;
+    const bool endsBatch = m_setup.failures == BatchSetup::Failures::EndBatch;
+    if (endsBatch) {
+        m_failedFile = fileIndex;
+        m_errorMessage = message;
+        m_errorKind = kind;
+    }
+    file.stage = BatchFile::Stage::Failed;
+    file.errorMessage = message;
+    file.errorKind = kind;
     for (const auto& worker : m_workers) {
-        if (worker->isBusy() && worker->job.file >= fileIndex)
+        if (worker->isBusy() && (worker->job.file == fileIndex || (endsBatch && worker->job.file > fileIndex)))
             endWorker(*worker);
     }
     scheduleDelivery();
@@ -307,7 +285,7 @@ void BatchConverter::endWorker(Worker& worker)
 
 void BatchConverter::passwordNeeded(int fileIndex, const QString& message)
 {
-    BatchFile& file = m_files[size_t(fileIndex)];
+    BatchFile& file = m_files[fileIndex];
     file.passwordMessage = message;
     file.clock.invalidate();
     m_passwords.attemptFailed(fileIndex);
@@ -323,19 +301,19 @@ void BatchConverter::askPassword()
     while (!m_passwords.tryGivenPassword(fileIndex)) {
         std::optional<QString> answer;
         if (m_setup.askPassword)
-            answer = m_setup.askPassword(m_files[size_t(fileIndex)].name, m_passwords.wasAsked(fileIndex));
+            answer = m_setup.askPassword(m_files[fileIndex].name, m_passwords.wasAsked(fileIndex));
         // The batch may have been cancelled while the user was asked.
         if (m_state != State::Running)
             return;
         if (!answer) {
-            fail(fileIndex, m_files[size_t(fileIndex)].passwordMessage, ErrorKind::PasswordNeeded);
+            fail(fileIndex, m_files[fileIndex].passwordMessage, ErrorKind::PasswordNeeded);
             return;
         }
         // A password already found wrong for this file is not tried again: the user is asked once more.
         if (m_passwords.takeAnswer(fileIndex, *answer))
             break;
     }
-    m_files[size_t(fileIndex)].stage = BatchFile::Stage::Waiting;
+    m_files[fileIndex].stage = BatchFile::Stage::Waiting;
     dispatch();
 }
 
@@ -344,14 +322,11 @@ void BatchConverter::checkTimeouts()
     if (m_state != State::Running)
         return;
     const qint64 limit = qint64(m_setup.fileTimeoutSeconds) * 1000;
-    for (int i = m_head; i < int(m_files.size()); ++i) {
-        const BatchFile& file = m_files[size_t(i)];
-        if (file.isConverting() && file.clock.isValid() && file.clock.elapsed() > limit) {
-            fail(i, QStringLiteral("%1: gave no text within %2 s").arg(file.name).arg(m_setup.fileTimeoutSeconds),
-                 ErrorKind::TimedOut);
-            return;
-        }
-    }
+    const int late = m_files.firstOverTime(m_head, limit);
+    if (late >= 0)
+        fail(late,
+             QStringLiteral("%1: gave no text within %2 s").arg(m_files[late].name).arg(m_setup.fileTimeoutSeconds),
+             ErrorKind::TimedOut);
 }
 
 void BatchConverter::finish(Outcome outcome)
@@ -400,7 +375,9 @@ bool BatchConverter::deliverNext()
     }
     if (m_state != State::Running)
         return false;
-    if (m_head == int(m_files.size())) {
+    if (m_head == m_files.end()) {
+        if (m_fileList == FileList::Open)
+            return false;
         finish(Outcome::Completed);
         return true;
     }
@@ -409,14 +386,14 @@ bool BatchConverter::deliverNext()
     if (m_announcedHead != head) {
         m_announcedHead = head;
         m_shownPage = m_shownPages = m_shownOcrPage = -1;
-        emit fileStarted(head, int(m_files.size()), m_files[size_t(head)].name);
+        emit fileStarted(head, m_files.end(), m_files[head].name);
         return true;
     }
-    if (head == m_failedFile) {
-        finish(Outcome::Failed);
+    BatchFile& file = m_files[head];
+    if (file.stage == BatchFile::Stage::Failed) {
+        deliverHead();
         return true;
     }
-    BatchFile& file = m_files[size_t(head)];
     // The progress first, so that a file's last page is shown before its text.
     if (file.ocrPages > 0 && file.ocrPage != m_shownOcrPage) {
         m_shownOcrPage = file.ocrPage;
@@ -436,14 +413,42 @@ bool BatchConverter::deliverNext()
     }
     if (file.stage != BatchFile::Stage::Done)
         return false;
-    // The file is taken off the batch before the receivers hear of it: they may add files or cancel.
+    deliverHead();
+    return true;
+}
+
+QString BatchConverter::fileName(int index) const
+{
+    return index == m_deliveredFile ? m_deliveredName : m_files[index].name;
+}
+
+void BatchConverter::deliverHead()
+{
+    // The file is taken off the batch before the receivers hear of it: they may add files or cancel. A failure
+    // that ends the batch keeps its file, which failedFileName() names.
+    const int head = m_head;
+    BatchFile& file = m_files[head];
     const QString log = std::exchange(file.log, QString());
     const QString text = std::exchange(file.text, QString());
+    const QString error = std::exchange(file.errorMessage, QString());
+    const ErrorKind errorKind = file.errorKind;
+    const bool failed = file.stage == BatchFile::Stage::Failed;
+    const FileFacts facts{file.pages, file.milliseconds};
     m_skippedPages += file.skippedPages;
-    ++m_head;
+    m_deliveredFile = head;
+    m_deliveredName = file.name;
+    if (head == m_failedFile) {
+        finish(Outcome::Failed);
+    } else {
+        ++m_head;
+        m_files.dropBefore(m_head);
+        m_passwords.forget(head);
+    }
     if (!log.isEmpty())
         emit logAppended(log);
-    if (m_state == State::Running)
-        emit fileConverted(head, text);
-    return true;
+    // A receiver of the log may have cancelled the batch; the failure that ends it is reported all the same.
+    if (failed && (m_state == State::Running || head == m_failedFile))
+        emit fileFailed(head, error, errorKind);
+    else if (!failed && m_state == State::Running)
+        emit fileConverted(head, text, facts);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "extract/BatchFile.h"
+#include "extract/BatchFiles.h"
 #include "extract/BatchSetup.h"
+#include "extract/BatchWorker.h"
 #include "extract/PasswordAttempts.h"
 #include "extract/WorkerProtocol.h"
 
@@ -25,9 +26,11 @@ class QTimer;
 // batch holds is freed or reused under it. The workers' processes report through the event loop as well.
 // After finished(), nothing more is reported.
 //
-// An error ends the batch at its file, as if the files had gone one by one: the text of the files before it is
-// still given, none after it. A worker that crashes or runs out of memory ends its file with an error that
-// names the file.
+// Each file ends in its turn with its text or its failure. A failure ends the batch at its file, as if the files
+// had gone one by one: the text of the files before it is still given, none after it; or, as the setup may say,
+// the batch goes on with the next file. A worker that crashes or runs out of memory fails its file with an error
+// that names the file. A batch may be fed as it goes (FileList::Open), keeping only the files in work, so that
+// a batch of any length costs the same.
 class BatchConverter : public QObject
 {
     Q_OBJECT
@@ -39,28 +42,47 @@ public:
         Failed
     };
 
+    enum class FileList
+    {
+        // The files given at the start, and those added while it runs, are all: the batch ends after the last.
+        Complete,
+        // More files may come: the batch waits for them after the last one it has, until closeFileList().
+        Open
+    };
+
+    // What is known of a converted file: its pages (0 when its engine does not count them) and the time its
+    // workers took.
+    struct FileFacts
+    {
+        int pages = 0;
+        qint64 milliseconds = 0;
+    };
+
     explicit BatchConverter(BatchSetup setup, QObject* parent = nullptr);
     // Workers still running are ended.
     ~BatchConverter() override;
 
     // Starts the batch; does nothing while one runs.
-    void start(const QStringList& files);
+    void start(const QStringList& files, FileList list = FileList::Complete);
     // Files that join the end of the running batch.
     void addFiles(const QStringList& files);
+    // No more files come to a batch started with an open list: it ends after the last one it has.
+    void closeFileList();
     // Stops the batch: the workers end, the text already given stays, and finished(Cancelled) follows once
     // every worker has ended (within a second).
     void cancel();
     // True from start() until finished() has been sent.
     bool isRunning() const { return m_state != State::Idle; }
 
-    // The error that ended the batch, for finished(Failed).
+    // The error that ended the batch, for finished(Failed), when failures end the batch.
     const QString& errorMessage() const { return m_errorMessage; }
     WorkerProtocol::ErrorKind errorKind() const { return m_errorKind; }
     // The failed file, from 0, and its name; -1 and empty before a failure.
     int failedFile() const { return m_failedFile; }
-    QString failedFileName() const { return m_failedFile >= 0 ? m_files[size_t(m_failedFile)].name : QString(); }
-    // The name of a file of the batch, from 0, as it was given.
-    QString fileName(int index) const { return m_files[size_t(index)].name; }
+    QString failedFileName() const { return m_failedFile >= 0 ? m_files[m_failedFile].name : QString(); }
+    // The name of a file of the batch, from 0, as it was given: a file in work, or the one whose text or failure
+    // the batch is giving.
+    QString fileName(int index) const;
     // The pages without text of the files given so far that were not read because OCR is off.
     int skippedPages() const { return m_skippedPages; }
 
@@ -73,7 +95,10 @@ signals:
     void ocrProgress(int page, int pages);
     // What the console tool printed for the file whose text follows.
     void logAppended(const QString& text);
-    void fileConverted(int index, const QString& text);
+    void fileConverted(int index, const QString& text, const BatchConverter::FileFacts& facts);
+    // A file that failed, with the error's message and kind; when failures end the batch, finished(Failed)
+    // follows.
+    void fileFailed(int index, const QString& message, WorkerProtocol::ErrorKind kind);
     void finished(BatchConverter::Outcome outcome);
 
 private:
@@ -85,20 +110,17 @@ private:
         // Over, with finished() still to be delivered.
         Ended
     };
-    struct Job;
-    struct Worker;
-
     void dispatch();
-    bool assignNext(Worker& worker);
-    Worker* startWorker();
-    void handleReply(Worker& worker, const WorkerProtocol::Reply& reply);
-    void takeText(const Job& job, const WorkerProtocol::Reply& reply);
-    void workerEnded(Worker* worker, const QString& failureToStart);
+    bool assignNext(BatchWorker& worker);
+    BatchWorker* startWorker();
+    void handleReply(BatchWorker& worker, const WorkerProtocol::Reply& reply);
+    void takeText(const BatchWorker::Job& job, const WorkerProtocol::Reply& reply);
+    void workerEnded(BatchWorker* worker, const QString& failureToStart);
     void fail(int file, const QString& message, WorkerProtocol::ErrorKind kind);
     void passwordNeeded(int file, const QString& message);
     // Asks the user for the password of the next file to give its text; part of a delivery.
     void askPassword();
-    void endWorker(Worker& worker);
+    void endWorker(BatchWorker& worker);
     void checkTimeouts();
     void finish(Outcome outcome);
     // The batch's one way out to its receivers: the signals, the password question and finished() are sent
@@ -109,19 +131,24 @@ private:
     bool deliverNext();
     int workerLimit() const;
     int busyWorkers() const;
-    // The end of the files the batch still works on: all of them, or up to the file that failed.
+    // The end of the files the batch still works on: all of them, or up to the file that ended the batch.
     int workEnd() const;
     // The requests that wait for a worker (files not begun and page ranges not assigned), counted up to atMost.
     int waitingRequests(int atMost) const;
+    // Delivers the file at the head, whose text or failure is there, and takes it off the batch.
+    void deliverHead();
 
     BatchSetup m_setup;
     State m_state = State::Idle;
-    std::vector<BatchFile> m_files;
-    std::vector<std::unique_ptr<Worker>> m_workers;
+    FileList m_fileList = FileList::Complete;
+    BatchFiles m_files;
+    std::vector<std::unique_ptr<BatchWorker>> m_workers;
     PasswordAttempts m_passwords;
     int m_head = 0;
+    // The file whose text or failure is being given, which the batch no longer keeps, and its name.
+    int m_deliveredFile = -1;
+    QString m_deliveredName;
     qint32 m_nextRequestId = 1;
-    int m_nextWorkerId = 1;
     int m_failedFile = -1;
     QString m_errorMessage;
     WorkerProtocol::ErrorKind m_errorKind = WorkerProtocol::ErrorKind::Failure;

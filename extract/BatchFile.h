@@ -2,6 +2,7 @@
 
 #include "extract/FilePlan.h"
 #include "extract/PdfiumEngine.h"
+#include "extract/WorkerProtocol.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -58,8 +59,12 @@ struct BatchFile
     QString passwordMessage;
     QString text;
     QString log;
-    // Runs while a worker is at the file, for the batch's time limit.
+    // Why it failed.
+    QString errorMessage;
+    WorkerProtocol::ErrorKind errorKind = WorkerProtocol::ErrorKind::Failure;
+    // Runs while a worker is at the file, for the batch's time limit; stopped at the file's text.
     QElapsedTimer clock;
+    qint64 milliseconds = 0;
 
     bool isConverting() const
     {

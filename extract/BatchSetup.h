@@ -30,6 +30,14 @@ struct ConversionChoices
 // Everything a batch is run with.
 struct BatchSetup
 {
+    enum class Failures
+    {
+        // A file that fails ends the batch, as if the files had gone one by one.
+        EndBatch,
+        // A file that fails is reported, and the batch goes on with the next.
+        SkipFile
+    };
+
     // The program that serves the worker option, and the arguments it gets.
     QString workerProgram;
     QStringList workerArguments{QString::fromLatin1(WorkerProtocol::kWorkerOption)};
@@ -42,6 +50,7 @@ struct BatchSetup
     int workers = 0;
     // A file that takes longer than this many seconds fails; 0 means no limit.
     int fileTimeoutSeconds = 0;
+    Failures failures = Failures::EndBatch;
     // Files of the PDF library with at least this many bytes are split into page ranges when there is more than
     // one worker; 0 never splits. In a file split into page ranges, each range reads its own pages without text
     // by OCR, with a progress count of its own.
@@ -49,7 +58,7 @@ struct BatchSetup
     // The fewest pages of a range, so that each range pays for opening the file once more.
     int fewestRangePages = 64;
     // Asks for the password of a protected file (wasWrong: one given for it before was wrong); nothing gives up
-    // on the file, which ends the batch. Without it, a protected file ends the batch at once. It may keep the
+    // on the file, which fails. Without it, a protected file fails at once. It may keep the
     // event loop running, as a modal dialog does.
     std::function<std::optional<QString>(const QString& fileName, bool wasWrong)> askPassword;
 

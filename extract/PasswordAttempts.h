@@ -24,6 +24,8 @@ public:
     // The user's answer for the file. False when the file found it wrong already, and the user is asked
     // again; otherwise it is the file's next attempt and the batch's newest password.
     bool takeAnswer(int file, const QString& answer);
+    // The file is done with: what is known of it goes, the passwords given for it stay for the files after it.
+    void forget(int file) { m_files.remove(file); }
     void clear();
 
 private:

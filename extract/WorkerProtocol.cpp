@@ -1,5 +1,7 @@
 #include "extract/WorkerProtocol.h"
 
+#include "platform/FileNames.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QtEndian>
@@ -21,6 +23,19 @@ QString readText(QDataStream& stream)
     return QString::fromUtf8(bytes);
 }
 
+// Paths go as the system's bytes, so that a name that is not UTF-8 reaches the worker as it is.
+void writeName(QDataStream& stream, const QString& path)
+{
+    stream << encodeFileName(path);
+}
+
+QString readName(QDataStream& stream)
+{
+    QByteArray bytes;
+    stream >> bytes;
+    return decodeFileName(bytes);
+}
+
 QByteArray frame(const QByteArray& message)
 {
     QByteArray bytes(4, Qt::Uninitialized);
@@ -36,14 +51,14 @@ QByteArray encode(const Request& request)
     QDataStream stream(&message, QIODevice::WriteOnly);
     const ConversionOptions& options = request.options;
     stream << quint8(request.type) << request.id;
-    writeText(stream, request.file);
+    writeName(stream, request.file);
     writeText(stream, request.password);
     stream << request.firstPage << request.lastPage << request.ocrThreads << quint8(options.engine);
-    writeText(stream, options.pdfiumLibrary);
-    writeText(stream, options.toolFolder);
-    writeText(stream, options.dataFolder);
+    writeName(stream, options.pdfiumLibrary);
+    writeName(stream, options.toolFolder);
+    writeName(stream, options.dataFolder);
     stream << options.ocr;
-    writeText(stream, options.ocrModule);
+    writeName(stream, options.ocrModule);
     writeText(stream, options.ocrLanguages);
     stream << options.followColumns << options.keepLayout;
     return frame(message);
@@ -67,15 +82,15 @@ bool decode(const QByteArray& message, Request& request)
     quint8 engine = 0;
     stream >> type >> request.id;
     request.type = Type(type);
-    request.file = readText(stream);
+    request.file = readName(stream);
     request.password = readText(stream);
     stream >> request.firstPage >> request.lastPage >> request.ocrThreads >> engine;
     options.engine = PdfEngine(engine);
-    options.pdfiumLibrary = readText(stream);
-    options.toolFolder = readText(stream);
-    options.dataFolder = readText(stream);
+    options.pdfiumLibrary = readName(stream);
+    options.toolFolder = readName(stream);
+    options.dataFolder = readName(stream);
     stream >> options.ocr;
-    options.ocrModule = readText(stream);
+    options.ocrModule = readName(stream);
     options.ocrLanguages = readText(stream);
     stream >> options.followColumns >> options.keepLayout;
     return stream.status() == QDataStream::Ok

@@ -7,10 +7,12 @@
 #include "extract/PdftoppmRenderer.h"
 #include "extract/TextFileReader.h"
 #include "extract/TextLayerReading.h"
+#include "extract/ToolInputPath.h"
 #include "extract/ToolOutputFile.h"
 #include "ocr/PageRecognizer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -45,14 +47,16 @@ QString XpdfEngine::convert(const QString& fileName)
 {
     // The tool runs in its own folder, so a name relative to ours would name another file or none, and one
     // that starts with "-" would be taken for an option.
-    const QString file = QFileInfo(fileName).absoluteFilePath();
-    std::optional<QStringList> lines = readWithPdftotext(file);
+    // QFileInfo would lose the bytes of a name that are not UTF-8.
+    const QString file = QDir::isAbsolutePath(fileName) ? fileName : QDir::currentPath() + QLatin1Char('/') + fileName;
+    const ToolInputPath input(file);
+    std::optional<QStringList> lines = readWithPdftotext(file, input.path());
     if (!lines)
         return fallbackConvert(fileName);
 
     // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
     if (m_recognizer)
-        readPagesWithoutText(file, *lines);
+        readPagesWithoutText(input.path(), *lines);
 
     qsizetype length = 0;
     for (const QString& line : *lines)
@@ -66,7 +70,7 @@ QString XpdfEngine::convert(const QString& fileName)
     return text;
 }
 
-std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file)
+std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file, const QString& toolPath)
 {
     // Every conversion has a text file of its own, so that conversions at the same time in the same data
     // folder (two windows, or scripts) never read each other's text.
@@ -92,7 +96,7 @@ std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file)
         arguments << QStringLiteral("-opw") << password() << QStringLiteral("-upw") << password();
         commandLine += QStringLiteral(" -opw *** -upw ***");
     }
-    arguments << file << output;
+    arguments << toolPath << output;
     m_log.appendLine(commandLine + QStringLiteral(" \"%1\" \"%2\"").arg(file, output));
     const QString toolOutput = runConsoleTool(QStringLiteral("pdftotext"), arguments, m_toolFolder, m_log);
 

@@ -34,8 +34,9 @@ public:
 
 private:
     QString fallbackConvert(const QString& fileName);
-    // The lines of pdftotext's text of the file (a full name); nothing when the file goes to the fallback.
-    std::optional<QStringList> readWithPdftotext(const QString& file);
+    // The lines of pdftotext's text of the file (a full name, which the log shows; the tool gets toolPath, see
+    // ToolInputPath); nothing when the file goes to the fallback.
+    std::optional<QStringList> readWithPdftotext(const QString& file, const QString& toolPath);
 
     void readPagesWithoutText(const QString& fileName, QStringList& lines);
 

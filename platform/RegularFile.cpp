@@ -1,8 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/FileNames.h"
 #include "platform/OsError.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,7 +11,7 @@
 int openRegularFile(const QString& path, qint64& size)
 {
     // O_NONBLOCK keeps the open itself from waiting on a FIFO; it changes nothing for a regular file.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(encodeFileName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw OsError(errno);
     struct stat status = {};

@@ -11,6 +11,7 @@ namespace FileDialogs {
 namespace {
 std::optional<QStringList> nextOpenAnswer;
 std::optional<QString> nextSaveAnswer;
+std::optional<QString> nextFolderAnswer;
 QString lastProposal;
 
 // The answer a test queued for the next dialog, used once.
@@ -65,6 +66,21 @@ QString getTextFileName(QWidget* parent, const QString& proposal)
     return dialog.selectedFiles().constFirst();
 }
 
+QString getFolderName(QWidget* parent, const QString& start)
+{
+    if (const auto answer = takeQueued(nextFolderAnswer))
+        return *answer;
+    QFileDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("folderDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(start);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 void setNextOpenAnswer(const QStringList& fileNames)
 {
     nextOpenAnswer = fileNames;
@@ -73,6 +89,11 @@ void setNextOpenAnswer(const QStringList& fileNames)
 void setNextSaveAnswer(const QString& fileName)
 {
     nextSaveAnswer = fileName;
+}
+
+void setNextFolderAnswer(const QString& folder)
+{
+    nextFolderAnswer = folder;
 }
 
 QString lastSaveProposal()

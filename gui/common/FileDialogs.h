@@ -5,7 +5,7 @@
 
 class QWidget;
 
-// The program's two file dialogs. Tests queue the next answer instead of showing a dialog; an empty answer
+// The program's file dialogs. Tests queue the next answer instead of showing a dialog; an empty answer
 // is a cancel.
 namespace FileDialogs {
 
@@ -15,9 +15,12 @@ QStringList getPdfFileNames(QWidget* parent);
 // proposal is a path the dialog starts with, a folder alone when it ends in a separator; empty leaves the
 // dialog's own choice.
 QString getTextFileName(QWidget* parent, const QString& proposal = {});
+// Folder dialog: one existing folder, starting at the given one; empty when the user cancels.
+QString getFolderName(QWidget* parent, const QString& start);
 
 void setNextOpenAnswer(const QStringList& fileNames);
 void setNextSaveAnswer(const QString& fileName);
+void setNextFolderAnswer(const QString& folder);
 // The proposal of the last save dialog, also one that a queued answer replaced.
 QString lastSaveProposal();
 

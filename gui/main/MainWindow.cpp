@@ -1,5 +1,6 @@
 #include "gui/main/MainWindow.h"
 
+#include "extract/PdfSourceWalk.h"
 #include "extract/PdfiumEngine.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
@@ -13,6 +14,7 @@
 #include "gui/main/TextEditor.h"
 #include "gui/main/TextSaving.h"
 #include "gui/main/WindowGeometryKeeper.h"
+#include "gui/textfiles/TextFilesDialog.h"
 #include "i18n/Translation.h"
 
 #include <QAction>
@@ -180,14 +182,16 @@ void MainWindow::buildMenus()
     m_clearAction = addItem(file, "clearAction", translate(QStringLiteral("&Clear")), QStringLiteral("page_white"));
     m_loadPdfAction = addItem(file, "loadPdfAction", translate(QStringLiteral("&Load PDF Files...")),
                               QStringLiteral("file_extension_pdf"));
+    m_textFilesAction = addItem(file, "textFilesAction", translate(QStringLiteral("Convert to &Text Files...")));
     m_saveTextAction = addItem(file, "saveTextAction", translate(QStringLiteral("&Save as TXT...")),
                                QStringLiteral("file_extension_txt"));
     file->addSeparator()->setObjectName(QStringLiteral("exitSeparator"));
     QAction* exitAction = addItem(file, "exitAction", translate(QStringLiteral("E&xit")), QStringLiteral("exit"));
     m_loadPdfAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_textFilesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     m_saveTextAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    addActions({m_loadPdfAction, m_saveTextAction, exitAction});
+    addActions({m_loadPdfAction, m_textFilesAction, m_saveTextAction, exitAction});
 
     m_editActions = new EditActions(m_editor, this);
     m_editActions->setObjectName(QStringLiteral("editActions"));
@@ -215,6 +219,7 @@ void MainWindow::buildMenus()
     const std::pair<QAction*, std::function<void()>> commands[] = {
         {m_clearAction, [this] { clearText(); }},
         {m_loadPdfAction, [this] { openPdfFiles(); }},
+        {m_textFilesAction, [this] { convertToTextFiles(); }},
         {m_saveTextAction, [this] { m_saving->save(); }},
     };
     for (const auto& [action, command] : commands)
@@ -290,8 +295,8 @@ void MainWindow::cancelConversion()
 
 void MainWindow::setBatchRunning(bool running)
 {
-    for (QAction* action :
-         {m_clearAction, m_loadPdfAction, m_settingsMenu->resetAction(), m_helpMenu->languageAction()})
+    for (QAction* action : {m_clearAction, m_loadPdfAction, m_textFilesAction, m_settingsMenu->resetAction(),
+                            m_helpMenu->languageAction()})
         action->setEnabled(!running);
     m_loadButton->setEnabled(!running);
     m_editor->setReadOnly(running);
@@ -347,10 +352,10 @@ void MainWindow::dropEvent(QDropEvent* event)
     }
     event->acceptProposedAction();
     // The drop is finished before the conversion starts, so the program the files came from is not kept
-    // waiting for the whole batch.
+    // waiting for the whole batch. A folder stands for the PDF files in it and its subfolders, in name order.
     if (!files.isEmpty())
         QMetaObject::invokeMethod(
-            this, [this, files] { convertFiles(files); }, Qt::QueuedConnection);
+            this, [this, files] { convertFiles(PdfSourceWalk::pdfFilesOf(files)); }, Qt::QueuedConnection);
 }
 
 void MainWindow::convertFilesLater(const QStringList& pdfFiles, const QString& workingFolder)
@@ -371,6 +376,15 @@ void MainWindow::clearText()
         return;
     m_editor->clearAll();
     m_saving->location().forgetConverted();
+}
+
+void MainWindow::convertToTextFiles()
+{
+    // The window's engine and options as they are now; the editor stays as it is.
+    TextFilesDialog dialog(
+        BatchSetup::forProgram(m_context.programFolder, m_start.dataFolder, m_settingsMenu->conversionChoices()),
+        *m_start.settings, m_context.urlOpener, this);
+    dialog.exec();
 }
 
 void MainWindow::openPdfFiles()

@@ -73,6 +73,8 @@ private:
     QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon = {});
     void clearText();
     void openPdfFiles();
+    // File > Convert to Text Files: a text file per PDF, in a dialog of its own.
+    void convertToTextFiles();
     void resetToDefaults();
     void appendConvertedText(const QString& text);
     void endBatch(BatchConverter::Outcome outcome);
@@ -87,6 +89,7 @@ private:
     QPushButton* m_loadButton = nullptr;
     QAction* m_clearAction = nullptr;
     QAction* m_loadPdfAction = nullptr;
+    QAction* m_textFilesAction = nullptr;
     QAction* m_saveTextAction = nullptr;
     QMenu* m_contextMenu = nullptr;
     std::unique_ptr<TextSaving> m_saving;

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The dialog's result for Skip Protected Files, beside Accepted and Rejected.
+constexpr int kSkipAll = 2;
+
 std::function<std::optional<QString>(const QString&, bool)>& testHook()
 {
     static std::function<std::optional<QString>(const QString&, bool)> hook;
@@ -20,7 +23,7 @@ std::function<std::optional<QString>(const QString&, bool)>& testHook()
 
 } // namespace
 
-PasswordDialog::PasswordDialog(const QString& fileName, bool wasWrong, QWidget* parent)
+PasswordDialog::PasswordDialog(const QString& fileName, bool wasWrong, QWidget* parent, Buttons buttons)
     : QDialog(parent)
     , m_messageLabel(new QLabel(this))
     , m_fileLabel(new QLabel(this))
@@ -51,6 +54,12 @@ PasswordDialog::PasswordDialog(const QString& fileName, bool wasWrong, QWidget* 
     m_buttons->setObjectName(QStringLiteral("buttons"));
     m_buttons->button(QDialogButtonBox::Ok)->setText(translate(QStringLiteral("OK")));
     m_buttons->button(QDialogButtonBox::Cancel)->setText(translate(QStringLiteral("Cancel")));
+    if (buttons == Buttons::OkCancelSkipAll) {
+        QPushButton* skipAll =
+            m_buttons->addButton(translate(QStringLiteral("Skip Protected Files")), QDialogButtonBox::DestructiveRole);
+        skipAll->setObjectName(QStringLiteral("skipAllButton"));
+        connect(skipAll, &QPushButton::clicked, this, [this] { done(kSkipAll); });
+    }
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -83,6 +92,21 @@ std::optional<QString> PasswordDialog::ask(QWidget* parent, const QString& fileN
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();
+}
+
+PasswordDialog::Answer PasswordDialog::askOrSkip(QWidget* parent, const QString& fileName, bool wasWrong)
+{
+    if (testHook()) {
+        const std::optional<QString> password = testHook()(fileName, wasWrong);
+        return password ? Answer{Answer::Kind::Password, *password} : Answer{};
+    }
+    PasswordDialog dialog(fileName, wasWrong, parent, Buttons::OkCancelSkipAll);
+    const int result = dialog.exec();
+    if (result == kSkipAll)
+        return {Answer::Kind::SkipProtectedFiles, QString()};
+    if (result != QDialog::Accepted)
+        return {};
+    return {Answer::Kind::Password, dialog.password()};
 }
 
 void PasswordDialog::setTestHook(std::function<std::optional<QString>(const QString& fileName, bool wasWrong)> hook)

@@ -41,13 +41,15 @@ Outcome extract(const QStringList& arguments,
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-const QByteArray kHello = "Hello, world!\r\nGoodbye, world!";
+// The text is written as Linux text unless --windows-text is given.
+const QByteArray kHello = "Hello, world!\nGoodbye, world!";
+const QByteArray kWindowsHello = "Hello, world!\r\nGoodbye, world!";
 // made/hyphenated-lines.pdf as printed, and with its split words joined: "user-level" is known with its hyphen,
 // a capital, a digit and the end of the text keep theirs.
-const QByteArray kHyphenatedAsPrinted = "Every user-level setting and its environ-\r\nment are kept; a user-\r\n"
-                                        "level choice stays. Rhein-\r\nMain, area 51-\r\nb, and a hyphen at the end-";
-const QByteArray kHyphenatedJoined = "Every user-level setting and its environment\r\nare kept; a user-level\r\n"
-                                     "choice stays. Rhein-\r\nMain, area 51-\r\nb, and a hyphen at the end-";
+const QByteArray kHyphenatedAsPrinted = "Every user-level setting and its environ-\nment are kept; a user-\n"
+                                        "level choice stays. Rhein-\nMain, area 51-\nb, and a hyphen at the end-";
+const QByteArray kHyphenatedJoined = "Every user-level setting and its environment\nare kept; a user-level\n"
+                                     "choice stays. Rhein-\nMain, area 51-\nb, and a hyphen at the end-";
 
 TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
 {
@@ -61,10 +63,14 @@ TEST(QuilloryExtractTest, WritesTheTextOfItsFiles)
         QByteArray out;
     } cases[] = {
         {"one file", {hello}, kHello},
-        {"files joined by CR CR, written with the text's line break",
-         {hello, scan, hello},
-         kHello + "\r\n\r\nText after a scan\r\n\r\n" + kHello},
-        {"two one-line texts: only CRs were seen", {scan, scan}, "Text after a scan\r\rText after a scan"},
+        {"files joined by an empty line", {hello, scan, hello}, kHello + "\n\nText after a scan\n\n" + kHello},
+        {"two one-line texts", {scan, scan}, "Text after a scan\n\nText after a scan"},
+        {"--windows-text: files joined by CR CR, written with the text's line break",
+         {QStringLiteral("--windows-text"), hello, scan, hello},
+         kWindowsHello + "\r\n\r\nText after a scan\r\n\r\n" + kWindowsHello},
+        {"--windows-text: two one-line texts, where only CRs were seen",
+         {QStringLiteral("--windows-text"), scan, scan},
+         "Text after a scan\r\rText after a scan"},
         {"the engine named", {QStringLiteral("--engine"), QStringLiteral("pdfium"), scan}, "Text after a scan"},
         {"words split at line ends stay as printed", {hyphenated}, kHyphenatedAsPrinted},
         {"--join-hyphens joins them", {QStringLiteral("--join-hyphens"), hyphenated}, kHyphenatedJoined},
@@ -87,8 +93,7 @@ TEST(QuilloryExtractTest, PageAnalysisOptions)
     QByteArray leftThenRight = "A heading across both columns";
     for (const char* side : {"left", "right"}) {
         for (int i = 1; i <= 10; ++i)
-            leftThenRight +=
-                QStringLiteral("\r\n%1 line %2 of the column text").arg(QLatin1String(side)).arg(i).toUtf8();
+            leftThenRight += QStringLiteral("\n%1 line %2 of the column text").arg(QLatin1String(side)).arg(i).toUtf8();
     }
     const struct
     {
@@ -100,17 +105,15 @@ TEST(QuilloryExtractTest, PageAnalysisOptions)
         {{QStringLiteral("--stored-order"), columns}, "left line 1 of the column text right line 1", {}},
         {{QStringLiteral("--engine"), QStringLiteral("xpdf"), columns},
          "A heading across both columns",
-         "right line 1 of the column text\r\nleft"},
+         "right line 1 of the column text\nleft"},
         {{QStringLiteral("--no-headers-footers"), heads},
-         "page a opens here\r\na runs on\r\nand a ends\r\n\r\npage b",
+         "page a opens here\na runs on\nand a ends\n\npage b",
          "Handbook"},
         {{QStringLiteral("--no-headers-footers"), QStringLiteral("--engine"), QStringLiteral("xpdf"), heads},
-         "page a opens here\r\na runs on\r\nand a ends\r\n\fpage b",
+         "page a opens here\na runs on\nand a ends\n\fpage b",
          "- 2 -"},
-        {{QStringLiteral("--layout"), table}, "Name", "Name\r\nAnn"},
-        {{QStringLiteral("--layout"), QStringLiteral("--engine"), QStringLiteral("xpdf"), table},
-         "Name",
-         "Name\r\nAnn"},
+        {{QStringLiteral("--layout"), table}, "Name", "Name\nAnn"},
+        {{QStringLiteral("--layout"), QStringLiteral("--engine"), QStringLiteral("xpdf"), table}, "Name", "Name\nAnn"},
     };
     for (const auto& c : cases) {
         QStringList arguments{QStringLiteral("--ocr"), QStringLiteral("off")};
@@ -130,16 +133,28 @@ TEST(QuilloryExtractTest, PageAnalysisOptions)
         EXPECT_TRUE(row.match(QString::fromUtf8(laidOut)).hasMatch()) << laidOut.constData();
 }
 
-TEST(QuilloryExtractTest, OutputFileIsWrittenAsTheWindowSavesText)
+// The output file is Linux text, or with --windows-text what the window's Save as TXT writes.
+TEST(QuilloryExtractTest, OutputFileIsLinuxTextOrAsTheWindowSavesText)
 {
     QTemporaryDir dir;
     const QString output = dir.filePath(QStringLiteral("text.txt"));
-    const Outcome run = extract({QStringLiteral("--output"), output, fixturePath("corpus/pdfium/hello_world.pdf")});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, QByteArray());
-    QFile file(output);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "\xEF\xBB\xBF" + kHello);
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const struct
+    {
+        QStringList arguments;
+        QByteArray content;
+    } cases[] = {
+        {{QStringLiteral("--output"), output, hello}, kHello},
+        {{QStringLiteral("--windows-text"), QStringLiteral("--output"), output, hello}, "\xEF\xBB\xBF" + kWindowsHello},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = extract(c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, QByteArray());
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.content);
+    }
 }
 
 TEST(QuilloryExtractTest, AnErrorEndsTheBatchAndKeepsEarlierText)
@@ -234,9 +249,9 @@ TEST(QuilloryExtractTest, OcrOptions)
         EXPECT_EQ(run.err, c.err) << c.what;
     }
     // Off gives exactly the text layer; on adds the two pages read before and after it.
-    EXPECT_EQ(extract({QStringLiteral("--ocr"), QStringLiteral("off"), scanned}).out, textLayer + "\r\r");
+    EXPECT_EQ(extract({QStringLiteral("--ocr"), QStringLiteral("off"), scanned}).out, textLayer + "\n\n");
     const QByteArray read = extract({scanned}).out;
-    EXPECT_TRUE(read.contains("\r\n\r\n" + textLayer + "\r\n\r\n")) << read.constData();
+    EXPECT_TRUE(read.contains("\n\n" + textLayer + "\n\n")) << read.constData();
     EXPECT_TRUE(read.contains("recognition engine")) << read.constData();
 
     for (const QStringList& arguments : {QStringList{QStringLiteral("--ocr"), QStringLiteral("maybe"), scanned},
@@ -260,8 +275,8 @@ TEST(QuilloryExtractTest, XpdfRunsAtTheSameTimeGetTheirOwnText)
         const char* file;
         QByteArray out;
     } files[] = {
-        {"corpus/pdfium/hello_world.pdf", "Goodbye, world!\r\nHello, world!\r\n\r\n\f\r\n"},
-        {"made/scan-then-text.pdf", "\fText after a scan\r\n\r\n\f\r\n"},
+        {"corpus/pdfium/hello_world.pdf", "Goodbye, world!\nHello, world!\n\n\f\n"},
+        {"made/scan-then-text.pdf", "\fText after a scan\n\n\f\n"},
     };
     for (int round = 0; round < 10; ++round) {
         std::vector<std::unique_ptr<QProcess>> runs;
@@ -459,7 +474,7 @@ TEST(QuilloryExtractTest, CtrlCAtThePasswordQuestionKeepsTheFinishedText)
     EXPECT_EQ(run.finish(), 130) << run.shown().constData();
     QFile text(output);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-    EXPECT_EQ(text.readAll(), "\xEF\xBB\xBF" + kHello);
+    EXPECT_EQ(text.readAll(), kHello);
 }
 
 // A reader that goes away before the text is read ends the program as it ends other tools in a pipe: by SIGPIPE,

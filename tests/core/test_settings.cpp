@@ -168,4 +168,30 @@ TEST_F(SettingsTest, SettingsUseExactWords)
     }
 }
 
+// The choices of Convert to Text Files come back as they were saved; a file without them, or with words the
+// program does not write, gives the defaults.
+TEST_F(SettingsTest, TextFileChoicesComeBack)
+{
+    write("[Settings]\nTextFilesPlace=folder\nTextFilesExisting=replace\nTextFilesFormat=windows\n");
+    Settings settings(dir.path() + QLatin1Char('/'));
+    settings.open();
+    const TextFileChoices defaults = settings.textFileChoices();
+    EXPECT_EQ(defaults.place, TextFileChoices::Place::BesideEachPdf);
+    EXPECT_EQ(defaults.existingFile, TextFileChoices::ExistingFile::Skip);
+    EXPECT_EQ(defaults.format, TextFileFormat::Linux);
+
+    for (const auto existing : {TextFileChoices::ExistingFile::Replace, TextFileChoices::ExistingFile::KeepBoth}) {
+        const TextFileChoices chosen{TextFileChoices::Place::InFolder, QStringLiteral("/home/user/Texte für mich"),
+                                     existing, TextFileFormat::Windows};
+        settings.saveTextFileChoices(chosen);
+        Settings reread(dir.path() + QLatin1Char('/'));
+        reread.open();
+        const TextFileChoices back = reread.textFileChoices();
+        EXPECT_EQ(back.place, chosen.place);
+        EXPECT_EQ(back.folder, chosen.folder);
+        EXPECT_EQ(back.existingFile, chosen.existingFile);
+        EXPECT_EQ(back.format, chosen.format);
+    }
+}
+
 } // namespace

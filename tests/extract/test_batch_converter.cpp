@@ -32,6 +32,8 @@ struct BatchRun
     QStringList started;
     QString error;
     WorkerProtocol::ErrorKind errorKind = WorkerProtocol::ErrorKind::Failure;
+    // Each failure as its file's index, its kind and its message.
+    QStringList failures;
     // The OCR progress as "page/pages", and the pages left unread with OCR off.
     QStringList ocrProgress;
     int skippedPages = 0;
@@ -61,7 +63,8 @@ BatchSetup setupWith(const char* workerProgram = QUILLORY_EXTRACT)
 // receiver keeps the event loop running that long before it returns (finished() ten times as long), as a
 // window that opens a box on any signal would.
 BatchRun runBatch(const BatchSetup& setup, const QStringList& files,
-                  const std::function<void(BatchConverter&, int index)>& converted = {}, int modalMs = 0)
+                  const std::function<void(BatchConverter&, int index)>& converted = {}, int modalMs = 0,
+                  BatchConverter::FileList list = BatchConverter::FileList::Complete)
 {
     BatchRun run;
     BatchConverter batch(setup);
@@ -93,6 +96,11 @@ BatchRun runBatch(const BatchSetup& setup, const QStringList& files,
             converted(batch, index);
         received();
     });
+    QObject::connect(&batch, &BatchConverter::fileFailed,
+                     [&](int index, const QString& message, WorkerProtocol::ErrorKind kind) {
+                         run.failures << QStringLiteral("%1 %2 %3").arg(index).arg(int(kind)).arg(message);
+                         received();
+                     });
     QObject::connect(&batch, &BatchConverter::finished, [&](BatchConverter::Outcome outcome) {
         received();
         run.outcome = outcome;
@@ -104,7 +112,7 @@ BatchRun runBatch(const BatchSetup& setup, const QStringList& files,
             runModalLoop(10 * modalMs);
         loop.quit();
     });
-    batch.start(files);
+    batch.start(files, list);
     if (!done)
         loop.exec();
     // Whatever the workers still had to say arrives now, and must not reach the receivers.
@@ -218,6 +226,30 @@ TEST(BatchConverterTest, SplitFilesGiveTheTextOfTheWholeFile)
     }
 }
 
+// A batch with an open list of files waits for more after its last one, and ends only once the list is closed.
+TEST(BatchConverterTest, AnOpenFileListWaitsForMoreFiles)
+{
+    const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
+    const QString scan = fixturePath("made/scan-then-text.pdf");
+    bool closed = false;
+    const BatchRun run = runBatch(
+        setupWith(), {hello},
+        [&](BatchConverter& batch, int index) {
+            if (index == 0)
+                QTimer::singleShot(300, &batch, [&batch, scan] { batch.addFiles({scan}); });
+            else
+                QTimer::singleShot(300, &batch, [&batch, &closed] {
+                    closed = true;
+                    batch.closeFileList();
+                });
+        },
+        0, BatchConverter::FileList::Open);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(run.outcome, BatchConverter::Outcome::Completed);
+    EXPECT_EQ(run.indexes, QList<int>({0, 1}));
+    EXPECT_EQ(run.document.text(), kHello + "\r\n\r\nText after a scan");
+}
+
 TEST(BatchConverterTest, FilesAddedDuringTheBatchJoinItsEnd)
 {
     const QString hello = fixturePath("corpus/pdfium/hello_world.pdf");
@@ -234,7 +266,8 @@ TEST(BatchConverterTest, FilesAddedDuringTheBatchJoinItsEnd)
 }
 
 // An error ends the batch at its file, as if the files had gone one by one: the text before it comes, none
-// after it, and the status names the failed file. The workers may have started later files already.
+// after it, and the status names the failed file. The workers may have started later files already. Where
+// failures skip their file, the same error is reported in its turn and the batch goes on.
 TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
 {
     QTemporaryDir dir;
@@ -255,16 +288,26 @@ TEST(BatchConverterTest, AnErrorEndsTheBatchAndKeepsEarlierText)
          WorkerProtocol::ErrorKind::Failure},
     };
     for (const auto& c : cases) {
+        const QStringList files{fixturePath("corpus/pdfium/hello_world.pdf"), c.failing,
+                                fixturePath("made/scan-then-text.pdf"), fixturePath("made/scan-then-text.pdf")};
         BatchSetup setup = setupWith();
         setup.workers = 3;
-        const BatchRun run = runBatch(setup,
-                                      {fixturePath("corpus/pdfium/hello_world.pdf"), c.failing,
-                                       fixturePath("made/scan-then-text.pdf"), fixturePath("made/scan-then-text.pdf")});
+        const QString failure = QStringLiteral("1 %1 %2").arg(int(c.kind)).arg(c.message);
+        const BatchRun run = runBatch(setup, files);
         EXPECT_EQ(run.outcome, BatchConverter::Outcome::Failed) << c.what;
         EXPECT_EQ(run.error, c.message) << c.what;
         EXPECT_EQ(run.errorKind, c.kind) << c.what;
+        EXPECT_EQ(run.failures, QStringList{failure}) << c.what;
         EXPECT_EQ(run.document.text(), kHello) << c.what;
         EXPECT_EQ(run.started.last(), c.failing) << c.what;
+
+        // Where failures skip their file, the batch goes on after it.
+        setup.failures = BatchSetup::Failures::SkipFile;
+        const BatchRun goingOn = runBatch(setup, files);
+        EXPECT_EQ(goingOn.outcome, BatchConverter::Outcome::Completed) << c.what;
+        EXPECT_EQ(goingOn.failures, QStringList{failure}) << c.what;
+        EXPECT_EQ(goingOn.indexes, QList<int>({0, 2, 3})) << c.what;
+        EXPECT_EQ(goingOn.document.text(), kHello + "\r\n\r\nText after a scan\r\n\r\nText after a scan") << c.what;
     }
 }
 
@@ -465,7 +508,7 @@ TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
 }
 
 // A worker that crashes, one that gives no text in time, and a cancel in the middle of a file: the text of
-// the files before stays.
+// the files before stays, and where failures skip their file, the batch goes on with the next.
 TEST(BatchConverterTest, AFileThatCrashesOrStallsEndsOnlyItsBatch)
 {
     QTemporaryDir dir;
@@ -497,6 +540,15 @@ TEST(BatchConverterTest, AFileThatCrashesOrStallsEndsOnlyItsBatch)
         EXPECT_EQ(run.outcome, c.outcome) << c.what;
         EXPECT_EQ(run.error, c.message) << c.what;
         EXPECT_EQ(run.document.text(), kHello) << c.what;
+        if (c.cancel)
+            continue;
+        // Where failures skip their file, a new worker takes the next one.
+        setup.failures = BatchSetup::Failures::SkipFile;
+        const BatchRun goingOn = runBatch(setup, {hello, c.fault, hello});
+        EXPECT_EQ(goingOn.outcome, BatchConverter::Outcome::Completed) << c.what;
+        EXPECT_EQ(goingOn.failures.size(), 1) << c.what;
+        EXPECT_TRUE(goingOn.failures.value(0).endsWith(c.message)) << c.what;
+        EXPECT_EQ(goingOn.document.text(), kHello + "\r\n\r\n" + kHello) << c.what;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gui/main/FindBar.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/PasswordDialog.h"
+#include "gui/textfiles/TextFilesDialog.h"
 #include "gui/update/UpdatePopup.h"
 #include "support/NamedChild.h"
 
@@ -43,6 +44,23 @@ std::unique_ptr<QWidget> openPasswordDialog(const Opening&)
     // The longer of its two messages, and a long name.
     return std::make_unique<PasswordDialog>(QStringLiteral("/home/user/Documents/Quarterly report 2026 (final).pdf"),
                                             true);
+}
+
+std::unique_ptr<QWidget> openRunPasswordDialog(const Opening&)
+{
+    return std::make_unique<PasswordDialog>(QStringLiteral("/home/user/Documents/Quarterly report 2026 (final).pdf"),
+                                            true, nullptr, PasswordDialog::Buttons::OkCancelSkipAll);
+}
+
+std::unique_ptr<QWidget> openTextFilesDialog(const Opening& opening)
+{
+    // The dialog reads its choices from the program's settings, which outlive it.
+    static std::unique_ptr<Settings> settings;
+    settings = std::make_unique<Settings>(opening.dataFolder);
+    settings->open();
+    auto dialog = std::make_unique<TextFilesDialog>(BatchSetup(), *settings, opening.urlOpener);
+    dialog->addSources({QStringLiteral("/home/user/Documents/Quarterly reports 2026 (final)")});
+    return dialog;
 }
 
 std::unique_ptr<QWidget> openAboutBox(const Opening& opening)
@@ -86,6 +104,8 @@ const std::vector<Window>& all()
         {"update popup", openUpdatePopup, QSize(320, 68), false},
         {"find bar", openMainWindowWithFindBar, QSize(), false},
         {"password dialog", openPasswordDialog, QSize(), true},
+        {"password dialog of a run", openRunPasswordDialog, QSize(), true},
+        {"text files dialog", openTextFilesDialog, QSize(), true},
     };
     return windows;
 }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -305,8 +306,10 @@ void TestWindowsAccessible::theFocusShowsOnEveryControl()
 
     QList<QWidget*> controls;
     for (QWidget* control : shown->findChildren<QWidget*>()) {
+        // Of a group of radio buttons Tab reaches the checked one, and the arrow keys the others.
+        const auto* radio = qobject_cast<QRadioButton*>(control);
         if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)
-            && !control->focusProxy())
+            && !control->focusProxy() && !(radio && !radio->isChecked()))
             controls.append(control);
     }
     QVERIFY(!controls.isEmpty());

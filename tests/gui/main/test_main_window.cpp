@@ -117,6 +117,7 @@ private slots:
     void loadedFilesAreAppendedAndSaved();
     void cancelledDialogsChangeNothing();
     void droppedFilesAreConvertedInTheirOrder();
+    void droppedFoldersStandForTheirPdfFiles();
     void anErrorEndsTheBatchAndIsShown();
     void aFirstFileThatFailsLeavesTheWindowWorking_data();
     void aFirstFileThatFailsLeavesTheWindowWorking();
@@ -303,6 +304,7 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
         {"&File",
          {{"clearAction", "&Clear", "", "", true},
           {"loadPdfAction", "&Load PDF Files...", "Ctrl+O", "", true},
+          {"textFilesAction", "Convert to &Text Files...", "Ctrl+Shift+O", "", true},
           {"saveTextAction", "&Save as TXT...", "Ctrl+S", "", true},
           {"exitSeparator", "", "", "", true},
           {"exitAction", "E&xit", "Ctrl+Q", "", true}}},
@@ -534,6 +536,32 @@ void TestMainWindow::droppedFilesAreConvertedInTheirOrder()
     QCOMPARE(editor(*window)->text(),
              QStringLiteral("Text after a scan\n\n") + kHello + QStringLiteral("\n\nPotato\n\n\n\nPotato"));
     QCOMPARE(window->statusText(), QString());
+}
+
+// A folder dropped on the window stands for the PDF files in it and its subfolders, in name order with numbers
+// as numbers; its other files are passed over.
+void TestMainWindow::droppedFoldersStandForTheirPdfFiles()
+{
+    auto window = makeWindow();
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("b")));
+    QVERIFY(QFile::copy(fixturePath("made/scan-then-text.pdf"), dir.filePath(QStringLiteral("b/2.pdf"))));
+    QVERIFY(QFile::copy(fixturePath("corpus/pdfium/hello_world.pdf"), dir.filePath(QStringLiteral("10.PDF"))));
+    QVERIFY(QFile::copy(fixturePath("made/scan-then-text.pdf"), dir.filePath(QStringLiteral("9.pdf"))));
+    QVERIFY(QFile(dir.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly));
+    QMimeData mime;
+    mime.setUrls(
+        {QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(fixturePath("corpus/qpdf/page-no-content.pdf"))});
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor(*window)->viewport(), &enter);
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &drop);
+    QTRY_COMPARE(editor(*window)->text(),
+                 QStringLiteral("Text after a scan\n\n") + kHello
+                     + QStringLiteral("\n\nText after a scan\n\nPotato\n\n\n\nPotato"));
+    QVERIFY(m_errors.isEmpty());
 }
 
 void TestMainWindow::anErrorEndsTheBatchAndIsShown()
@@ -1445,6 +1473,8 @@ void TestMainWindow::secondaryWindowsOpen_data()
                               << "Quillory feedback";
     QTest::newRow("language") << "languageAction"
                               << "Language";
+    QTest::newRow("text files") << "textFilesAction"
+                                << "Convert to Text Files";
 }
 
 void TestMainWindow::secondaryWindowsOpen()
