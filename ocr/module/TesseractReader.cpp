@@ -2,6 +2,7 @@
 #include "OcrModuleApi.h"
 
 #include <allheaders.h>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -136,6 +137,14 @@ PixPointer straightened(PixPointer picture)
     return straight ? std::move(straight) : std::move(picture);
 }
 
+bool hasWords(const char* text)
+{
+    for (; text && *text; ++text)
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return true;
+    return false;
+}
+
 // Reads the picture; the text, or null with *status set when the reading failed or was cancelled.
 char* read(QuilloryOcrReader* reader, Pix* picture, int resolution, CancelCheck& check, int* status, int& confidence)
 {
@@ -172,7 +181,8 @@ char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
         char* text = read(reader, picture.get(), resolution, check, status, confidence);
         // Upright pages read with a high confidence and pay nothing more. A page that reads badly may lie
         // sideways or upside down, which the orientation detection tells; it then reads again upright.
-        if (*status != kQuilloryOcrDone || confidence >= kUprightConfidence)
+        // A page where nothing was recognised (blank, or a picture) has no lines to turn either.
+        if (*status != kQuilloryOcrDone || confidence >= kUprightConfidence || !hasWords(text))
             return text;
         const int quarterTurns = quarterTurnsToUpright(reader, picture.get());
         PixPointer turned(quarterTurns ? pixRotateOrth(picture.get(), quarterTurns) : nullptr);
