@@ -199,12 +199,18 @@ void TextFileRun::report(const FileResult& result, bool isPdf)
     }
 }
 
-void TextFileRun::writeText(int, const QString& text, const BatchConverter::FileFacts& facts)
+TextFileRun::Entry TextFileRun::takeFinishedEntry()
 {
-    const Entry entry = std::move(m_entries.front());
+    Entry entry = std::move(m_entries.front());
     m_entries.pop_front();
     --m_inBatch;
     ++m_batchDone;
+    return entry;
+}
+
+void TextFileRun::writeText(int, const QString& text, const BatchConverter::FileFacts& facts)
+{
+    const Entry entry = takeFinishedEntry();
     FileResult result;
     result.source = entry.pdf;
     result.pages = facts.pages;
@@ -241,10 +247,7 @@ void TextFileRun::writeText(int, const QString& text, const BatchConverter::File
 
 void TextFileRun::fileFailed(int, const QString& message, WorkerProtocol::ErrorKind kind)
 {
-    const Entry entry = std::move(m_entries.front());
-    m_entries.pop_front();
-    --m_inBatch;
-    ++m_batchDone;
+    const Entry entry = takeFinishedEntry();
     FileResult result;
     result.source = entry.pdf;
     result.error = message;

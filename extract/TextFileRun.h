@@ -112,6 +112,8 @@ private:
     // Reports the results at the front that are known.
     void reportKnownResults();
     void report(const FileResult& result, bool isPdf);
+    // The batch delivers in order, so the file it finished is the oldest in work.
+    Entry takeFinishedEntry();
     void writeText(int index, const QString& text, const BatchConverter::FileFacts& facts);
     void fileFailed(int index, const QString& message, WorkerProtocol::ErrorKind kind);
     void batchFinished(BatchConverter::Outcome outcome);
