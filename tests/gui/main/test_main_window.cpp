@@ -558,9 +558,12 @@ void TestMainWindow::droppedFoldersStandForTheirPdfFiles()
     QCoreApplication::sendEvent(editor(*window)->viewport(), &enter);
     QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window.get(), &drop);
-    QTRY_COMPARE(editor(*window)->text(),
-                 QStringLiteral("Text after a scan\n\n") + kHello
-                     + QStringLiteral("\n\nText after a scan\n\nPotato\n\n\n\nPotato"));
+    // OCR of the scanned pages takes longer than QTRY's wait on a busy machine.
+    QTRY_VERIFY(window->isConverting());
+    QVERIFY(waitForBatch(*window));
+    QCOMPARE(editor(*window)->text(),
+             QStringLiteral("Text after a scan\n\n") + kHello
+                 + QStringLiteral("\n\nText after a scan\n\nPotato\n\n\n\nPotato"));
     QVERIFY(m_errors.isEmpty());
 }
 
