@@ -154,6 +154,7 @@ private:
         std::vector<int> all(m_segments.size());
         for (size_t i = 0; i < all.size(); ++i)
             all[i] = int(i);
+        m_rightToLeft = readsRightToLeft(all);
         m_root = cut(all);
         return true;
     }
@@ -204,24 +205,17 @@ private:
     {
         std::vector<int> row;
         int rowNumber = 0;
-        int rightToLeft = 0;
-        int letters = 0;
         for (size_t i = 0; i <= m_page.size(); ++i) {
             const bool lineBreak =
                 i == m_page.size() || m_page[i].unit == QLatin1Char('\r') || m_page[i].unit == QLatin1Char('\n');
             if (!lineBreak) {
                 row.push_back(int(i));
-                if (m_page[i].unit.isLetter()) {
-                    ++letters;
-                    rightToLeft += isRightToLeft(m_page[i].unit);
-                }
                 continue;
             }
             if (!row.empty())
                 cutRow(row, rowNumber++);
             row.clear();
         }
-        m_rightToLeft = rightToLeft * 2 > letters;
     }
 
     void cutRow(const std::vector<int>& row, int rowNumber)

@@ -79,25 +79,23 @@ double modelLogLikelihood(char32_t c)
 // The characters that shifted Latin text meets most, whose base letters and likelihoods are looked up in a table.
 constexpr char32_t kTabled = 0x300;
 
+template <typename Value> std::vector<Value> tableOf(Value (*function)(char32_t))
+{
+    std::vector<Value> values(kTabled);
+    for (char32_t i = 0; i < kTabled; ++i)
+        values[i] = function(i);
+    return values;
+}
+
 double logLikelihood(char32_t c)
 {
-    static const std::vector<double> table = [] {
-        std::vector<double> values(kTabled);
-        for (char32_t i = 0; i < kTabled; ++i)
-            values[i] = modelLogLikelihood(i);
-        return values;
-    }();
+    static const std::vector<double> table = tableOf(modelLogLikelihood);
     return c < kTabled ? table[c] : modelLogLikelihood(c);
 }
 
 int tabledBaseLetter(char32_t c)
 {
-    static const std::vector<int> table = [] {
-        std::vector<int> values(kTabled);
-        for (char32_t i = 0; i < kTabled; ++i)
-            values[i] = baseLetter(i);
-        return values;
-    }();
+    static const std::vector<int> table = tableOf(baseLetter);
     return c < kTabled ? table[c] : -1;
 }
 
