@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 const QString kSection = QStringLiteral("Settings");
 } // namespace
@@ -109,6 +111,28 @@ bool Settings::followsColumns() const
 void Settings::saveFollowColumns(bool enabled)
 {
     m_file.writeInteger(kSection, QStringLiteral("FollowColumns"), enabled ? 1 : 0);
+    writeFile();
+}
+
+bool Settings::showsPage() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("ShowPage"), 0) == 1;
+}
+
+void Settings::saveShowPage(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("ShowPage"), enabled ? 1 : 0);
+    writeFile();
+}
+
+int Settings::pagePanelWidth() const
+{
+    return std::max(0, m_file.readInteger(kSection, QStringLiteral("PagePanelWidth"), 0));
+}
+
+void Settings::savePagePanelWidth(int width)
+{
+    m_file.writeInteger(kSection, QStringLiteral("PagePanelWidth"), width);
     writeFile();
 }
 

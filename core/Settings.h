@@ -58,6 +58,12 @@ public:
     // Whether pages without text are read by OCR: "OCR" reads as 1/0, and a missing entry means on.
     bool readsScannedPages() const;
     void saveReadScannedPages(bool enabled);
+    // Whether the page panel is shown beside the text ("ShowPage", on only when it reads as 1) and its width in
+    // pixels ("PagePanelWidth", 0 when none was saved).
+    bool showsPage() const;
+    void saveShowPage(bool enabled);
+    int pagePanelWidth() const;
+    void savePagePanelWidth(int width);
     // The OCR language chosen in the menu (a Tesseract code such as "deu"); empty when none was chosen.
     QString ocrLanguage() const;
     void saveOcrLanguage(const QString& code);

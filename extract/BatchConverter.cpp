@@ -229,12 +229,16 @@ void BatchConverter::takeText(const Job& job, const Reply& reply)
 {
     BatchFile& file = m_files[job.file];
     const FileTextAssembly::Rules rules = m_setup.textRules();
-    if (job.kind != Job::Kind::Range)
+    if (job.kind != Job::Kind::Range) {
         file.text = FileTextAssembly::fromWholeFile(reply.text, rules);
-    else if (file.finishRange(job.range, {reply.text, reply.leadingEmptyPages}))
-        file.text = FileTextAssembly::fromPageRanges(file.takeRangeTexts(), rules);
-    else
+        file.leadingEmptyPages = reply.leadingEmptyPages;
+    } else if (file.finishRange(job.range, {reply.text, reply.leadingEmptyPages})) {
+        const std::vector<PdfiumEngine::PageRange> ranges = file.takeRangeTexts();
+        file.text = FileTextAssembly::fromPageRanges(ranges, rules);
+        file.leadingEmptyPages = FileTextAssembly::leadingEmptyPages(ranges);
+    } else {
         return;
+    }
     file.stage = BatchFile::Stage::Done;
     file.milliseconds = file.clock.elapsed();
 }
@@ -433,7 +437,7 @@ void BatchConverter::deliverHead()
     const QString error = std::exchange(file.errorMessage, QString());
     const ErrorKind errorKind = file.errorKind;
     const bool failed = file.stage == BatchFile::Stage::Failed;
-    const FileFacts facts{file.pages, file.milliseconds};
+    const FileFacts facts{file.pages, file.milliseconds, file.leadingEmptyPages, m_passwords.passwordFor(head)};
     m_skippedPages += file.skippedPages;
     m_deliveredFile = head;
     m_deliveredName = file.name;

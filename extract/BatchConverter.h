@@ -50,12 +50,15 @@ public:
         Open
     };
 
-    // What is known of a converted file: its pages (0 when its engine does not count them) and the time its
-    // workers took.
+    // What is known of a converted file: its pages (0 when its engine does not count them), the time its
+    // workers took, the pages without text before its text's first page (the PDF library's text does not mark
+    // them), and the password that opened it (empty for none), for showing its pages later.
     struct FileFacts
     {
         int pages = 0;
         qint64 milliseconds = 0;
+        int leadingEmptyPages = 0;
+        QString password;
     };
 
     explicit BatchConverter(BatchSetup setup, QObject* parent = nullptr);

@@ -58,6 +58,8 @@ struct BatchFile
     int skippedPages = 0;
     QString passwordMessage;
     QString text;
+    // The pages without text before the text's first page, which the text does not mark.
+    int leadingEmptyPages = 0;
     QString log;
     // Why it failed.
     QString errorMessage;

@@ -144,7 +144,9 @@ private:
             logReply.text = log.text();
             send(logReply);
         } else {
-            reply.text = engine.convert(request.file);
+            const PdfiumEngine::PageRange whole = engine.convertFile(request.file);
+            reply.text = whole.text;
+            reply.leadingEmptyPages = whole.leadingEmptyPages;
         }
         reply.skippedPages = ocr.skippedPages();
         send(reply);

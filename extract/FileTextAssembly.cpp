@@ -18,4 +18,15 @@ QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, const
     return fromWholeFile(text, rules);
 }
 
+int leadingEmptyPages(const std::vector<PdfiumEngine::PageRange>& ranges)
+{
+    int pages = 0;
+    for (const PdfiumEngine::PageRange& range : ranges) {
+        pages += range.leadingEmptyPages;
+        if (!range.text.isEmpty())
+            break;
+    }
+    return pages;
+}
+
 } // namespace FileTextAssembly

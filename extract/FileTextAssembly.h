@@ -26,4 +26,8 @@ QString fromWholeFile(const QString& text, const Rules& rules);
 // A file converted in page ranges, given in page order.
 QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, const Rules& rules);
 
+// The pages without text before the first page with text of a file converted in page ranges: the text starts
+// with the page after them.
+int leadingEmptyPages(const std::vector<PdfiumEngine::PageRange>& ranges);
+
 } // namespace FileTextAssembly

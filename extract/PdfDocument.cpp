@@ -164,6 +164,24 @@ PageCharacters PdfDocument::currentPageCharacters()
     return characters;
 }
 
+PdfiumLibrary::Bitmap PdfDocument::drawBitmap(PdfiumLibrary::Page page, int pixelsWide, int pixelsHigh)
+{
+    // Four bytes a pixel is the format every PDFium build renders into.
+    PdfiumLibrary::Bitmap bitmap = m_pdf.bitmapCreateEx(pixelsWide, pixelsHigh, FPDFBitmap_BGRx, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    m_pdf.bitmapFillRect(bitmap, 0, 0, pixelsWide, pixelsHigh, 0xFFFFFFFF);
+    m_pdf.renderPageBitmap(bitmap, page, 0, 0, pixelsWide, pixelsHigh, 0, FPDF_ANNOT);
+    checkMapping();
+    const auto* buffer = static_cast<const unsigned char*>(m_pdf.bitmapGetBuffer(bitmap));
+    if (!buffer || m_pdf.bitmapGetStride(bitmap) < pixelsWide * 4 || m_pdf.bitmapGetWidth(bitmap) != pixelsWide
+        || m_pdf.bitmapGetHeight(bitmap) != pixelsHigh) {
+        m_pdf.bitmapDestroy(bitmap);
+        return nullptr;
+    }
+    return bitmap;
+}
+
 GrayImage PdfDocument::renderPage(int index, int resolution)
 {
     const auto failure = [index] {
@@ -194,19 +212,13 @@ GrayImage PdfDocument::renderPage(int index, int resolution)
         scale = std::sqrt(kMaxPixels / (width * height));
     const int pixelsWide = std::max(1, int(std::lround(width * scale)));
     const int pixelsHigh = std::max(1, int(std::lround(height * scale)));
-    // Four bytes a pixel is the format every PDFium build renders into; the picture is made gray at once.
-    closer.bitmap = m_pdf.bitmapCreateEx(pixelsWide, pixelsHigh, FPDFBitmap_BGRx, nullptr, 0);
+    closer.bitmap = drawBitmap(page, pixelsWide, pixelsHigh);
     if (!closer.bitmap)
         throw failure();
-    m_pdf.bitmapFillRect(closer.bitmap, 0, 0, pixelsWide, pixelsHigh, 0xFFFFFFFF);
-    m_pdf.renderPageBitmap(closer.bitmap, page, 0, 0, pixelsWide, pixelsHigh, 0, FPDF_ANNOT);
-    checkMapping();
 
+    // The picture is made gray at once.
     const auto* buffer = static_cast<const unsigned char*>(m_pdf.bitmapGetBuffer(closer.bitmap));
     const int stride = m_pdf.bitmapGetStride(closer.bitmap);
-    if (!buffer || stride < pixelsWide * 4 || m_pdf.bitmapGetWidth(closer.bitmap) != pixelsWide
-        || m_pdf.bitmapGetHeight(closer.bitmap) != pixelsHigh)
-        throw failure();
     GrayImage image;
     image.width = pixelsWide;
     image.height = pixelsHigh;
@@ -219,6 +231,47 @@ GrayImage PdfDocument::renderPage(int index, int resolution)
             *gray++ = static_cast<unsigned char>((pixel[0] * 29 + pixel[1] * 150 + pixel[2] * 77) >> 8);
     }
     return image;
+}
+
+PagePicture PdfDocument::drawPage(int index, int pixelsWide)
+{
+    const auto failure = [index] { return PdfException(QStringLiteral("Cannot draw page %1").arg(index + 1)); };
+    goToPage(index);
+    const PageCharacters characters = currentPageCharacters();
+    const double width = m_pdf.getPageWidthF(m_page), height = m_pdf.getPageHeightF(m_page);
+    if (!(width > 0 && height > 0) || pixelsWide < 1)
+        throw failure();
+    // A page far longer than wide is drawn no larger than a picture for OCR may be.
+    const double scale = std::min(pixelsWide / width, std::sqrt(kMaxPixels / (width * height)));
+    const int wide = std::max(1, int(std::lround(width * scale)));
+    const int high = std::max(1, int(std::lround(height * scale)));
+    PdfiumLibrary::Bitmap bitmap = drawBitmap(m_page, wide, high);
+    if (!bitmap)
+        throw failure();
+    PagePicture picture;
+    picture.width = wide;
+    picture.height = high;
+    picture.pixels.resize(size_t(wide) * size_t(high) * 4);
+    const auto* buffer = static_cast<const unsigned char*>(m_pdf.bitmapGetBuffer(bitmap));
+    const size_t stride = size_t(m_pdf.bitmapGetStride(bitmap));
+    for (int y = 0; y < high; ++y)
+        std::copy_n(buffer + size_t(y) * stride, size_t(wide) * 4,
+                    picture.pixels.data() + size_t(y) * size_t(wide) * 4);
+    m_pdf.bitmapDestroy(bitmap);
+
+    picture.text.reserve(qsizetype(characters.size()));
+    picture.boxes.reserve(characters.size());
+    for (const PageCharacter& c : characters) {
+        picture.text += c.unit;
+        PagePicture::Box box;
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!c.generated && c.width() > 0 && c.height() > 0
+            && m_pdf.pageToDevice(m_page, 0, 0, wide, high, 0, c.left, c.top, &x1, &y1)
+            && m_pdf.pageToDevice(m_page, 0, 0, wide, high, 0, c.right, c.bottom, &x2, &y2))
+            box = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+        picture.boxes.push_back(box);
+    }
+    return picture;
 }
 
 void PdfDocument::goToPage(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/PageCharacter.h"
+#include "extract/PagePicture.h"
 #include "extract/PdfiumLibrary.h"
 #include "ocr/GrayImage.h"
 #include "platform/MappedFile.h"
@@ -33,10 +34,16 @@ public:
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);
+    // A colour picture of a page (index from 0) `pixelsWide` pixels wide, annotations included, on white, with
+    // where its text's units stand on it. The page becomes current. Throws PdfException when the page cannot be
+    // loaded or the picture not made.
+    PagePicture drawPage(int index, int pixelsWide);
     // Makes a page current (from 0); a page beyond the last one makes the last one current.
     void goToPage(int index);
 
 private:
+    // Draws the page into a new four-byte-a-pixel bitmap of the size given, on white; the caller destroys it.
+    PdfiumLibrary::Bitmap drawBitmap(PdfiumLibrary::Page page, int pixelsWide, int pixelsHigh);
     // Loads the current page and its text page where they are not loaded yet; the text page may be null.
     void loadCurrentPage();
     // The current page's text as the library stores it, line ends after hyphens still marked.

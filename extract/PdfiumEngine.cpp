@@ -21,10 +21,15 @@ void PdfiumEngine::loadLibrary()
 
 QString PdfiumEngine::convert(const QString& fileName)
 {
+    return convertFile(fileName).text;
+}
+
+PdfiumEngine::PageRange PdfiumEngine::convertFile(const QString& fileName)
+{
     loadLibrary();
     m_openRangeFile.clear();
     m_document->openFile(fileName, password());
-    return readPages(0, m_document->pageCount() - 1).text;
+    return readPages(0, m_document->pageCount() - 1);
 }
 
 int PdfiumEngine::pageCount(const QString& fileName)

@@ -32,6 +32,8 @@ public:
     PdfDocument* document() const { return m_document.get(); }
 
     QString convert(const QString& fileName) override;
+    // The same text, with the pages without text before its first page with text.
+    PageRange convertFile(const QString& fileName);
 
     // The number of pages of a file.
     int pageCount(const QString& fileName);

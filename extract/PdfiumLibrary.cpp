@@ -88,6 +88,7 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     need("FPDFBitmap_GetStride", f.bitmapGetStride);
     need("FPDFBitmap_Destroy", f.bitmapDestroy);
     need("FPDF_RenderPageBitmap", f.renderPageBitmap);
+    need("FPDF_PageToDevice", f.pageToDevice);
     if (missing) {
         dlclose(handle);
         throw Exception(QStringLiteral("Symbol \"%1\" was not found in %2").arg(QLatin1String(missing), fileName));

@@ -44,6 +44,7 @@ public:
         decltype(&FPDFBitmap_GetStride) bitmapGetStride;
         decltype(&FPDFBitmap_Destroy) bitmapDestroy;
         decltype(&FPDF_RenderPageBitmap) renderPageBitmap;
+        decltype(&FPDF_PageToDevice) pageToDevice;
         // Null where the library does not export them.
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;

@@ -66,7 +66,7 @@ struct Reply
     // The text, the error message, or the temporary file's name.
     QString text;
     ErrorKind errorKind = ErrorKind::Failure;
-    // For a page range: the pages before its first page with text.
+    // For a page range, or a file the PDF library converted whole: the pages before its first page with text.
     qint32 leadingEmptyPages = 0;
     // With the text: the pages without text left unread because OCR is off.
     qint32 skippedPages = 0;

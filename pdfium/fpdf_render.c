@@ -2,7 +2,10 @@
 
 #include "stand_in.h"
 
+#include <mupdf/pdf.h>
+
 #include <limits.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -315,4 +318,27 @@ FPDF_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int s
         return;
     renderPage(bitmap, page, ctx, startX, startY, sizeX, sizeY, rotate, flags);
     fz_empty_store(ctx);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_PageToDevice(FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY, int rotate,
+                                        double pageX, double pageY, int *deviceX, int *deviceY)
+{
+    StandInPage *p = page;
+    fz_context *ctx = standInContext();
+    if (!p || !ctx || !deviceX || !deviceY)
+        return 0;
+    /* User space to MuPDF's page space (y down, from the crop box's corner), then as the page is drawn. */
+    fz_matrix userToPage = fz_identity;
+    pdf_page *pdfPage = pdf_page_from_fz_page(ctx, p->page);
+    if (pdfPage) {
+        fz_try(ctx)
+            pdf_page_transform(ctx, pdfPage, NULL, &userToPage);
+        fz_catch(ctx)
+            userToPage = fz_identity;
+    }
+    fz_matrix m = fz_concat(userToPage, pageToBitmap(pageBounds(page), startX, startY, sizeX, sizeY, rotate));
+    fz_point point = fz_transform_point(fz_make_point((float)pageX, (float)pageY), m);
+    *deviceX = (int)floorf(point.x + 0.5f);
+    *deviceY = (int)floorf(point.y + 0.5f);
+    return 1;
 }

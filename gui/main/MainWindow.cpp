@@ -1,10 +1,12 @@
 #include "gui/main/MainWindow.h"
 
+#include "extract/PageLines.h"
 #include "extract/PdfSourceWalk.h"
 #include "extract/PdfiumEngine.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
 #include "gui/common/RestartQuestion.h"
+#include "gui/main/CaretPage.h"
 #include "gui/main/ConversionPanel.h"
 #include "gui/main/EditActions.h"
 #include "gui/main/FindBar.h"
@@ -14,6 +16,7 @@
 #include "gui/main/TextEditor.h"
 #include "gui/main/TextSaving.h"
 #include "gui/main/WindowGeometryKeeper.h"
+#include "gui/page/PagePanel.h"
 #include "gui/textfiles/TextFilesDialog.h"
 #include "i18n/Translation.h"
 
@@ -23,10 +26,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -123,7 +128,18 @@ void MainWindow::buildLayout()
     m_saving = std::make_unique<TextSaving>(*m_editor, this,
                                             [this](const QString& line) { m_conversionPanel->setStatusText(line); });
     m_editor->setUrlOpener(m_context.urlOpener);
-    editorRow->addWidget(m_editor);
+    // The page panel beside the editor, hidden until View > Show Page.
+    m_splitter = new QSplitter(Qt::Horizontal, central);
+    m_splitter->setObjectName(QStringLiteral("pageSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(m_editor);
+    m_pagePanel = new PagePanel(m_context.programFolder.pdfiumLibrary(), m_splitter);
+    m_pagePanel->setMinimumWidth(120);
+    m_pagePanel->hide();
+    m_splitter->addWidget(m_pagePanel);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    editorRow->addWidget(m_splitter);
     column->addLayout(editorRow, 1);
     m_findBar = new FindBar(m_editor, central);
     column->addWidget(m_findBar);
@@ -146,6 +162,11 @@ void MainWindow::buildLayout()
     auto* statusBar = new QStatusBar(this);
     statusBar->setObjectName(QStringLiteral("statusBar"));
     m_conversionPanel = new ConversionPanel(statusBar, this);
+    m_pageStatus = new QLabel(statusBar);
+    m_pageStatus->setObjectName(QStringLiteral("pageStatus"));
+    m_pageStatus->setTextFormat(Qt::PlainText);
+    statusBar->addPermanentWidget(m_pageStatus);
+    m_caretPage = new CaretPage(*m_editor, *m_pagePanel, *m_pageStatus, this);
     connect(m_conversionPanel, &ConversionPanel::cancelRequested, this, &MainWindow::cancelConversion);
     setStatusBar(statusBar);
 
@@ -208,6 +229,18 @@ void MainWindow::buildMenus()
     connect(m_contextMenu, &QMenu::aboutToShow, m_editActions, &EditActions::updateStates);
     m_editor->setContextMenu(m_contextMenu);
 
+    QMenu* view = addMenu("viewMenu", translate(QStringLiteral("&View")));
+    m_showPageAction = addItem(view, "showPageAction", translate(QStringLiteral("Show &Page")));
+    m_showPageAction->setCheckable(true);
+    m_showPageAction->setShortcut(QKeySequence(Qt::Key_F9));
+    addAction(m_showPageAction);
+    m_showPageAction->setChecked(m_start.settings->showsPage());
+    connect(m_showPageAction, &QAction::toggled, this, [this](bool shown) {
+        showPagePanel(shown);
+        runGuarded(this, [&] { m_start.settings->saveShowPage(shown); });
+    });
+    showPagePanel(m_showPageAction->isChecked());
+
     m_settingsMenu =
         new SettingsMenu(addMenu("settingsMenu", translate(QStringLiteral("&Settings"))), *m_start.settings, this);
     connect(m_settingsMenu, &SettingsMenu::wordWrapChanged, m_editor, &TextEditor::setWordWrap);
@@ -248,12 +281,44 @@ QString MainWindow::statusText() const
     return m_conversionPanel->statusText();
 }
 
-void MainWindow::appendConvertedText(const QString& text)
+void MainWindow::appendConvertedText(const QString& text, const QString& fileName,
+                                     const BatchConverter::FileFacts& facts, PdfEngine engine)
 {
     // The editor is read-only for the user during a batch, not for the batch.
     m_editor->setReadOnly(false);
     m_editor->appendText(text);
     m_editor->setReadOnly(true);
+
+    // The file's lines are the editor's last ones: its first may have joined the line break before it.
+    // pdftotext ends every page with a form feed; where its folder is missing, the PDF library's text comes instead.
+    std::vector<int> pages = engine == PdfEngine::Xpdf && text.contains(QLatin1Char('\f'))
+        ? PageLines::pageOfEachLine(text, RunningHeads::PageBreak::FormFeed)
+        : PageLines::pageOfEachLine(text, RunningHeads::PageBreak::DoubleCarriageReturn, facts.leadingEmptyPages + 1);
+    int firstLine = m_editor->lines() - int(pages.size());
+    if (firstLine < 0) {
+        pages.erase(pages.begin(), pages.begin() - firstLine);
+        firstLine = 0;
+    }
+    const int pageCount = std::max(facts.pages, pages.empty() ? 0 : pages.back());
+    m_editor->pageMarks().addFile(firstLine, {fileName, facts.password, pageCount}, pages);
+    m_caretPage->update();
+}
+
+void MainWindow::showPagePanel(bool shown)
+{
+    if (shown == !m_pagePanel->isHidden())
+        return;
+    if (!shown) {
+        runGuarded(this, [&] { m_start.settings->savePagePanelWidth(m_pagePanel->width()); });
+        m_pagePanel->hide();
+        return;
+    }
+    m_pagePanel->show();
+    const int total = std::max(m_splitter->width(), width() - 6);
+    const int saved = m_start.settings->pagePanelWidth();
+    const int panelWidth = saved > 0 ? std::min(saved, total * 3 / 4) : total * 2 / 5;
+    m_splitter->setSizes({std::max(1, total - panelWidth), panelWidth});
+    m_caretPage->update();
 }
 
 void MainWindow::convertFiles(const QStringList& pdfFiles)
@@ -278,10 +343,12 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     m_conversionPanel->follow(*m_batch, setup.conversion.engine == PdfEngine::Pdfium);
     connect(m_batch.get(), &BatchConverter::logAppended, this,
             [this](const QString& text) { m_conversionLog.appendText(text); });
-    connect(m_batch.get(), &BatchConverter::fileConverted, this, [this](int index, const QString& text) {
-        appendConvertedText(text);
-        m_saving->location().noteConverted(m_batch->fileName(index));
-    });
+    const PdfEngine engine = setup.conversion.engine;
+    connect(m_batch.get(), &BatchConverter::fileConverted, this,
+            [this, engine](int index, const QString& text, const BatchConverter::FileFacts& facts) {
+                appendConvertedText(text, m_batch->fileName(index), facts, engine);
+                m_saving->location().noteConverted(m_batch->fileName(index));
+            });
     connect(m_batch.get(), &BatchConverter::finished, this, &MainWindow::endBatch);
     setBatchRunning(true);
     m_batch->start(pdfFiles);
@@ -334,6 +401,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // The geometry of the last moments is saved now rather than after the quiet period.
     m_geometryKeeper->flush();
+    if (m_pagePanel->isVisible())
+        runGuarded(this, [&] { m_start.settings->savePagePanelWidth(m_pagePanel->width()); });
     QMainWindow::closeEvent(event);
 }
 

@@ -10,13 +10,17 @@
 
 #include <memory>
 
+class CaretPage;
 class ConversionPanel;
 class EditActions;
 class FindBar;
 class HelpMenu;
+class PagePanel;
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class SettingsMenu;
 class TextEditor;
 class TextSaving;
@@ -76,7 +80,11 @@ private:
     // File > Convert to Text Files: a text file per PDF, in a dialog of its own.
     void convertToTextFiles();
     void resetToDefaults();
-    void appendConvertedText(const QString& text);
+    // Adds a converted file's text to the editor with the pages its lines came from.
+    void appendConvertedText(const QString& text, const QString& fileName, const BatchConverter::FileFacts& facts,
+                             PdfEngine engine);
+    // View > Show Page: the page panel shown or hidden, and the choice kept.
+    void showPagePanel(bool shown);
     void endBatch(BatchConverter::Outcome outcome);
     // Commands that would change the text or start another batch wait while one runs.
     void setBatchRunning(bool running);
@@ -91,6 +99,11 @@ private:
     QAction* m_loadPdfAction = nullptr;
     QAction* m_textFilesAction = nullptr;
     QAction* m_saveTextAction = nullptr;
+    QAction* m_showPageAction = nullptr;
+    QSplitter* m_splitter = nullptr;
+    PagePanel* m_pagePanel = nullptr;
+    QLabel* m_pageStatus = nullptr;
+    CaretPage* m_caretPage = nullptr;
     QMenu* m_contextMenu = nullptr;
     std::unique_ptr<TextSaving> m_saving;
     SettingsMenu* m_settingsMenu = nullptr;

@@ -44,6 +44,7 @@ QMouseEvent forScintilla(const QMouseEvent& event)
 TextEditor::TextEditor(QWidget* parent)
     : QsciScintilla(parent)
     , m_lexer(new LinkLexer(this))
+    , m_pageMarks(*this)
 {
     setUtf8(true);
     // Lines end in LF inside the editor; the line-break style decides what a saved file gets.
@@ -99,6 +100,8 @@ void TextEditor::configure()
     setIndentationsUseTabs(true);
     setWhitespaceVisibility(WsInvisible);
     setEolVisibility(false);
+    // pdftotext starts each page with a form feed; the page marks show the break, the character stays in the text.
+    SendScintilla(SCI_SETREPRESENTATION, "\f", "");
 }
 
 void TextEditor::appendText(const QString& fileText)
@@ -107,6 +110,8 @@ void TextEditor::appendText(const QString& fileText)
     const QByteArray bytes = addition.lines.toUtf8();
     // Inserting into wrapped text makes Scintilla wrap every line at once, and a reported change would cost the
     // length of the whole text for every file.
+    if (addition.replacesEditorText)
+        m_pageMarks.clear();
     changeUnreported([&] {
         if (addition.replacesEditorText)
             sci(SCI_CLEARALL);
@@ -119,10 +124,19 @@ void TextEditor::appendText(const QString& fileText)
     announceChange();
 }
 
+QString TextEditor::lineText(int line) const
+{
+    QString text = this->text(line);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
 void TextEditor::clearAll()
 {
     clear();
     markerDeleteAll();
+    m_pageMarks.clear();
     sci(SCI_EMPTYUNDOBUFFER);
     setModified(false);
     m_convertedUnsaved = false;

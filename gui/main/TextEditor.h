@@ -2,6 +2,7 @@
 
 #include "core/TextRules.h"
 #include "core/TextSink.h"
+#include "gui/main/PageMarks.h"
 
 #include <QPoint>
 #include <Qsci/qsciscintilla.h>
@@ -24,6 +25,11 @@ public:
 
     // Adds a file's text by the append rule, without copying the text already there.
     void appendText(const QString& fileText) override;
+    // Which file and page each converted line came from.
+    PageMarks& pageMarks() { return m_pageMarks; }
+    const PageMarks& pageMarks() const { return m_pageMarks; }
+    // The text of a line without its line break.
+    QString lineText(int line) const;
     // Empties the editor with its undo history and marks; the line-break style stays.
     void clearAll();
     // The line-break style of the last whole-text assignment; the lines are saved with it.
@@ -97,6 +103,7 @@ private:
     void applyPalette();
 
     LinkLexer* m_lexer;
+    PageMarks m_pageMarks;
     LineBreak m_lineBreak = LineBreak::CRLF;
     UrlOpener* m_urlOpener = nullptr;
     QMenu* m_contextMenu = nullptr;

@@ -158,6 +158,11 @@ FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap);
    turned clockwise by `rotate` quarter turns (0 to 3). */
 FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,
                                                      int size_x, int size_y, int rotate, int flags);
+/* Where a point of page space (PDF user space) falls on a bitmap the page is drawn into with the same start,
+   size and rotation as FPDF_RenderPageBitmap. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_PageToDevice(FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y,
+                                                      int rotate, double page_x, double page_y, int *device_x,
+                                                      int *device_y);
 
 #ifdef __cplusplus
 }

@@ -347,6 +347,7 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"ocrLanguage_tur", "Türkçe", "", "-", true},
           {"ocrLanguage_ara", "العربية", "", "-", true},
           {"ocrLanguage_fas", "فارسی", "", "-", true}}},
+        {"&View", {{"showPageAction", "Show &Page", "F9", "-", true}}},
         {"&Help",
          {{"onlineHelpAction", "Online &Help", "F1", "", true},
           {"onlineHelpSeparator", "", "", "", true},
@@ -359,7 +360,7 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
     QStringList titles;
     for (QAction* menuAction : window->menuBar()->actions())
         titles.append(menuAction->text());
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Settings", "&Help"}));
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Settings", "&Help"}));
 
     for (const auto& [title, items] : expected) {
         QMenu* menu = nullptr;
@@ -1533,7 +1534,7 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     QStringList titles;
     for (QAction* menuAction : window->menuBar()->actions())
         titles.append(menuAction->text());
-    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Einstellungen", "&Hilfe"}));
+    QCOMPARE(titles, QStringList({"&Datei", "&Bearbeiten", "&Ansicht", "&Einstellungen", "&Hilfe"}));
     const QList<QPair<QString, QString>> captions = {
         {item(*window, "loadPdfAction")->text(), "PDF-Dateien la&den..."},
         {item(*window, "pasteAction")->text(), "E&infügen"},

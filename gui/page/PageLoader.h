@@ -1,0 +1,75 @@
+#pragma once
+
+#include "extract/PagePicture.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class PdfDocument;
+
+// Draws pages of PDF files on a thread of its own, so that the window never waits for one. Only the newest request
+// counts: one asked for while another is drawn replaces any that still waits. The file drawn last stays open for
+// the next page of it.
+class PageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QString fileName;
+        QString password;
+        // From 1.
+        int page = 0;
+        int pixelsWide = 0;
+
+        bool isSamePage(const Request& other) const { return fileName == other.fileName && page == other.page; }
+    };
+    struct Result
+    {
+        Request request;
+        QImage image;
+        // The page's stored text and where each of its units stands on the image.
+        QString text;
+        std::vector<PagePicture::Box> boxes;
+        // Why there is no image: the file is gone, it has no such page, or the library's error message.
+        enum class Problem
+        {
+            None,
+            FileGone,
+            NoSuchPage,
+            Failed
+        };
+        Problem problem = Problem::None;
+        QString error;
+    };
+
+    explicit PageLoader(QString libraryPath, QObject* parent = nullptr);
+    // Waits for the page being drawn, if any.
+    ~PageLoader() override;
+
+    void load(const Request& request);
+
+signals:
+    void loaded(const PageLoader::Result& result);
+
+private:
+    void run();
+    Result draw(const Request& request);
+
+    const QString m_libraryPath;
+    std::unique_ptr<PdfDocument> m_document;
+    QString m_openFile;
+    QString m_openPassword;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<Request> m_waiting;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
