@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files bench-page-panel package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -38,6 +38,13 @@ bench-reading-order: build
 bench-text-files: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/text_files.py $(BUILD)
+
+# Only the page panel on R's reference manual: caret to page drawn, and its memory (part of `make bench`).
+bench-page-panel: build
+	@./scripts/install-deps.sh bench/packages.txt
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/page_panel_benchmark $(BUILD)/bin /usr/share/R/doc/manual/refman.pdf time
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/page_panel_benchmark $(BUILD)/bin /usr/share/R/doc/manual/refman.pdf walk-without
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/page_panel_benchmark $(BUILD)/bin /usr/share/R/doc/manual/refman.pdf walk-with
 
 # The Debian package, built in $(BUILD) with CPack and checked, by our own checks and by Debian's lintian, which
 # fails it on any error or warning (what it reports by design is overridden in packaging/quillory.lintian-overrides).

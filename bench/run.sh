@@ -123,6 +123,13 @@ echo "== Find bar over the text of $pdf (pdftotext)"
 # The text pdftotext wrote in the first part.
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_find" "$tmp/pdftotext.txt" --benchmark_format=console
 
+echo "== Page panel on $pdf (goals: caret to page drawn under 150 ms at the median, a kept page under 20 ms;"
+echo "   walking 200 pages with the panel at most 150 MB above the window without it)"
+QT_QPA_PLATFORM=offscreen "$build/bench/page_panel_benchmark" "$build/bin" "$pdf" time 2>/dev/null
+for mode in walk-without walk-with; do
+    QT_QPA_PLATFORM=offscreen "$build/bench/page_panel_benchmark" "$build/bin" "$pdf" "$mode" 2>/dev/null
+done
+
 echo
 "$(dirname "$0")/split_words.py" "$build"
 

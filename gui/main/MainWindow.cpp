@@ -81,6 +81,8 @@ MainWindow::MainWindow(const AppContext& context, ProgramStart start, QWidget* p
     m_geometryKeeper = new WindowGeometryKeeper(this, *m_start.settings);
     m_geometryKeeper->restore();
     m_geometryKeeper->setEnabled(true);
+    // The panel takes its share of the window's restored width.
+    showPagePanel(m_showPageAction->isChecked());
     // The PDF library is loaded at start, so that one that is missing or broken is reported at once; the
     // workers load their own for the conversions, so the window keeps no document holder.
     runGuarded(this, [&] { PdfiumEngine(m_context.programFolder.pdfiumLibrary()).loadLibrary(); });
@@ -239,7 +241,6 @@ void MainWindow::buildMenus()
         showPagePanel(shown);
         runGuarded(this, [&] { m_start.settings->saveShowPage(shown); });
     });
-    showPagePanel(m_showPageAction->isChecked());
 
     m_settingsMenu =
         new SettingsMenu(addMenu("settingsMenu", translate(QStringLiteral("&Settings"))), *m_start.settings, this);
