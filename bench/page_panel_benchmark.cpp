@@ -73,6 +73,10 @@ int main(int argc, char** argv)
     const QString pdf = QString::fromLocal8Bit(argv[2]);
     const QByteArray mode = argv[3];
     const bool withPanel = mode != "walk-without";
+    if (!QFileInfo(pdf).isFile()) {
+        std::printf("skipped: %s is missing\n", qPrintable(pdf));
+        return 0;
+    }
 
     QTemporaryDir folder;
     QTemporaryDir userData;
@@ -109,6 +113,10 @@ int main(int argc, char** argv)
         if (const auto page = editor->pageMarks().pageOf(line))
             firstLines.emplace(page->page, line);
     const double beforeWalk = peakMiB();
+    if (firstLines.empty()) {
+        std::fprintf(stderr, "no page of the file has text\n");
+        return 1;
+    }
 
     if (mode == "time") {
         // Forty pages spread over the file, each new to the panel, then twenty of them again.
