@@ -49,6 +49,7 @@ void LinkLexer::setColours(const QPalette& palette)
     constexpr double least = ReadableColours::kLargeTextContrast;
     setColor(readableOn(palette.color(QPalette::Active, QPalette::Link), paper, least), Link);
     setColor(readableOn(palette.color(QPalette::Active, QPalette::LinkVisited), paper, least), VisitedLink);
+    setColor(paper, FormFeed);
 }
 
 QString LinkLexer::description(int style) const
@@ -60,6 +61,8 @@ QString LinkLexer::description(int style) const
         return QStringLiteral("Link");
     case VisitedLink:
         return QStringLiteral("Visited link");
+    case FormFeed:
+        return QStringLiteral("Form feed");
     default:
         return {};
     }
@@ -73,6 +76,7 @@ void LinkLexer::setTextFont(const QFont& font)
     underlined.setUnderline(true);
     setFont(underlined, Link);
     setFont(underlined, VisitedLink);
+    setFont(font, FormFeed);
 }
 
 void LinkLexer::markVisited(const QUrl& url)
@@ -103,10 +107,24 @@ void LinkLexer::styleText(int start, int end)
         const QStringView link = QStringView(text).mid(span.start, span.length);
         const long before = utf8Length(QStringView(text).mid(done, span.start - done));
         const long linkBytes = utf8Length(link);
-        setStyling(static_cast<int>(before), Default);
+        setPlainStyling(bytes, styledBytes, before);
         setStyling(static_cast<int>(linkBytes), isVisited(LinkScanner::target(link)) ? VisitedLink : Link);
         styledBytes += before + linkBytes;
         done = span.start + span.length;
     }
-    setStyling(static_cast<int>((end - start) - styledBytes), Default);
+    setPlainStyling(bytes, styledBytes, (end - start) - styledBytes);
+}
+
+void LinkLexer::setPlainStyling(const QByteArray& bytes, long from, long length)
+{
+    long runStart = from;
+    const long to = from + length;
+    for (long i = from; i < to; ++i) {
+        if (bytes[i] != '\f')
+            continue;
+        setStyling(static_cast<int>(i - runStart), Default);
+        setStyling(1, FormFeed);
+        runStart = i + 1;
+    }
+    setStyling(static_cast<int>(to - runStart), Default);
 }

@@ -16,6 +16,9 @@ public:
         Default = 0,
         Link = 1,
         VisitedLink = 2,
+        // pdftotext's form feed at the start of each page, drawn in the paper's colour: the editor's page marks
+        // show the break.
+        FormFeed = 3,
     };
 
     explicit LinkLexer(QObject* parent = nullptr);
@@ -35,5 +38,8 @@ public:
     bool isVisited(const QUrl& url) const { return m_visited.contains(url); }
 
 private:
+    // Styles `length` bytes of plain text from `from` of `bytes`, form feeds apart.
+    void setPlainStyling(const QByteArray& bytes, long from, long length);
+
     QSet<QUrl> m_visited;
 };

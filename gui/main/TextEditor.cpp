@@ -100,8 +100,10 @@ void TextEditor::configure()
     setIndentationsUseTabs(true);
     setWhitespaceVisibility(WsInvisible);
     setEolVisibility(false);
-    // pdftotext starts each page with a form feed; the page marks show the break, the character stays in the text.
-    SendScintilla(SCI_SETREPRESENTATION, "\f", "");
+    // pdftotext starts each page with a form feed, which Scintilla would draw as a boxed "FF" at the start of every
+    // page: it takes a space's room, in the paper's colour (LinkLexer::FormFeed), and the page marks show the break.
+    // The character stays in the text.
+    SendScintilla(SCI_SETREPRESENTATION, "\f", " ");
 }
 
 void TextEditor::appendText(const QString& fileText)

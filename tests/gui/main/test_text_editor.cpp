@@ -93,6 +93,10 @@ void TestTextEditor::editorIsConfigured()
     QCOMPARE(editor->edgeMode(), QsciScintilla::EdgeNone);
     QCOMPARE(editor->wrapMode(), QsciScintilla::WrapWord);
     QCOMPARE(sci(QsciScintillaBase::SCI_GETWRAPVISUALFLAGS), 0L);
+    // pdftotext's form feeds show as nothing of their own: no boxed "FF" at each page.
+    QByteArray formFeed(8, '\0');
+    editor->SendScintilla(QsciScintillaBase::SCI_GETREPRESENTATION, "\f", formFeed.data());
+    QCOMPARE(formFeed.constData(), " ");
     QCOMPARE(editor->folding(), QsciScintilla::NoFoldStyle);
     QVERIFY(editor->autoIndent());
     QVERIFY(editor->backspaceUnindents());
