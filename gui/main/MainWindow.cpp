@@ -83,6 +83,7 @@ MainWindow::MainWindow(const AppContext& context, ProgramStart start, QWidget* p
     m_geometryKeeper->setEnabled(true);
     // The panel takes its share of the window's restored width.
     showPagePanel(m_showPageAction->isChecked());
+    m_pagePanel->setWordReading(m_context.programFolder.ocrModule(), m_settingsMenu->conversionChoices().ocrLanguages);
     // The PDF library is loaded at start, so that one that is missing or broken is reported at once; the
     // workers load their own for the conversions, so the window keeps no document holder.
     runGuarded(this, [&] { PdfiumEngine(m_context.programFolder.pdfiumLibrary()).loadLibrary(); });
@@ -341,6 +342,7 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     if (m_batch)
         m_batch.release()->deleteLater();
     m_batch = std::make_unique<BatchConverter>(setup);
+    m_pagePanel->setWordReading(setup.conversion.ocrModule, setup.conversion.ocrLanguages);
     m_conversionPanel->follow(*m_batch, setup.conversion.engine == PdfEngine::Pdfium);
     connect(m_batch.get(), &BatchConverter::logAppended, this,
             [this](const QString& text) { m_conversionLog.appendText(text); });

@@ -2,9 +2,20 @@
 
 #include "extract/PasswordError.h"
 #include "extract/PdfDocument.h"
+#include "ocr/WordReader.h"
 #include "platform/Exception.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Enough for Tesseract to read print, and quick: the words only place the text OCR made on the page.
+constexpr int kWordResolution = 200;
+
+} // namespace
 
 PageLoader::PageLoader(QString libraryPath, QObject* parent)
     : QObject(parent)
@@ -45,12 +56,65 @@ void PageLoader::run()
             request = *std::exchange(m_waiting, std::nullopt);
         }
         Result result = draw(request);
-        // Delivered on the loader's own thread of events; a loader destroyed first takes it with it.
-        QMetaObject::invokeMethod(
-            this, [this, result = std::move(result)] { emit loaded(result); }, Qt::QueuedConnection);
+        deliver(result);
+        // The words of a scanned page take a while: the picture is shown first, and they are read only while no
+        // other page is asked for.
+        bool newer = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            newer = m_waiting.has_value() || m_stopping;
+        }
+        if (!newer && readWords(result))
+            deliver(std::move(result));
     }
     // The library's document is closed on the thread that used it.
     m_document.reset();
+}
+
+void PageLoader::deliver(Result result)
+{
+    // Delivered on the loader's own thread of events; a loader destroyed first takes it with it.
+    QMetaObject::invokeMethod(
+        this, [this, result = std::move(result)] { emit loaded(result); }, Qt::QueuedConnection);
+}
+
+bool PageLoader::readWords(Result& result)
+{
+    const Request& request = result.request;
+    if (result.problem != Result::Problem::None || request.ocrModule.isEmpty() || result.image.isNull()
+        || std::any_of(result.text.begin(), result.text.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+        return false;
+    try {
+        if (!m_wordReader || m_wordLanguages != request.ocrLanguages) {
+            m_wordReader = std::make_unique<WordReader>(request.ocrModule, request.ocrLanguages);
+            m_wordLanguages = request.ocrLanguages;
+        }
+        const GrayImage gray = m_document->renderPage(request.page - 1, kWordResolution);
+        const std::vector<OcrWord> words = m_wordReader->read(gray);
+        if (words.empty() || gray.width < 1)
+            return false;
+        const double scale = double(result.image.width()) / gray.width;
+        const auto toPicture = [scale](int value) { return int(std::lround(value * scale)); };
+        QString text;
+        std::vector<PagePicture::Box> boxes;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const OcrWord& word = words[i];
+            if (i > 0) {
+                text += words[i - 1].line == word.line ? QLatin1Char(' ') : QLatin1Char('\n');
+                boxes.emplace_back();
+            }
+            const PagePicture::Box box{toPicture(word.left), toPicture(word.top), toPicture(word.right),
+                                       toPicture(word.bottom)};
+            text += word.text;
+            boxes.insert(boxes.end(), size_t(word.text.size()), box);
+        }
+        result.text = std::move(text);
+        result.boxes = std::move(boxes);
+        return true;
+    } catch (const Exception&) {
+        // Without the words the page is still shown, with no line marked on it.
+        return false;
+    }
 }
 
 PageLoader::Result PageLoader::draw(const Request& request)

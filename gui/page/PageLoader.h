@@ -13,6 +13,7 @@
 #include <thread>
 
 class PdfDocument;
+class WordReader;
 
 // Draws pages of PDF files on a thread of its own, so that the window never waits for one. Only the newest request
 // counts: one asked for while another is drawn replaces any that still waits. The file drawn last stays open for
@@ -28,6 +29,10 @@ public:
         // From 1.
         int page = 0;
         int pixelsWide = 0;
+        // For a page without a text layer, whose text OCR made: the OCR module and languages ("eng+deu") that
+        // find where its words stand; empty for none.
+        QString ocrModule;
+        QString ocrLanguages;
 
         bool isSamePage(const Request& other) const { return fileName == other.fileName && page == other.page; }
     };
@@ -35,7 +40,8 @@ public:
     {
         Request request;
         QImage image;
-        // The page's stored text and where each of its units stands on the image.
+        // The page's stored text and where each of its units stands on the image; for a page without a text
+        // layer, the words OCR finds on it, which come in a second result for the same request.
         QString text;
         std::vector<PagePicture::Box> boxes;
         // Why there is no image: the file is gone, it has no such page, or the library's error message.
@@ -62,9 +68,14 @@ signals:
 private:
     void run();
     Result draw(const Request& request);
+    // The words OCR finds on the page of a result that has no text of its own; false when there is none to read.
+    bool readWords(Result& result);
+    void deliver(Result result);
 
     const QString m_libraryPath;
     std::unique_ptr<PdfDocument> m_document;
+    std::unique_ptr<WordReader> m_wordReader;
+    QString m_wordLanguages;
     QString m_openFile;
     QString m_openPassword;
     std::mutex m_mutex;

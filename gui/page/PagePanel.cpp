@@ -178,6 +178,12 @@ void PagePanel::showTarget(const Target& target)
     request();
 }
 
+void PagePanel::setWordReading(const QString& ocrModule, const QString& languages)
+{
+    m_ocrModule = ocrModule;
+    m_ocrLanguages = languages.isEmpty() ? QStringLiteral("eng") : languages;
+}
+
 void PagePanel::showMessage(const QString& message)
 {
     m_hasTarget = false;
@@ -225,7 +231,7 @@ void PagePanel::request()
             return;
         }
     }
-    m_loader->load({m_target.fileName, m_target.password, m_target.page, pixelsWide});
+    m_loader->load({m_target.fileName, m_target.password, m_target.page, pixelsWide, m_ocrModule, m_ocrLanguages});
 }
 
 void PagePanel::take(const PageLoader::Result& result)
@@ -242,10 +248,22 @@ void PagePanel::take(const PageLoader::Result& result)
         }
         return;
     }
-    qint64 bytes =
+    const qint64 bytes =
         result.image.sizeInBytes() + result.text.size() * 2 + qint64(result.boxes.size() * sizeof(PagePicture::Box));
-    m_cache.push_front({result, bytes});
-    m_cacheBytes += bytes;
+    // The words OCR found on a scanned page come after its picture, for the same request.
+    auto same = std::find_if(m_cache.begin(), m_cache.end(), [&](const Cached& cached) {
+        return cached.result.request.isSamePage(result.request)
+            && cached.result.request.pixelsWide == result.request.pixelsWide;
+    });
+    if (same != m_cache.end()) {
+        m_cacheBytes += bytes - same->bytes;
+        same->result = result;
+        same->bytes = bytes;
+        m_cache.splice(m_cache.begin(), m_cache, same);
+    } else {
+        m_cache.push_front({result, bytes});
+        m_cacheBytes += bytes;
+    }
     // The pictures used longest ago go first; the one on screen stays.
     for (auto it = std::prev(m_cache.end()); m_cacheBytes > kCacheBytes && it != m_cache.begin();) {
         auto previous = std::prev(it);

@@ -40,6 +40,9 @@ public:
     ~PagePanel() override;
 
     void showTarget(const Target& target);
+    // The OCR module and languages that find the words of a page without a text layer, so that the line of a text
+    // OCR made can be marked on it.
+    void setWordReading(const QString& ocrModule, const QString& languages);
     // Shows a message instead of a page; the panel has no page to show until the next target.
     void showMessage(const QString& message);
 
@@ -90,5 +93,7 @@ private:
     std::list<Cached> m_cache;
     qint64 m_cacheBytes = 0;
     const Cached* m_shown = nullptr;
+    QString m_ocrModule;
+    QString m_ocrLanguages;
     std::vector<QRect> m_marked;
 };

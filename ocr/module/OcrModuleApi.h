@@ -36,6 +36,11 @@ typedef struct QuilloryOcrModule
     char* (*recognise)(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
                        int resolution, QuilloryOcrCancel cancel, void* user, int* status);
     void (*freeText)(char* text);
+    /* Recognises the picture as it lies, neither turned nor straightened, and gives where its words stand:
+       Tesseract's TSV rows (level, page, block, paragraph, line, word, left, top, width, height, confidence,
+       text), to be given to freeText; NULL with *status set when the reading failed. */
+    char* (*readWords)(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
+                       int resolution, int* status);
 } QuilloryOcrModule;
 
 /* The module's one exported function. */

@@ -211,7 +211,30 @@ void freeText(char* text)
     delete[] text;
 }
 
-const QuilloryOcrModule kModule{&create, &destroy, &recognise, &freeText};
+char* readWords(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
+                int resolution, int* status)
+{
+    *status = kQuilloryOcrFailed;
+    if (!reader || !pixels || width <= 0 || height <= 0)
+        return nullptr;
+    try {
+        PixPointer picture = grayPicture(pixels, width, height, stride, resolution);
+        if (!picture)
+            return nullptr;
+        reader->api.SetImage(picture.get());
+        reader->api.SetSourceResolution(resolution);
+        char* words = reader->api.Recognize(nullptr) == 0 ? reader->api.GetTSVText(0) : nullptr;
+        reader->api.Clear();
+        if (words)
+            *status = kQuilloryOcrDone;
+        return words;
+    } catch (...) {
+        reader->api.Clear();
+        return nullptr;
+    }
+}
+
+const QuilloryOcrModule kModule{&create, &destroy, &recognise, &freeText, &readWords};
 
 } // namespace
 

@@ -73,4 +73,17 @@ TEST(PageTextPlacementTest, LinesAreFoundAmongThePagesUnits)
     EXPECT_FALSE(placement.lineAt(page.indexOf(QLatin1Char('\r'))));
 }
 
+// A line read otherwise than the page's text (OCR of another picture, a ligature) is placed by most of its words.
+TEST(PageTextPlacementTest, ALineReadOtherwiseIsPlacedByItsWords)
+{
+    const QString page = QStringLiteral("The quick brown fox jumps over\nthe lazy dog while seven old\nclocks strike");
+    PageTextPlacement placement(page);
+    placement.place({QStringLiteral("The quick brovvn fox jumps over"), QStringLiteral("tbe lazv d0g whi1e"),
+                     QStringLiteral("clocks strike twelve")});
+    EXPECT_EQ(unitsAt(page, placement, 0), QStringLiteral("Thequickfoxjumpsover"));
+    // Three words of four not found: no place.
+    EXPECT_TRUE(placement.matchesOf(1).empty());
+    EXPECT_EQ(unitsAt(page, placement, 2), QStringLiteral("clocksstrike"));
+}
+
 } // namespace

@@ -23,6 +23,7 @@ private slots:
     void cleanup();
 
     void theCaretsPageIsShownAndAClickedWordIsSelected();
+    void aScannedPagesLineIsMarkedWhereOcrFindsItsWords();
     void aFileGoneSinceItsConversionIsToldInThePanel();
     void thePanelWorksWhileABatchConverts();
 
@@ -151,6 +152,33 @@ void TestPageBesideText::theCaretsPageIsShownAndAClickedWordIsSelected()
     QVERIFY(!panel->isShowingPage());
     QCOMPARE(panel->message(), QStringLiteral("This line did not come from a page."));
     QVERIFY(m_errors.isEmpty());
+}
+
+void TestPageBesideText::aScannedPagesLineIsMarkedWhereOcrFindsItsWords()
+{
+    auto window = makeWindow();
+    auto* editor = namedChild<TextEditor>(*window, "editor");
+    auto* panel = namedChild<PagePanel>(*window, "pagePanel");
+    namedChild<QAction>(*window, "showPageAction")->trigger();
+    window->convertFiles({copyOf("made/scanned-pages.pdf")});
+    QVERIFY(waitForBatch(*window));
+    const int line = lineWith(*editor, QStringLiteral("lazy dog"));
+    QVERIFY(line >= 0);
+    editor->setCursorPosition(line, 0);
+    // The picture comes first, the words that place the line on it after.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->shownPage() == 1 && panel->markedBoxes().size() == 1, 30000);
+    const QRect row = panel->markedBoxes().front();
+
+    // A click on the line's first word selects it in the text.
+    editor->setCursorPosition(0, 0);
+    QTRY_VERIFY(panel->markedBoxes().empty() || panel->markedBoxes().front() != row);
+    const double scale = panel->pictureScale();
+    QTest::mouseClick(panel->canvas(), Qt::LeftButton, {},
+                      QPoint(int((row.left() + 4) * scale), int(row.center().y() * scale)));
+    QCOMPARE(editor->selectedText(), QStringLiteral("the"));
+    int selectedLine = 0, index = 0;
+    editor->getCursorPosition(&selectedLine, &index);
+    QCOMPARE(selectedLine, line);
 }
 
 void TestPageBesideText::aFileGoneSinceItsConversionIsToldInThePanel()
