@@ -1,6 +1,7 @@
 #include "gui/common/AppContext.h"
 #include "gui/common/MessageBox.h"
 #include "gui/main/MainWindow.h"
+#include "gui/main/PasswordDialog.h"
 #include "gui/main/TextEditor.h"
 #include "gui/page/PagePanel.h"
 #include "support/Fixtures.h"
@@ -9,7 +10,9 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 // View > Show Page: the page a line of the text came from, beside the text, in a whole window.
@@ -25,6 +28,7 @@ private slots:
     void theCaretsPageIsShownAndAClickedWordIsSelected();
     void aScannedPagesLineIsMarkedWhereOcrFindsItsWords();
     void aFileGoneSinceItsConversionIsToldInThePanel();
+    void aProtectedFileIsShownWithThePasswordOfItsBatch();
     void thePanelWorksWhileABatchConverts();
 
 private:
@@ -63,6 +67,7 @@ void TestPageBesideText::init()
 void TestPageBesideText::cleanup()
 {
     MessageBox::setTestHook({});
+    PasswordDialog::setTestHook({});
 }
 
 std::unique_ptr<MainWindow> TestPageBesideText::makeWindow()
@@ -144,6 +149,18 @@ void TestPageBesideText::theCaretsPageIsShownAndAClickedWordIsSelected()
     editor->getCursorPosition(&selectedLine, &index);
     QCOMPARE(selectedLine, line);
 
+    // Ctrl+wheel and Ctrl+minus zoom the page.
+    const int width = panel->canvas()->width();
+    QWidget* viewport = namedChild<QScrollArea>(*window, "pageScroll")->viewport();
+    QWheelEvent wheel(QPointF(10, 10), viewport->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QCOMPARE(panel->zoom(), 1.25);
+    QTRY_VERIFY(panel->canvas()->width() > width * 6 / 5);
+    panel->canvas()->setFocus();
+    QTest::keyClick(panel->canvas(), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(panel->zoom(), 1.0);
+
     // A line the user types came from no page.
     editor->setCursorPosition(0, 0);
     editor->insert(QStringLiteral("typed\n"));
@@ -197,6 +214,21 @@ void TestPageBesideText::aFileGoneSinceItsConversionIsToldInThePanel()
     QVERIFY(!panel->isShowingPage());
     QVERIFY(panel->message().contains(file));
     // Said in the panel, not in a box.
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestPageBesideText::aProtectedFileIsShownWithThePasswordOfItsBatch()
+{
+    auto window = makeWindow();
+    auto* editor = namedChild<TextEditor>(*window, "editor");
+    auto* panel = namedChild<PagePanel>(*window, "pagePanel");
+    namedChild<QAction>(*window, "showPageAction")->trigger();
+    PasswordDialog::setTestHook([](const QString&, bool) -> std::optional<QString> { return QStringLiteral("1234"); });
+    window->convertFiles({fixturePath("corpus/pdfium/encrypted.pdf")});
+    QVERIFY(waitForBatch(*window));
+    QVERIFY(editor->lines() > 0);
+    editor->setCursorPosition(editor->lines() - 1, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->shownPage() == 1, 20000);
     QVERIFY(m_errors.isEmpty());
 }
 
