@@ -2,6 +2,8 @@
 
 #include "extract/PageTextPlacement.h"
 #include "i18n/Translation.h"
+#include "ocr/OcrLibrary.h"
+#include "platform/Exception.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -229,6 +231,16 @@ void PagePanel::request()
         if (cached->result.request.pixelsWide == pixelsWide) {
             emit pageShown();
             return;
+        }
+    }
+    // The OCR module sets the environment of its threads as it loads, which only the program's main thread may do
+    // while other threads run; a module that cannot be loaded leaves scanned pages unmarked.
+    if (!m_ocrModule.isEmpty() && !m_ocrModuleLoaded) {
+        try {
+            loadOcrModule(m_ocrModule);
+            m_ocrModuleLoaded = true;
+        } catch (const Exception&) {
+            m_ocrModule.clear();
         }
     }
     m_loader->load({m_target.fileName, m_target.password, m_target.page, pixelsWide, m_ocrModule, m_ocrLanguages});

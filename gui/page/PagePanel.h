@@ -95,5 +95,6 @@ private:
     const Cached* m_shown = nullptr;
     QString m_ocrModule;
     QString m_ocrLanguages;
+    bool m_ocrModuleLoaded = false;
     std::vector<QRect> m_marked;
 };
