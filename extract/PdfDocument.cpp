@@ -233,7 +233,7 @@ GrayImage PdfDocument::renderPage(int index, int resolution)
     return image;
 }
 
-PagePicture PdfDocument::drawPage(int index, int pixelsWide)
+PageDrawing PdfDocument::drawPage(int index, int pixelsWide)
 {
     const auto failure = [index] { return PdfException(QStringLiteral("Cannot draw page %1").arg(index + 1)); };
     goToPage(index);
@@ -248,7 +248,7 @@ PagePicture PdfDocument::drawPage(int index, int pixelsWide)
     PdfiumLibrary::Bitmap bitmap = drawBitmap(m_page, wide, high);
     if (!bitmap)
         throw failure();
-    PagePicture picture;
+    PageDrawing picture;
     picture.width = wide;
     picture.height = high;
     picture.pixels.resize(size_t(wide) * size_t(high) * 4);
@@ -263,7 +263,7 @@ PagePicture PdfDocument::drawPage(int index, int pixelsWide)
     picture.boxes.reserve(characters.size());
     for (const PageCharacter& c : characters) {
         picture.text += c.unit;
-        PagePicture::Box box;
+        PageDrawing::Box box;
         int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         if (!c.generated && c.width() > 0 && c.height() > 0
             && m_pdf.pageToDevice(m_page, 0, 0, wide, high, 0, c.left, c.top, &x1, &y1)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "extract/PageCharacter.h"
-#include "extract/PagePicture.h"
+#include "extract/PageDrawing.h"
 #include "extract/PdfiumLibrary.h"
 #include "ocr/GrayImage.h"
 #include "platform/MappedFile.h"
@@ -37,7 +37,7 @@ public:
     // A colour picture of a page (index from 0) `pixelsWide` pixels wide, annotations included, on white, with
     // where its text's units stand on it. The page becomes current. Throws PdfException when the page cannot be
     // loaded or the picture not made.
-    PagePicture drawPage(int index, int pixelsWide);
+    PageDrawing drawPage(int index, int pixelsWide);
     // Makes a page current (from 0); a page beyond the last one makes the last one current.
     void goToPage(int index);
 

@@ -96,14 +96,14 @@ bool PageLoader::readWords(Result& result)
         const double scale = double(result.image.width()) / gray.width;
         const auto toPicture = [scale](int value) { return int(std::lround(value * scale)); };
         QString text;
-        std::vector<PagePicture::Box> boxes;
+        std::vector<PageDrawing::Box> boxes;
         for (size_t i = 0; i < words.size(); ++i) {
             const OcrWord& word = words[i];
             if (i > 0) {
                 text += words[i - 1].line == word.line ? QLatin1Char(' ') : QLatin1Char('\n');
                 boxes.emplace_back();
             }
-            const PagePicture::Box box{toPicture(word.left), toPicture(word.top), toPicture(word.right),
+            const PageDrawing::Box box{toPicture(word.left), toPicture(word.top), toPicture(word.right),
                                        toPicture(word.bottom)};
             text += word.text;
             boxes.insert(boxes.end(), size_t(word.text.size()), box);
@@ -141,7 +141,7 @@ PageLoader::Result PageLoader::draw(const Request& request)
             result.problem = Result::Problem::NoSuchPage;
             return result;
         }
-        PagePicture picture = m_document->drawPage(request.page - 1, std::max(1, request.pixelsWide));
+        PageDrawing picture = m_document->drawPage(request.page - 1, std::max(1, request.pixelsWide));
         QImage image(picture.width, picture.height, QImage::Format_RGB32);
         for (int y = 0; y < picture.height; ++y)
             std::copy_n(picture.pixels.data() + size_t(y) * size_t(picture.width) * 4, size_t(picture.width) * 4,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/PagePicture.h"
+#include "extract/PageDrawing.h"
 
 #include <QImage>
 #include <QObject>
@@ -43,7 +43,7 @@ public:
         // The page's stored text and where each of its units stands on the image; for a page without a text
         // layer, the words OCR finds on it, which come in a second result for the same request.
         QString text;
-        std::vector<PagePicture::Box> boxes;
+        std::vector<PageDrawing::Box> boxes;
         // Why there is no image: the file is gone, it has no such page, or the library's error message.
         enum class Problem
         {

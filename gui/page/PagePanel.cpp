@@ -261,7 +261,7 @@ void PagePanel::take(const PageLoader::Result& result)
         return;
     }
     const qint64 bytes =
-        result.image.sizeInBytes() + result.text.size() * 2 + qint64(result.boxes.size() * sizeof(PagePicture::Box));
+        result.image.sizeInBytes() + result.text.size() * 2 + qint64(result.boxes.size() * sizeof(PageDrawing::Box));
     // The words OCR found on a scanned page come after its picture, for the same request.
     auto same = std::find_if(m_cache.begin(), m_cache.end(), [&](const Cached& cached) {
         return cached.result.request.isSamePage(result.request)
@@ -326,7 +326,7 @@ void PagePanel::display(const Cached& cached)
         placement.place(m_target.lines);
         std::vector<QRect> boxes;
         for (const PageTextPlacement::Match& match : placement.matchesOf(marked)) {
-            const PagePicture::Box& box = result.boxes[size_t(match.unit)];
+            const PageDrawing::Box& box = result.boxes[size_t(match.unit)];
             if (!box.isEmpty())
                 boxes.push_back(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
         }
@@ -356,7 +356,7 @@ void PagePanel::clickedAt(const QPoint& picturePoint)
     long best = 0;
     const int reach = 4;
     for (int i = 0; i < int(result.boxes.size()); ++i) {
-        const PagePicture::Box& box = result.boxes[size_t(i)];
+        const PageDrawing::Box& box = result.boxes[size_t(i)];
         if (box.isEmpty())
             continue;
         const int dx = std::max({box.left - picturePoint.x(), 0, picturePoint.x() - box.right});

@@ -6,7 +6,7 @@
 
 // A page drawn in colour to be looked at, with where the units of its stored text stand on the picture, so that
 // a line of its text can be marked on it and a point of it taken back to the text.
-struct PagePicture
+struct PageDrawing
 {
     // A unit's box in the picture's pixels, y downwards; empty (all zero) for a unit with no place, such as the
     // spaces and line breaks the library adds.
