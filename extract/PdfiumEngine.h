@@ -1,12 +1,14 @@
 #pragma once
 
 #include "extract/PdfDocument.h"
+#include "extract/PicturesOfText.h"
 #include "extract/TextEngine.h"
 
 class PageRecognizer;
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Converts a file with the PDFium library: the text of every page, pages separated by two carriage returns.
 // With a page recogniser, a page whose text is empty or blank, or does not read as text, is rendered and read by
@@ -53,11 +55,18 @@ public:
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
 private:
+    struct PagePictureOfText
+    {
+        int page;
+        PictureOfText picture;
+    };
+    // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.
+    void findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures);
     // With a recogniser, the pages without text and those whose text layer does not read (numbers from 1) of
-    // pageTexts, which starts at page index firstPage, are read by OCR; when OCR is off, the pages without text
-    // are counted.
+    // pageTexts, which starts at page index firstPage, are read by OCR, and so are the pictures of text, whose
+    // text joins their pages'; when OCR is off, the pages without text are counted.
     void readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, const QList<int>& unreadablePages,
-                              int firstPage);
+                              const std::vector<PagePictureOfText>& pictures, int firstPage);
     // The pages first to last (from 0, inclusive, within the file) of the open document.
     PageRange readPages(int firstPage, int lastPage);
     void openForRanges(const QString& fileName);

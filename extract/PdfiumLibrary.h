@@ -44,6 +44,11 @@ public:
         decltype(&FPDFBitmap_GetStride) bitmapGetStride;
         decltype(&FPDFBitmap_Destroy) bitmapDestroy;
         decltype(&FPDF_RenderPageBitmap) renderPageBitmap;
+        decltype(&FPDF_PageToDevice) pageToDevice;
+        decltype(&FPDFPage_CountObjects) pageCountObjects;
+        decltype(&FPDFPage_GetObject) pageGetObject;
+        decltype(&FPDFPageObj_GetType) pageObjectGetType;
+        decltype(&FPDFPageObj_GetBounds) pageObjectGetBounds;
         // Null where the library does not export them.
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;

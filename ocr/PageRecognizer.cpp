@@ -46,6 +46,7 @@ struct Pipeline
     std::condition_variable jobFinished;
     std::deque<Job> queue;
     std::vector<std::optional<QString>> results;
+    std::vector<PageRecognizer::PageNotes> notes;
     int finished = 0;
     int failedIndex = -1;
     bool stop = false;
@@ -73,8 +74,9 @@ void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, Quillory
             pipeline.queue.pop_front();
         }
         int status = kQuilloryOcrFailed;
+        QuilloryOcrNotes notes{};
         char* text = module.recognise(reader, job.image.pixels.data(), job.image.width, job.image.height,
-                                      job.image.width, job.image.resolution, &isStopped, &pipeline, &status);
+                                      job.image.width, job.image.resolution, &isStopped, &pipeline, &status, &notes);
         QString result;
         if (text) {
             result = QString::fromUtf8(text);
@@ -85,9 +87,10 @@ void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, Quillory
         job.image = GrayImage();
         {
             const std::lock_guard<std::mutex> lock(pipeline.mutex);
-            if (status == kQuilloryOcrDone)
+            if (status == kQuilloryOcrDone) {
                 pipeline.results[size_t(job.index)] = result;
-            else if (status == kQuilloryOcrFailed && pipeline.failedIndex < 0)
+                pipeline.notes[size_t(job.index)] = {notes.confidence, notes.quarterTurns, notes.skewDegrees};
+            } else if (status == kQuilloryOcrFailed && pipeline.failedIndex < 0)
                 pipeline.failedIndex = job.index;
             ++pipeline.finished;
         }
@@ -163,6 +166,7 @@ void PageRecognizer::prepareReaders(int count)
 
 QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& render)
 {
+    m_lastNotes.clear();
     const int total = int(pages.size());
     if (total == 0)
         return {};
@@ -171,6 +175,7 @@ QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& ren
 
     Pipeline pipeline;
     pipeline.results.resize(size_t(total));
+    pipeline.notes.resize(size_t(total));
     pipeline.cancelFlag = m_cancelFlag;
     std::vector<std::thread> threads;
     // However the reading ends, the threads are stopped and joined before the pipeline goes.
@@ -242,5 +247,6 @@ QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& ren
     QStringList texts;
     for (const std::optional<QString>& result : pipeline.results)
         texts.append(pageText(result.value_or(QString())));
+    m_lastNotes = QList<PageNotes>(pipeline.notes.cbegin(), pipeline.notes.cend());
     return texts;
 }

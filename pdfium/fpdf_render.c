@@ -3,6 +3,7 @@
 #include "stand_in.h"
 
 #include <limits.h>
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -176,6 +177,24 @@ static fz_matrix pageToBitmap(fz_rect bounds, int startX, int startY, int sizeX,
     m = fz_concat(m, fz_translate(-turned.x0, -turned.y0));
     m = fz_concat(m, fz_scale((float)sizeX / width, (float)sizeY / height));
     return fz_concat(m, fz_translate((float)startX, (float)startY));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_PageToDevice(FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY, int rotate,
+                                        double pageX, double pageY, int *deviceX, int *deviceY)
+{
+    StandInPage *p = page;
+    fz_context *ctx = standInContext();
+    if (!p || !ctx || !deviceX || !deviceY)
+        return 0;
+    fz_rect bounds = pageBounds(page);
+    if (fz_is_empty_rect(bounds))
+        return 0;
+    fz_matrix fromUser = fz_invert_matrix(standInUserSpaceOf(ctx, p->page));
+    fz_point point = fz_transform_point(fz_make_point((float)pageX, (float)pageY), fromUser);
+    point = fz_transform_point(point, pageToBitmap(bounds, startX, startY, sizeX, sizeY, rotate));
+    *deviceX = (int)floorf(point.x + 0.5f);
+    *deviceY = (int)floorf(point.y + 0.5f);
+    return 1;
 }
 
 /* PDFium's BGRA is not premultiplied, MuPDF's pixmaps with alpha are: the bitmap is converted for the

@@ -126,6 +126,27 @@ TEST_F(OcrTest, ATextLayerThatDoesNotReadIsReadByOcr)
     }
 }
 
+// A page with a text layer and a picture of a typed paragraph between its heading and its closing line
+// (made/picture-of-text.pdf): the picture's text is read into its place; the small logo beside the heading is not.
+// With OCR off the page's text is its text layer alone.
+TEST_F(OcrTest, APictureOfTextOnAPageWithTextIsReadIntoItsPlace)
+{
+    const QString known = knownText("made/picture-of-text.txt");
+    ASSERT_FALSE(known.isEmpty());
+    const QString file = fixturePath("made/picture-of-text.pdf");
+    const QString text = convert(QStringLiteral("pdfium"), file);
+    EXPECT_GE(wordF1(text, known), 0.95) << qPrintable(text);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.first(), QStringLiteral("Report on the Harbour Survey")) << qPrintable(text);
+    EXPECT_EQ(lines.last(), QStringLiteral("Filed by the port office in March")) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("ACME"))) << qPrintable(text);
+
+    recognizer.setEnabled(false);
+    EXPECT_EQ(convert(QStringLiteral("pdfium"), file),
+              QStringLiteral("Report on the Harbour Survey\r\nFiled by the port office in March"));
+    EXPECT_EQ(recognizer.skippedPages(), 0);
+}
+
 TEST_F(OcrTest, WithOcrOffTheTextIsTheEnginesAloneAndThePagesAreCounted)
 {
     recognizer.setEnabled(false);
