@@ -1,5 +1,6 @@
 #include "extract/PdfiumEngine.h"
 
+#include "extract/ConsoleLog.h"
 #include "extract/LayoutText.h"
 #include "extract/OcrText.h"
 #include "extract/PicturesOfText.h"
@@ -128,13 +129,14 @@ void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>
     struct Job
     {
         int page;
+        OcrReason reason;
         const PictureOfText* picture;
     };
     std::vector<Job> jobs;
     for (const int page : pagesInOrder(blankPages, unreadablePages))
-        jobs.push_back({page, nullptr});
+        jobs.push_back({page, blankPages.contains(page) ? OcrReason::NoText : OcrReason::UnreadableTextLayer, nullptr});
     for (const PagePictureOfText& picture : pictures)
-        jobs.push_back({picture.page, &picture.picture});
+        jobs.push_back({picture.page, OcrReason::PictureOfText, &picture.picture});
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.page < b.page; });
     QList<int> pages;
     for (const Job& job : jobs)
@@ -146,6 +148,9 @@ void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>
         return job.picture ? m_document->renderPageArea(page - 1, job.picture->box, kOcrResolution)
                            : m_document->renderPage(page - 1, kOcrResolution);
     });
+    if (m_log)
+        for (size_t i = 0; i < jobs.size(); ++i)
+            m_log->appendLine(ocrLogLine(jobs[i].page, jobs[i].reason, m_recognizer->lastNotes()[qsizetype(i)]));
     // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow as they
     // were.
     for (int i = int(jobs.size()) - 1; i >= 0; --i) {

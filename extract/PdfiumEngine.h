@@ -4,6 +4,7 @@
 #include "extract/PicturesOfText.h"
 #include "extract/TextEngine.h"
 
+class ConsoleLog;
 class PageRecognizer;
 
 #include <functional>
@@ -49,6 +50,8 @@ public:
 
     // The recogniser for pages without text, or none; it must outlive the engine's conversions.
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+    // Where each page read by OCR gets a line saying why, or nowhere; it must outlive the engine's conversions.
+    void setLog(ConsoleLog* log) { m_log = log; }
     // Whether a page whose stored order is evidently no reading order is given in reading order (on by default).
     void setFollowColumns(bool follow) { m_followColumns = follow; }
     // Whether the text is set out as it stands on the page; it goes before the reading order.
@@ -76,6 +79,7 @@ private:
     QString currentPageText();
 
     PageRecognizer* m_recognizer = nullptr;
+    ConsoleLog* m_log = nullptr;
     bool m_followColumns = true;
     bool m_keepLayout = false;
     std::unique_ptr<PdfDocument> m_document;

@@ -153,8 +153,12 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
     });
     // A page's lines as pdftotext writes them: each line ends with a line break, and an empty line follows the
     // last. A page where nothing was recognised keeps what it had: nothing, or a text layer that does not read.
-    for (int i = 0; i < ocrPages.size(); ++i)
+    for (int i = 0; i < ocrPages.size(); ++i) {
+        m_log.appendLine(ocrLogLine(
+            ocrPages[i], blankPages.contains(ocrPages[i]) ? OcrReason::NoText : OcrReason::UnreadableTextLayer,
+            m_recognizer->lastNotes()[i]));
         if (!isBlankPageText(read[i]))
             pages[ocrPages[i] - 1] = read[i] + QStringLiteral("\n\n");
+    }
     lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
 }

@@ -105,6 +105,19 @@ TEST_F(OcrTest, TurnedAndAskewScansAreReadUpright)
         for (int i = 0; i < 4; ++i)
             EXPECT_GE(wordF1(pages[i], known), 0.95) << engine << ", " << turns[i] << ":\n" << qPrintable(pages[i]);
     }
+    // The log tells why each page was read and what it took; Tesseract reads a page lying sideways as it lies, mostly.
+    log.clear();
+    pdfium.setLog(&log);
+    convert(QStringLiteral("pdfium"), fixturePath("made/turned-scans.pdf"));
+    pdfium.setLog(nullptr);
+    const QStringList lines = log.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << qPrintable(log.text());
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Page 1 read by OCR: no text"))) << qPrintable(lines[0]);
+    EXPECT_EQ(lines[1], QStringLiteral("Page 2 read by OCR: no text, turned 180 degrees"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Page 3 read by OCR: no text"))) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[3].contains(
+        QRegularExpression(QStringLiteral("^Page 4 read by OCR: no text, skewed [345]\\.\\d degrees$"))))
+        << qPrintable(lines[3]);
 }
 
 // A text layer that does not read, here a font whose map to Unicode gives each letter as the next one, is read by
@@ -115,8 +128,13 @@ TEST_F(OcrTest, ATextLayerThatDoesNotReadIsReadByOcr)
     ASSERT_FALSE(known.isEmpty());
     for (const char* engine : kEngines) {
         recognizer.setEnabled(true);
+        log.clear();
         const QString text = convert(QLatin1String(engine), fixturePath("made/shifted-unicode-map.pdf"));
         EXPECT_GE(wordF1(text, known), 0.95) << engine << ":\n" << qPrintable(text);
+        if (QLatin1String(engine) == QLatin1String("xpdf")) {
+            EXPECT_TRUE(log.text().endsWith(QStringLiteral("Page 1 read by OCR: the text layer does not read\n")))
+                << qPrintable(log.text());
+        }
 
         recognizer.setEnabled(false);
         recognizer.resetSkippedPages();
@@ -134,8 +152,11 @@ TEST_F(OcrTest, APictureOfTextOnAPageWithTextIsReadIntoItsPlace)
     const QString known = knownText("made/picture-of-text.txt");
     ASSERT_FALSE(known.isEmpty());
     const QString file = fixturePath("made/picture-of-text.pdf");
+    pdfium.setLog(&log);
     const QString text = convert(QStringLiteral("pdfium"), file);
+    pdfium.setLog(nullptr);
     EXPECT_GE(wordF1(text, known), 0.95) << qPrintable(text);
+    EXPECT_EQ(log.text(), QStringLiteral("Page 1 read by OCR: a picture of text\n"));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines.first(), QStringLiteral("Report on the Harbour Survey")) << qPrintable(text);
     EXPECT_EQ(lines.last(), QStringLiteral("Filed by the port office in March")) << qPrintable(text);
