@@ -1,5 +1,6 @@
 #include "ocr/PageRecognizer.h"
 
+#include "ocr/LeaderRows.h"
 #include "ocr/OcrCancelled.h"
 #include "ocr/OcrLanguages.h"
 #include "ocr/OcrLibrary.h"
@@ -104,7 +105,7 @@ QString pageText(QString text)
     text.remove(QLatin1Char('\f'));
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    return text;
+    return withoutLeaderNoise(text);
 }
 
 } // namespace
