@@ -152,6 +152,7 @@ private:
             XpdfEngine xpdf(request.options.toolFolder, request.options.dataFolder, log, engine);
             xpdf.setPassword(request.password);
             xpdf.setPageRecognizer(&ocr);
+            xpdf.setPictureSource(&engine);
             xpdf.setKeepLayout(request.options.keepLayout);
             // The fallback engine's OCR lines go to the same log.
             reply.text = xpdf.convert(request.file);

@@ -115,6 +115,27 @@ void PdfiumEngine::findPicturesOfText(int page, std::vector<PagePictureOfText>& 
         pictures.push_back({page, std::move(picture)});
 }
 
+std::vector<PdfiumEngine::PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fileName,
+                                                                            const QList<int>& skipped)
+{
+    loadLibrary();
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password());
+    std::vector<PagePictureOfText> pictures;
+    for (int i = 0; i < m_document->pageCount(); ++i) {
+        if (std::binary_search(skipped.cbegin(), skipped.cend(), i + 1))
+            continue;
+        m_document->goToPage(i);
+        findPicturesOfText(i + 1, pictures);
+    }
+    return pictures;
+}
+
+GrayImage PdfiumEngine::renderPicture(const PagePictureOfText& picture)
+{
+    return m_document->renderPageArea(picture.page - 1, picture.picture.box, kOcrResolution);
+}
+
 void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages,
                                         const QList<int>& unreadablePages,
                                         const std::vector<PagePictureOfText>& pictures, int firstPage)
@@ -145,8 +166,7 @@ void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>
     size_t next = 0;
     const QStringList read = m_recognizer->recognise(pages, [&](int page) {
         const Job& job = jobs[next++];
-        return job.picture ? m_document->renderPageArea(page - 1, job.picture->box, kOcrResolution)
-                           : m_document->renderPage(page - 1, kOcrResolution);
+        return job.picture ? renderPicture({page, *job.picture}) : m_document->renderPage(page - 1, kOcrResolution);
     });
     if (m_log)
         for (size_t i = 0; i < jobs.size(); ++i)

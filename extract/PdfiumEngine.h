@@ -57,12 +57,19 @@ public:
     // Whether the text is set out as it stands on the page; it goes before the reading order.
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
-private:
+    // A picture of text and its page (from 1).
     struct PagePictureOfText
     {
         int page;
         PictureOfText picture;
     };
+    // For another engine's text of a file: opens the file and finds the pictures worth reading by OCR on its pages,
+    // but for the pages (numbers from 1, ascending) skipped. Throws as convert() does.
+    std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QList<int>& skipped);
+    // A picture found by picturesOfTextIn, drawn for OCR from the file it opened.
+    GrayImage renderPicture(const PagePictureOfText& picture);
+
+private:
     // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.
     void findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures);
     // With a recogniser, the pages without text and those whose text layer does not read (numbers from 1) of

@@ -46,6 +46,7 @@ public:
             return pdfium.convert(file);
         XpdfEngine xpdf(toolFolder(), dataFolder(), log, fallback);
         xpdf.setPageRecognizer(&recognizer);
+        xpdf.setPictureSource(&pdfium);
         return xpdf.convert(file);
     }
 
@@ -153,19 +154,30 @@ TEST_F(OcrTest, APictureOfTextOnAPageWithTextIsReadIntoItsPlace)
     ASSERT_FALSE(known.isEmpty());
     const QString file = fixturePath("made/picture-of-text.pdf");
     pdfium.setLog(&log);
-    const QString text = convert(QStringLiteral("pdfium"), file);
-    pdfium.setLog(nullptr);
-    EXPECT_GE(wordF1(text, known), 0.95) << qPrintable(text);
-    EXPECT_EQ(log.text(), QStringLiteral("Page 1 read by OCR: a picture of text\n"));
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.first(), QStringLiteral("Report on the Harbour Survey")) << qPrintable(text);
-    EXPECT_EQ(lines.last(), QStringLiteral("Filed by the port office in March")) << qPrintable(text);
-    EXPECT_FALSE(text.contains(QStringLiteral("ACME"))) << qPrintable(text);
+    for (const char* engine : kEngines) {
+        recognizer.setEnabled(true);
+        log.clear();
+        const QString text = convert(QLatin1String(engine), file);
+        EXPECT_GE(wordF1(text, known), 0.95) << engine << ":\n" << qPrintable(text);
+        QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n\f]+")), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << engine;
+        EXPECT_EQ(lines.first(), QStringLiteral("Report on the Harbour Survey")) << engine << ":\n" << qPrintable(text);
+        EXPECT_EQ(lines.last(), QStringLiteral("Filed by the port office in March")) << engine << ":\n"
+                                                                                     << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("ACME"))) << engine << ":\n" << qPrintable(text);
+        EXPECT_TRUE(log.text().endsWith(QStringLiteral("Page 1 read by OCR: a picture of text\n")))
+            << engine << qPrintable(log.text());
 
-    recognizer.setEnabled(false);
-    EXPECT_EQ(convert(QStringLiteral("pdfium"), file),
-              QStringLiteral("Report on the Harbour Survey\r\nFiled by the port office in March"));
-    EXPECT_EQ(recognizer.skippedPages(), 0);
+        recognizer.setEnabled(false);
+        lines = convert(QLatin1String(engine), file)
+                    .split(QRegularExpression(QStringLiteral("[\r\n\f]+")), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines,
+                  QStringList({QStringLiteral("Report on the Harbour Survey"),
+                               QStringLiteral("Filed by the port office in March")}))
+            << engine;
+        EXPECT_EQ(recognizer.skippedPages(), 0) << engine;
+    }
+    pdfium.setLog(nullptr);
 }
 
 TEST_F(OcrTest, WithOcrOffTheTextIsTheEnginesAloneAndThePagesAreCounted)
