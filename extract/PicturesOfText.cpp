@@ -7,6 +7,9 @@
 
 namespace {
 
+// A line shorter than this that merely holds part of the line above a picture, or is part of it, tells nothing.
+constexpr qsizetype kShortestPartialLine = 12;
+
 struct Line
 {
     QString text;
@@ -102,18 +105,25 @@ QString withPictureText(const QString& pageText, const PictureOfText& picture, c
         return inserted;
     if (picture.lineAbove.isEmpty())
         return inserted + lineBreak + pageText;
-    int occurrence = 0;
-    qsizetype start = 0;
-    while (start <= pageText.size()) {
-        qsizetype end = pageText.indexOf(lineBreak, start);
-        if (end < 0)
-            end = pageText.size();
-        if (QStringView(pageText).mid(start, end - start).toString().simplified() == picture.lineAbove
-            && occurrence++ == picture.occurrence)
-            return end == pageText.size()
-                ? pageText + lineBreak + inserted
-                : pageText.left(end + lineBreak.size()) + inserted + lineBreak + pageText.mid(end + lineBreak.size());
-        start = end + lineBreak.size();
+    // The line itself, or else, as another engine may cut the page's lines otherwise, the first line that holds it
+    // or that it holds (a page number and a running head on one line or on two).
+    for (const bool whole : {true, false}) {
+        int occurrence = 0;
+        qsizetype start = 0;
+        while (start <= pageText.size()) {
+            qsizetype end = pageText.indexOf(lineBreak, start);
+            if (end < 0)
+                end = pageText.size();
+            const QString line = QStringView(pageText).mid(start, end - start).toString().simplified();
+            const bool found = whole ? line == picture.lineAbove && occurrence++ == picture.occurrence
+                                     : line.size() >= kShortestPartialLine
+                    && (line.contains(picture.lineAbove) || picture.lineAbove.contains(line));
+            if (found)
+                return end == pageText.size() ? pageText + lineBreak + inserted
+                                              : pageText.left(end + lineBreak.size()) + inserted + lineBreak
+                        + pageText.mid(end + lineBreak.size());
+            start = end + lineBreak.size();
+        }
     }
     return pageText + lineBreak + inserted;
 }

@@ -194,9 +194,11 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
     // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow.
     for (int i = int(jobs.size()) - 1; i >= 0; --i) {
         QString& page = pages[jobs[size_t(i)].page - 1];
-        if (jobs[size_t(i)].picture)
+        if (jobs[size_t(i)].picture) {
             page = withPictureText(page, jobs[size_t(i)].picture->picture, read[i], QStringLiteral("\n"));
-        else if (!isBlankPageText(read[i]))
+            if (!page.endsWith(QLatin1Char('\n')))
+                page += QLatin1Char('\n');
+        } else if (!isBlankPageText(read[i]))
             page = read[i] + QStringLiteral("\n\n");
     }
     lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));

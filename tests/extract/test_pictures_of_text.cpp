@@ -96,6 +96,12 @@ TEST(PicturesOfTextTest, ThePicturesTextGoesInAsLinesOfItsOwn)
                   QLatin1String(c.expected))
             << c.name;
     }
+    // Another engine may cut the line above in two: the picture's text follows the part that is no mere number.
+    PictureOfText underHead;
+    underHead.lineAbove = QStringLiteral("47705 Federal Register / Vol. 85");
+    EXPECT_EQ(withPictureText(QStringLiteral("47705\nFederal Register / Vol. 85\nBody"), underHead, QStringLiteral("A"),
+                              QStringLiteral("\n")),
+              QStringLiteral("47705\nFederal Register / Vol. 85\nA\nBody"));
     // A picture where nothing was read leaves the page as it was.
     EXPECT_EQ(withPictureText(page, PictureOfText(), QStringLiteral(" \n"), QStringLiteral("\r\n")), page);
 }
