@@ -194,14 +194,17 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
         file.ocrPages = reply.pages;
         break;
     case Type::Log:
-        file.log = reply.text;
+        if (job.kind == Job::Kind::Range)
+            file.ranges[size_t(job.range)].log = reply.text;
+        else
+            file.log = reply.text;
         return;
     case Type::PageCount:
         worker.job = {};
         file.countedPages = file.pages = reply.pages;
         for (const FilePlan::PageSpan& span :
              FilePlan::pageRanges(reply.pages, {workerLimit(), m_setup.splitFileSize, m_setup.fewestRangePages}))
-            file.ranges.push_back(BatchFile::Range{span, BatchFile::Range::Stage::Waiting, 0, {}});
+            file.ranges.push_back(BatchFile::Range{span, BatchFile::Range::Stage::Waiting, 0, {}, {}});
         file.stage = file.ranges.empty() ? BatchFile::Stage::Waiting : BatchFile::Stage::ConvertingRanges;
         dispatch();
         break;
@@ -233,6 +236,8 @@ void BatchConverter::takeText(const Job& job, const Reply& reply)
         file.text = FileTextAssembly::fromWholeFile(reply.text, rules);
         file.leadingEmptyPages = reply.leadingEmptyPages;
     } else if (file.finishRange(job.range, {reply.text, reply.leadingEmptyPages})) {
+        for (BatchFile::Range& range : file.ranges)
+            file.log += std::exchange(range.log, QString());
         const std::vector<PdfiumEngine::PageRange> ranges = file.takeRangeTexts();
         file.text = FileTextAssembly::fromPageRanges(ranges, rules);
         file.leadingEmptyPages = FileTextAssembly::leadingEmptyPages(ranges);

@@ -43,6 +43,8 @@ struct BatchFile
         Stage stage = Stage::Waiting;
         int pagesDone = 0;
         PdfiumEngine::PageRange text;
+        // Its part of the file's log, which goes in in page order whatever order the ranges finish in.
+        QString log;
     };
 
     QString name;

@@ -120,9 +120,27 @@ private:
         engine.setKeepLayout(request.options.keepLayout);
         PageRecognizer& ocr = recognizer(request);
         engine.setPageRecognizer(&ocr);
+        // The log says why pages were read by OCR; it goes before the text, as the Xpdf engine's does.
+        TextConsoleLog log;
+        engine.setLog(&log);
+        struct LogDetacher
+        {
+            PdfiumEngine& engine;
+            ~LogDetacher() { engine.setLog(nullptr); }
+        } detacher{engine};
+        const auto sendLog = [&] {
+            if (log.text().isEmpty())
+                return;
+            Reply logReply;
+            logReply.type = Type::Log;
+            logReply.id = request.id;
+            logReply.text = log.text();
+            send(logReply);
+        };
         if (request.firstPage != 0 || request.lastPage != -1) {
             const PdfiumEngine::PageRange range =
                 engine.convertPages(request.file, request.firstPage, request.lastPage < 0 ? INT_MAX : request.lastPage);
+            sendLog();
             reply.text = range.text;
             reply.leadingEmptyPages = range.leadingEmptyPages;
             reply.skippedPages = ocr.skippedPages();
@@ -131,11 +149,12 @@ private:
         }
         // The batch assembles the text; words split at line ends are joined there.
         if (request.options.engine == PdfEngine::Xpdf) {
-            TextConsoleLog log;
             XpdfEngine xpdf(request.options.toolFolder, request.options.dataFolder, log, engine);
             xpdf.setPassword(request.password);
             xpdf.setPageRecognizer(&ocr);
+            xpdf.setPictureSource(&engine);
             xpdf.setKeepLayout(request.options.keepLayout);
+            // The fallback engine's OCR lines go to the same log.
             reply.text = xpdf.convert(request.file);
             // The console log goes before the text; the batch shows it when the file's text is appended.
             Reply logReply;
@@ -147,6 +166,7 @@ private:
             const PdfiumEngine::PageRange whole = engine.convertFile(request.file);
             reply.text = whole.text;
             reply.leadingEmptyPages = whole.leadingEmptyPages;
+            sendLog();
         }
         reply.skippedPages = ocr.skippedPages();
         send(reply);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ocr/PageRecognizer.h"
+
 #include <QList>
 #include <QString>
 
@@ -14,3 +16,15 @@ QList<int> pagesInOrder(const QList<int>& some, const QList<int>& others);
 
 // Recognised text ("\n" between lines) with the engine's line break between lines instead.
 QString withLineBreaks(const QString& recognised, const QString& lineBreak);
+
+// Why a page, or a picture on it, was read by OCR.
+enum class OcrReason
+{
+    NoText,
+    UnreadableTextLayer,
+    PictureOfText,
+};
+
+// The conversion log's line for a page read by OCR (its number from 1): why, and what it took to read it
+// ("Page 3 read by OCR: no text, turned 180 degrees").
+QString ocrLogLine(int page, OcrReason reason, const PageRecognizer::PageNotes& notes);

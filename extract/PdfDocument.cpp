@@ -164,15 +164,21 @@ PageCharacters PdfDocument::currentPageCharacters()
     return characters;
 }
 
-PdfiumLibrary::Bitmap PdfDocument::drawBitmap(PdfiumLibrary::Page page, int pixelsWide, int pixelsHigh)
+PdfiumLibrary::Bitmap PdfDocument::drawBitmap(PdfiumLibrary::Page page, int startX, int startY, int pageWide,
+                                              int pageHigh, int pixelsWide, int pixelsHigh)
 {
     // Four bytes a pixel is the format every PDFium build renders into.
     PdfiumLibrary::Bitmap bitmap = m_pdf.bitmapCreateEx(pixelsWide, pixelsHigh, FPDFBitmap_BGRx, nullptr, 0);
     if (!bitmap)
         return nullptr;
     m_pdf.bitmapFillRect(bitmap, 0, 0, pixelsWide, pixelsHigh, 0xFFFFFFFF);
-    m_pdf.renderPageBitmap(bitmap, page, 0, 0, pixelsWide, pixelsHigh, 0, FPDF_ANNOT);
-    checkMapping();
+    m_pdf.renderPageBitmap(bitmap, page, startX, startY, pageWide, pageHigh, 0, FPDF_ANNOT);
+    try {
+        checkMapping();
+    } catch (...) {
+        m_pdf.bitmapDestroy(bitmap);
+        throw;
+    }
     const auto* buffer = static_cast<const unsigned char*>(m_pdf.bitmapGetBuffer(bitmap));
     if (!buffer || m_pdf.bitmapGetStride(bitmap) < pixelsWide * 4 || m_pdf.bitmapGetWidth(bitmap) != pixelsWide
         || m_pdf.bitmapGetHeight(bitmap) != pixelsHigh) {
@@ -182,7 +188,82 @@ PdfiumLibrary::Bitmap PdfDocument::drawBitmap(PdfiumLibrary::Page page, int pixe
     return bitmap;
 }
 
+namespace {
+
+// The rectangle of pixels a box of the page covers when the page is drawn sizeX by sizeY pixels, cut to the
+// drawing: left, top, right and bottom, right and bottom exclusive.
+struct PixelRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    long long area() const
+    {
+        return right > left && bottom > top ? static_cast<long long>(right - left) * (bottom - top) : 0;
+    }
+};
+
+PixelRect pixelsOf(const PdfiumLibrary::Functions& pdf, PdfiumLibrary::Page page, const PageBox& box, int sizeX,
+                   int sizeY)
+{
+    PixelRect rect{sizeX, sizeY, 0, 0};
+    for (const double x : {box.left, box.right})
+        for (const double y : {box.bottom, box.top}) {
+            int deviceX = 0, deviceY = 0;
+            if (!pdf.pageToDevice(page, 0, 0, sizeX, sizeY, 0, x, y, &deviceX, &deviceY))
+                return {};
+            rect.left = std::min(rect.left, deviceX);
+            rect.right = std::max(rect.right, deviceX);
+            rect.top = std::min(rect.top, deviceY);
+            rect.bottom = std::max(rect.bottom, deviceY);
+        }
+    rect.left = std::max(rect.left, 0);
+    rect.top = std::max(rect.top, 0);
+    rect.right = std::min(rect.right, sizeX);
+    rect.bottom = std::min(rect.bottom, sizeY);
+    return rect;
+}
+
+} // namespace
+
+std::vector<PagePicture> PdfDocument::currentPagePictures()
+{
+    loadCurrentPage();
+    std::vector<PagePicture> pictures;
+    const int count = m_pdf.pageCountObjects(m_page);
+    if (count <= 0)
+        return pictures;
+    // The share of the page is measured on the page drawn at one pixel a point.
+    const int width = std::max(1, int(std::lround(m_pdf.getPageWidthF(m_page))));
+    const int height = std::max(1, int(std::lround(m_pdf.getPageHeightF(m_page))));
+    for (int i = 0; i < count; ++i) {
+        const FPDF_PAGEOBJECT object = m_pdf.pageGetObject(m_page, i);
+        if (!object || m_pdf.pageObjectGetType(object) != FPDF_PAGEOBJ_IMAGE)
+            continue;
+        float left = 0, bottom = 0, right = 0, top = 0;
+        if (!m_pdf.pageObjectGetBounds(object, &left, &bottom, &right, &top))
+            continue;
+        PagePicture picture;
+        picture.box = {std::min(left, right), std::min(bottom, top), std::max(left, right), std::max(bottom, top)};
+        picture.pageShare =
+            double(pixelsOf(m_pdf, m_page, picture.box, width, height).area()) / (double(width) * double(height));
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
 GrayImage PdfDocument::renderPage(int index, int resolution)
+{
+    return render(index, nullptr, resolution);
+}
+
+GrayImage PdfDocument::renderPageArea(int index, const PageBox& area, int resolution)
+{
+    return render(index, &area, resolution);
+}
+
+GrayImage PdfDocument::render(int index, const PageBox* area, int resolution)
 {
     const auto failure = [index] {
         return PdfException(QStringLiteral("Cannot render page %1 for OCR").arg(index + 1));
@@ -210,9 +291,17 @@ GrayImage PdfDocument::renderPage(int index, int resolution)
         throw failure();
     if (width * height * scale * scale > kMaxPixels)
         scale = std::sqrt(kMaxPixels / (width * height));
-    const int pixelsWide = std::max(1, int(std::lround(width * scale)));
-    const int pixelsHigh = std::max(1, int(std::lround(height * scale)));
-    closer.bitmap = drawBitmap(page, pixelsWide, pixelsHigh);
+    const int pageWide = std::max(1, int(std::lround(width * scale)));
+    const int pageHigh = std::max(1, int(std::lround(height * scale)));
+    // An area is drawn as the whole page would be, moved so that the area's corner is the bitmap's.
+    PixelRect drawn{0, 0, pageWide, pageHigh};
+    if (area)
+        drawn = pixelsOf(m_pdf, page, *area, pageWide, pageHigh);
+    if (drawn.area() == 0)
+        throw failure();
+    const int pixelsWide = drawn.right - drawn.left;
+    const int pixelsHigh = drawn.bottom - drawn.top;
+    closer.bitmap = drawBitmap(page, -drawn.left, -drawn.top, pageWide, pageHigh, pixelsWide, pixelsHigh);
     if (!closer.bitmap)
         throw failure();
 
@@ -245,7 +334,7 @@ PageDrawing PdfDocument::drawPage(int index, int pixelsWide)
     const double scale = std::min(pixelsWide / width, std::sqrt(kMaxPixels / (width * height)));
     const int wide = std::max(1, int(std::lround(width * scale)));
     const int high = std::max(1, int(std::lround(height * scale)));
-    PdfiumLibrary::Bitmap bitmap = drawBitmap(m_page, wide, high);
+    PdfiumLibrary::Bitmap bitmap = drawBitmap(m_page, 0, 0, wide, high, wide, high);
     if (!bitmap)
         throw failure();
     PageDrawing picture;

@@ -8,6 +8,24 @@
 
 #include <QString>
 
+#include <vector>
+
+// A box on a page in PDF user space (points, y upwards).
+struct PageBox
+{
+    double left = 0;
+    double bottom = 0;
+    double right = 0;
+    double top = 0;
+};
+
+// A picture drawn on a page: its box, and the share of the page's area it covers (0 to 1) within the page.
+struct PagePicture
+{
+    PageBox box;
+    double pageShare = 0;
+};
+
 // Holds one open PDF document of the PDFium library and the one page of it that is loaded. The document's
 // file stays open and mapped until the next document replaces it or the holder is destroyed.
 class PdfDocument
@@ -31,6 +49,8 @@ public:
     QString currentPageText();
     // The same text with where each of its units stands on the page.
     PageCharacters currentPageCharacters();
+    // The pictures (image objects) of the current page, in the order the page draws them.
+    std::vector<PagePicture> currentPagePictures();
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);
@@ -38,12 +58,18 @@ public:
     // where its text's units stand on it. The page becomes current. Throws PdfException when the page cannot be
     // loaded or the picture not made.
     PageDrawing drawPage(int index, int pixelsWide);
+    // The same for the part of the page inside `area`, a box in PDF user space.
+    GrayImage renderPageArea(int index, const PageBox& area, int resolution);
     // Makes a page current (from 0); a page beyond the last one makes the last one current.
     void goToPage(int index);
 
 private:
-    // Draws the page into a new four-byte-a-pixel bitmap of the size given, on white; the caller destroys it.
-    PdfiumLibrary::Bitmap drawBitmap(PdfiumLibrary::Page page, int pixelsWide, int pixelsHigh);
+    // Draws the page, pageWide by pageHigh pixels with its corner at (startX, startY), into a new four-byte-a-pixel
+    // bitmap of pixelsWide by pixelsHigh, on white; null when it cannot be made. The caller destroys it.
+    PdfiumLibrary::Bitmap drawBitmap(PdfiumLibrary::Page page, int startX, int startY, int pageWide, int pageHigh,
+                                     int pixelsWide, int pixelsHigh);
+    // Draws the page, or the part of it inside area when there is one.
+    GrayImage render(int index, const PageBox* area, int resolution);
     // Loads the current page and its text page where they are not loaded yet; the text page may be null.
     void loadCurrentPage();
     // The current page's text as the library stores it, line ends after hyphens still marked.

@@ -1,7 +1,9 @@
 #include "extract/PdfiumEngine.h"
 
+#include "extract/ConsoleLog.h"
 #include "extract/LayoutText.h"
 #include "extract/OcrText.h"
+#include "extract/PicturesOfText.h"
 #include "extract/ReadingOrder.h"
 #include "extract/TextLayerReading.h"
 #include "ocr/PageRecognizer.h"
@@ -60,6 +62,7 @@ PdfiumEngine::PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
     QStringList pageTexts;
     QList<int> blankPages;
     QList<int> unreadablePages;
+    std::vector<PagePictureOfText> pictures;
     const bool judgeTextLayers = m_recognizer && m_recognizer->isEnabled();
     for (int i = firstPage; i <= lastPage; ++i) {
         m_document->goToPage(i);
@@ -68,10 +71,12 @@ PdfiumEngine::PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
             blankPages.append(i + 1);
         else if (judgeTextLayers && judgeTextLayer(pageTexts.last()) != TextLayerReading::Reads)
             unreadablePages.append(i + 1);
+        else if (judgeTextLayers)
+            findPicturesOfText(i + 1, pictures);
         if (m_pageProgress)
             m_pageProgress(i + 1, pages);
     }
-    readPagesWithoutText(pageTexts, blankPages, unreadablePages, firstPage);
+    readPagesWithoutText(pageTexts, blankPages, unreadablePages, pictures, firstPage);
 
     // Pages without text before the first page with text add nothing; every later page adds the separator.
     PageRange range;
@@ -102,21 +107,84 @@ QString PdfiumEngine::currentPageText()
     return text;
 }
 
-void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages,
-                                        const QList<int>& unreadablePages, int firstPage)
+void PdfiumEngine::findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures)
 {
-    if (!m_recognizer || (blankPages.isEmpty() && unreadablePages.isEmpty()))
+    // Listing the page's objects is the whole cost of a page without a large picture.
+    std::vector<PagePicture> drawn = m_document->currentPagePictures();
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
+                               [](const PagePicture& picture) { return picture.pageShare < kLargePictureShare; }),
+                drawn.end());
+    if (drawn.empty())
+        return;
+    for (PictureOfText& picture : picturesOfText(drawn, m_document->currentPageCharacters()))
+        pictures.push_back({page, std::move(picture)});
+}
+
+std::vector<PdfiumEngine::PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fileName,
+                                                                            const QList<int>& skipped)
+{
+    loadLibrary();
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password());
+    std::vector<PagePictureOfText> pictures;
+    for (int i = 0; i < m_document->pageCount(); ++i) {
+        if (std::binary_search(skipped.cbegin(), skipped.cend(), i + 1))
+            continue;
+        m_document->goToPage(i);
+        findPicturesOfText(i + 1, pictures);
+    }
+    return pictures;
+}
+
+GrayImage PdfiumEngine::renderPicture(const PagePictureOfText& picture)
+{
+    return m_document->renderPageArea(picture.page - 1, picture.picture.box, kOcrResolution);
+}
+
+void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages,
+                                        const QList<int>& unreadablePages,
+                                        const std::vector<PagePictureOfText>& pictures, int firstPage)
+{
+    if (!m_recognizer || (blankPages.isEmpty() && unreadablePages.isEmpty() && pictures.empty()))
         return;
     if (!m_recognizer->isEnabled()) {
         m_recognizer->countSkippedPages(int(blankPages.size()));
         return;
     }
-    const QList<int> pages = pagesInOrder(blankPages, unreadablePages);
-    const QStringList read =
-        m_recognizer->recognise(pages, [this](int page) { return m_document->renderPage(page - 1, kOcrResolution); });
-    for (int i = 0; i < pages.size(); ++i) {
+    // One reading for whole pages and pictures, in page order, so that the progress counts them all.
+    struct Job
+    {
+        int page;
+        OcrReason reason;
+        const PictureOfText* picture;
+    };
+    std::vector<Job> jobs;
+    for (const int page : pagesInOrder(blankPages, unreadablePages))
+        jobs.push_back({page, blankPages.contains(page) ? OcrReason::NoText : OcrReason::UnreadableTextLayer, nullptr});
+    for (const PagePictureOfText& picture : pictures)
+        jobs.push_back({picture.page, OcrReason::PictureOfText, &picture.picture});
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.page < b.page; });
+    QList<int> pages;
+    for (const Job& job : jobs)
+        pages.append(job.page);
+
+    size_t next = 0;
+    const QStringList read = m_recognizer->recognise(pages, [&](int page) {
+        const Job& job = jobs[next++];
+        return job.picture ? renderPicture({page, *job.picture}) : m_document->renderPage(page - 1, kOcrResolution);
+    });
+    if (m_log)
+        for (size_t i = 0; i < jobs.size(); ++i)
+            m_log->appendLine(ocrLogLine(jobs[i].page, jobs[i].reason, m_recognizer->lastNotes()[qsizetype(i)]));
+    // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow as they
+    // were.
+    for (int i = int(jobs.size()) - 1; i >= 0; --i) {
+        QString& text = pageTexts[jobs[size_t(i)].page - 1 - firstPage];
+        if (const PictureOfText* picture = jobs[size_t(i)].picture) {
+            text = withPictureText(text, *picture, read[i], QStringLiteral("\r\n"));
+            continue;
+        }
         // A text layer that does not read is still kept when OCR finds nothing on its page.
-        QString& text = pageTexts[pages[i] - 1 - firstPage];
         if (!isBlankPageText(read[i]) || isBlankPageText(text))
             text = withLineBreaks(read[i], QStringLiteral("\r\n"));
     }

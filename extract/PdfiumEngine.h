@@ -1,12 +1,15 @@
 #pragma once
 
 #include "extract/PdfDocument.h"
+#include "extract/PicturesOfText.h"
 #include "extract/TextEngine.h"
 
+class ConsoleLog;
 class PageRecognizer;
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Converts a file with the PDFium library: the text of every page, pages separated by two carriage returns.
 // With a page recogniser, a page whose text is empty or blank, or does not read as text, is rendered and read by
@@ -49,17 +52,33 @@ public:
 
     // The recogniser for pages without text, or none; it must outlive the engine's conversions.
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+    // Where each page read by OCR gets a line saying why, or nowhere; it must outlive the engine's conversions.
+    void setLog(ConsoleLog* log) { m_log = log; }
     // Whether a page whose stored order is evidently no reading order is given in reading order (on by default).
     void setFollowColumns(bool follow) { m_followColumns = follow; }
     // Whether the text is set out as it stands on the page; it goes before the reading order.
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
+    // A picture of text and its page (from 1).
+    struct PagePictureOfText
+    {
+        int page;
+        PictureOfText picture;
+    };
+    // For another engine's text of a file: opens the file and finds the pictures worth reading by OCR on its pages,
+    // but for the pages (numbers from 1, ascending) skipped. Throws as convert() does.
+    std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QList<int>& skipped);
+    // A picture found by picturesOfTextIn, drawn for OCR from the file it opened.
+    GrayImage renderPicture(const PagePictureOfText& picture);
+
 private:
+    // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.
+    void findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures);
     // With a recogniser, the pages without text and those whose text layer does not read (numbers from 1) of
-    // pageTexts, which starts at page index firstPage, are read by OCR; when OCR is off, the pages without text
-    // are counted.
+    // pageTexts, which starts at page index firstPage, are read by OCR, and so are the pictures of text, whose
+    // text joins their pages'; when OCR is off, the pages without text are counted.
     void readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, const QList<int>& unreadablePages,
-                              int firstPage);
+                              const std::vector<PagePictureOfText>& pictures, int firstPage);
     // The pages first to last (from 0, inclusive, within the file) of the open document.
     PageRange readPages(int firstPage, int lastPage);
     void openForRanges(const QString& fileName);
@@ -69,6 +88,7 @@ private:
     QString currentPageText();
 
     PageRecognizer* m_recognizer = nullptr;
+    ConsoleLog* m_log = nullptr;
     bool m_followColumns = true;
     bool m_keepLayout = false;
     std::unique_ptr<PdfDocument> m_document;

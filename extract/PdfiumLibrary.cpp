@@ -89,6 +89,10 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     need("FPDFBitmap_Destroy", f.bitmapDestroy);
     need("FPDF_RenderPageBitmap", f.renderPageBitmap);
     need("FPDF_PageToDevice", f.pageToDevice);
+    need("FPDFPage_CountObjects", f.pageCountObjects);
+    need("FPDFPage_GetObject", f.pageGetObject);
+    need("FPDFPageObj_GetType", f.pageObjectGetType);
+    need("FPDFPageObj_GetBounds", f.pageObjectGetBounds);
     if (missing) {
         dlclose(handle);
         throw Exception(QStringLiteral("Symbol \"%1\" was not found in %2").arg(QLatin1String(missing), fileName));

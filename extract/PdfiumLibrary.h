@@ -45,6 +45,10 @@ public:
         decltype(&FPDFBitmap_Destroy) bitmapDestroy;
         decltype(&FPDF_RenderPageBitmap) renderPageBitmap;
         decltype(&FPDF_PageToDevice) pageToDevice;
+        decltype(&FPDFPage_CountObjects) pageCountObjects;
+        decltype(&FPDFPage_GetObject) pageGetObject;
+        decltype(&FPDFPageObj_GetType) pageObjectGetType;
+        decltype(&FPDFPageObj_GetBounds) pageObjectGetBounds;
         // Null where the library does not export them.
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;

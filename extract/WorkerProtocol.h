@@ -26,7 +26,7 @@ enum class Type : quint8
     // The name of a text file the worker is about to let a tool write; the batch removes it when the worker
     // is killed before it could.
     TemporaryFile = 14,
-    // What the console tool printed while it converted the file.
+    // The file's conversion log: what the console tool printed, and why pages were read by OCR.
     Log = 15,
     // The page being read by OCR (page, from 1) and the number of pages to read (pages).
     OcrProgress = 16,

@@ -4,7 +4,9 @@
 #include "extract/ConsoleTool.h"
 #include "extract/OcrText.h"
 #include "extract/PasswordError.h"
+#include "extract/PdfiumEngine.h"
 #include "extract/PdftoppmRenderer.h"
+#include "extract/PicturesOfText.h"
 #include "extract/TextFileReader.h"
 #include "extract/TextLayerReading.h"
 #include "extract/ToolInputPath.h"
@@ -141,20 +143,63 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
         else if (m_recognizer->isEnabled() && judgeTextLayer(pages[i]) != TextLayerReading::Reads)
             unreadablePages.append(i + 1);
     }
-    if (blankPages.isEmpty() && unreadablePages.isEmpty())
-        return;
     if (!m_recognizer->isEnabled()) {
         m_recognizer->countSkippedPages(int(blankPages.size()));
         return;
     }
     const QList<int> ocrPages = pagesInOrder(blankPages, unreadablePages);
-    const QStringList read = m_recognizer->recognise(ocrPages, [&](int page) {
-        return renderPageWithPdftoppm(m_toolFolder, m_dataFolder, fileName, page, kOcrResolution, password());
+    // The PDF library finds the pictures; a file it cannot open keeps pdftotext's text as it is.
+    std::vector<PdfiumEngine::PagePictureOfText> pictures;
+    if (m_pictureSource) {
+        try {
+            m_pictureSource->setPassword(password());
+            pictures = m_pictureSource->picturesOfTextIn(fileName, ocrPages);
+        } catch (const Exception&) {
+            pictures.clear();
+        }
+        pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                      [&](const auto& picture) { return picture.page >= pages.size(); }),
+                       pictures.end());
+    }
+    if (ocrPages.isEmpty() && pictures.empty())
+        return;
+
+    // One reading for whole pages and pictures, in page order, so that the progress counts them all.
+    struct Job
+    {
+        int page;
+        OcrReason reason;
+        const PdfiumEngine::PagePictureOfText* picture;
+    };
+    std::vector<Job> jobs;
+    for (const int page : ocrPages)
+        jobs.push_back({page, blankPages.contains(page) ? OcrReason::NoText : OcrReason::UnreadableTextLayer, nullptr});
+    for (const PdfiumEngine::PagePictureOfText& picture : pictures)
+        jobs.push_back({picture.page, OcrReason::PictureOfText, &picture});
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.page < b.page; });
+    QList<int> jobPages;
+    for (const Job& job : jobs)
+        jobPages.append(job.page);
+    size_t next = 0;
+    const QStringList read = m_recognizer->recognise(jobPages, [&](int page) {
+        const Job& job = jobs[next++];
+        return job.picture
+            ? m_pictureSource->renderPicture(*job.picture)
+            : renderPageWithPdftoppm(m_toolFolder, m_dataFolder, fileName, page, kOcrResolution, password());
     });
+    for (size_t i = 0; i < jobs.size(); ++i)
+        m_log.appendLine(ocrLogLine(jobs[i].page, jobs[i].reason, m_recognizer->lastNotes()[qsizetype(i)]));
     // A page's lines as pdftotext writes them: each line ends with a line break, and an empty line follows the
     // last. A page where nothing was recognised keeps what it had: nothing, or a text layer that does not read.
-    for (int i = 0; i < ocrPages.size(); ++i)
-        if (!isBlankPageText(read[i]))
-            pages[ocrPages[i] - 1] = read[i] + QStringLiteral("\n\n");
+    // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow.
+    for (int i = int(jobs.size()) - 1; i >= 0; --i) {
+        QString& page = pages[jobs[size_t(i)].page - 1];
+        if (jobs[size_t(i)].picture) {
+            page = withPictureText(page, jobs[size_t(i)].picture->picture, read[i], QStringLiteral("\n"));
+            if (!page.endsWith(QLatin1Char('\n')))
+                page += QLatin1Char('\n');
+        } else if (!isBlankPageText(read[i]))
+            page = read[i] + QStringLiteral("\n\n");
+    }
     lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
 }

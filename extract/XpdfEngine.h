@@ -8,13 +8,15 @@
 
 class ConsoleLog;
 class PageRecognizer;
+class PdfiumEngine;
 
 // Converts a file with the Xpdf tool pdftotext, which writes the text to a file of the conversion's own in
 // the data folder, "temp-XXXXXX.txt" with six random characters. What the tool prints goes to the log. A file
 // the tool leaves no text for goes to the fallback engine, with the engine's password. The password reaches
 // the tool as its owner and user password and shows in the log as ***. With a page recogniser, a page whose
 // text is empty or blank (pdftotext ends each page with a form feed) is rendered with pdftoppm and read by OCR
-// instead, and so is a page whose text does not read as text (TextLayerReading.h).
+// instead, and so is a page whose text does not read as text (TextLayerReading.h). With a picture source, large
+// pictures of text on pages with text are read too, their text put among the page's lines.
 class XpdfEngine : public TextEngine
 {
 public:
@@ -29,6 +31,9 @@ public:
 
     // The recogniser for pages without text, or none; it must outlive the engine's conversions.
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+    // The engine that finds and draws pictures of text on pages with text, which pdftotext cannot tell, or none;
+    // it must outlive the engine's conversions.
+    void setPictureSource(PdfiumEngine* source) { m_pictureSource = source; }
     // Whether the text is set out as it stands on the page (pdftotext's -layout).
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
@@ -41,6 +46,7 @@ private:
     void readPagesWithoutText(const QString& fileName, QStringList& lines);
 
     PageRecognizer* m_recognizer = nullptr;
+    PdfiumEngine* m_pictureSource = nullptr;
     bool m_keepLayout = false;
     QString m_toolFolder;
     QString m_dataFolder;

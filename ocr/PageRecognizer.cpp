@@ -1,5 +1,6 @@
 #include "ocr/PageRecognizer.h"
 
+#include "ocr/LeaderRows.h"
 #include "ocr/OcrCancelled.h"
 #include "ocr/OcrLanguages.h"
 #include "ocr/OcrLibrary.h"
@@ -46,6 +47,7 @@ struct Pipeline
     std::condition_variable jobFinished;
     std::deque<Job> queue;
     std::vector<std::optional<QString>> results;
+    std::vector<PageRecognizer::PageNotes> notes;
     int finished = 0;
     int failedIndex = -1;
     bool stop = false;
@@ -73,8 +75,9 @@ void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, Quillory
             pipeline.queue.pop_front();
         }
         int status = kQuilloryOcrFailed;
+        QuilloryOcrNotes notes{};
         char* text = module.recognise(reader, job.image.pixels.data(), job.image.width, job.image.height,
-                                      job.image.width, job.image.resolution, &isStopped, &pipeline, &status);
+                                      job.image.width, job.image.resolution, &isStopped, &pipeline, &status, &notes);
         QString result;
         if (text) {
             result = QString::fromUtf8(text);
@@ -85,9 +88,10 @@ void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, Quillory
         job.image = GrayImage();
         {
             const std::lock_guard<std::mutex> lock(pipeline.mutex);
-            if (status == kQuilloryOcrDone)
+            if (status == kQuilloryOcrDone) {
                 pipeline.results[size_t(job.index)] = result;
-            else if (status == kQuilloryOcrFailed && pipeline.failedIndex < 0)
+                pipeline.notes[size_t(job.index)] = {notes.confidence, notes.quarterTurns, notes.skewDegrees};
+            } else if (status == kQuilloryOcrFailed && pipeline.failedIndex < 0)
                 pipeline.failedIndex = job.index;
             ++pipeline.finished;
         }
@@ -101,7 +105,7 @@ QString pageText(QString text)
     text.remove(QLatin1Char('\f'));
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char(' ')))
         text.chop(1);
-    return text;
+    return withoutLeaderNoise(text);
 }
 
 } // namespace
@@ -163,6 +167,7 @@ void PageRecognizer::prepareReaders(int count)
 
 QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& render)
 {
+    m_lastNotes.clear();
     const int total = int(pages.size());
     if (total == 0)
         return {};
@@ -171,6 +176,7 @@ QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& ren
 
     Pipeline pipeline;
     pipeline.results.resize(size_t(total));
+    pipeline.notes.resize(size_t(total));
     pipeline.cancelFlag = m_cancelFlag;
     std::vector<std::thread> threads;
     // However the reading ends, the threads are stopped and joined before the pipeline goes.
@@ -242,5 +248,6 @@ QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& ren
     QStringList texts;
     for (const std::optional<QString>& result : pipeline.results)
         texts.append(pageText(result.value_or(QString())));
+    m_lastNotes = QList<PageNotes>(pipeline.notes.cbegin(), pipeline.notes.cend());
     return texts;
 }

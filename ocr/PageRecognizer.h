@@ -47,11 +47,25 @@ public:
     void countSkippedPages(int count) { m_skippedPages += count; }
     void resetSkippedPages() { m_skippedPages = 0; }
 
-    // Renders one page (its number from 1) on the caller's thread; throws to end the reading.
+    // What a reading found out about a page besides its text.
+    struct PageNotes
+    {
+        // Tesseract's mean confidence in the page's words, 0 to 100.
+        int confidence = 0;
+        // Quarter turns clockwise the page was given to read it upright.
+        int quarterTurns = 0;
+        // Degrees the page was turned to straighten its lines; 0 when it was not.
+        double skewDegrees = 0;
+    };
+
+    // Renders one page (its number from 1) on the caller's thread, the pages in the order given; throws to end the
+    // reading.
     using Render = std::function<GrayImage(int page)>;
     // The text of each page, in the order given: lines ended by "\n", nothing at the end. Throws Exception
     // naming the page when a page cannot be read, and when the language data cannot be loaded.
     QStringList recognise(const QList<int>& pages, const Render& render);
+    // The notes of each page of the last reading that finished, in the order of its pages.
+    const QList<PageNotes>& lastNotes() const { return m_lastNotes; }
 
 private:
     struct Reader;
@@ -68,4 +82,5 @@ private:
     // Readers for m_readerLanguages; made when first needed.
     std::vector<std::unique_ptr<Reader>> m_readers;
     QString m_readerLanguages;
+    QList<PageNotes> m_lastNotes;
 };

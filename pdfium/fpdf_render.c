@@ -2,8 +2,6 @@
 
 #include "stand_in.h"
 
-#include <mupdf/pdf.h>
-
 #include <limits.h>
 #include <math.h>
 #include <stdlib.h>
@@ -181,6 +179,24 @@ static fz_matrix pageToBitmap(fz_rect bounds, int startX, int startY, int sizeX,
     return fz_concat(m, fz_translate((float)startX, (float)startY));
 }
 
+FPDF_EXPORT FPDF_BOOL FPDF_PageToDevice(FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY, int rotate,
+                                        double pageX, double pageY, int *deviceX, int *deviceY)
+{
+    StandInPage *p = page;
+    fz_context *ctx = standInContext();
+    if (!p || !ctx || !deviceX || !deviceY)
+        return 0;
+    fz_rect bounds = pageBounds(page);
+    if (fz_is_empty_rect(bounds))
+        return 0;
+    fz_matrix fromUser = fz_invert_matrix(standInUserSpaceOf(ctx, p->page));
+    fz_point point = fz_transform_point(fz_make_point((float)pageX, (float)pageY), fromUser);
+    point = fz_transform_point(point, pageToBitmap(bounds, startX, startY, sizeX, sizeY, rotate));
+    *deviceX = (int)floorf(point.x + 0.5f);
+    *deviceY = (int)floorf(point.y + 0.5f);
+    return 1;
+}
+
 /* PDFium's BGRA is not premultiplied, MuPDF's pixmaps with alpha are: the bitmap is converted for the
    drawing and back. */
 static void premultiply(StandInBitmap *b)
@@ -318,27 +334,4 @@ FPDF_EXPORT void FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int s
         return;
     renderPage(bitmap, page, ctx, startX, startY, sizeX, sizeY, rotate, flags);
     fz_empty_store(ctx);
-}
-
-FPDF_EXPORT FPDF_BOOL FPDF_PageToDevice(FPDF_PAGE page, int startX, int startY, int sizeX, int sizeY, int rotate,
-                                        double pageX, double pageY, int *deviceX, int *deviceY)
-{
-    StandInPage *p = page;
-    fz_context *ctx = standInContext();
-    if (!p || !ctx || !deviceX || !deviceY)
-        return 0;
-    /* User space to MuPDF's page space (y down, from the crop box's corner), then as the page is drawn. */
-    fz_matrix userToPage = fz_identity;
-    pdf_page *pdfPage = pdf_page_from_fz_page(ctx, p->page);
-    if (pdfPage) {
-        fz_try(ctx)
-            pdf_page_transform(ctx, pdfPage, NULL, &userToPage);
-        fz_catch(ctx)
-            userToPage = fz_identity;
-    }
-    fz_matrix m = fz_concat(userToPage, pageToBitmap(pageBounds(page), startX, startY, sizeX, sizeY, rotate));
-    fz_point point = fz_transform_point(fz_make_point((float)pageX, (float)pageY), m);
-    *deviceX = (int)floorf(point.x + 0.5f);
-    *deviceY = (int)floorf(point.y + 0.5f);
-    return 1;
 }

@@ -76,8 +76,7 @@ static void keepAsLastText(StandInDocument *doc, int object, const StandInTextPa
     doc->lastTextObject = textPage->count > 0 && (!doc->lastText || !doc->lastBoxes) ? 0 : object;
 }
 
-/* The map from the structured text's coordinates to PDF user space, where PDFium gives its boxes. */
-static fz_matrix userSpaceOf(fz_context *ctx, fz_page *page)
+fz_matrix standInUserSpaceOf(fz_context *ctx, fz_page *page)
 {
     fz_matrix ctm = fz_identity;
     pdf_page *pdfPage = pdf_page_from_fz_page(ctx, page);
@@ -102,22 +101,33 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
 
     fz_stext_page *stext = NULL;
     fz_device *device = NULL;
+    fz_device *lister = NULL;
     StandInFontHold *fonts = standInPrepareFonts(ctx, p->page);
     fz_var(stext);
     fz_var(device);
+    fz_var(lister);
     fz_try(ctx) {
         /* Text outside the crop box stays: PDFium does not clip the text it hands out. */
         stext = fz_new_stext_page(ctx, fz_bound_page(ctx, p->page));
         device = fz_new_stext_device(ctx, stext, &kTextOptions);
+        /* The same run lists the page's objects, where they are not listed yet. */
+        if (!p->objectsListed)
+            lister = standInNewObjectLister(ctx, p, device);
         /* Only the page content counts; PDFium's text page ignores annotation appearances. A
            content stream that breaks off still yields the text read before the damage. */
         fz_try(ctx)
-            fz_run_page_contents(ctx, p->page, device, fz_identity, NULL);
+            fz_run_page_contents(ctx, p->page, lister ? lister : device, fz_identity, NULL);
         fz_catch(ctx) {
         }
-        fz_close_device(ctx, device);
+        if (lister) {
+            fz_close_device(ctx, lister);
+            standInKeepListedObjects(ctx, lister);
+        } else {
+            fz_close_device(ctx, device);
+        }
     }
     fz_always(ctx) {
+        fz_drop_device(ctx, lister);
         fz_drop_device(ctx, device);
         standInReleaseFonts(ctx, fonts);
     }
@@ -127,7 +137,7 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
     }
 
     StandInTextPage *result = calloc(1, sizeof *result);
-    if (result && !buildPageText(stext, userSpaceOf(ctx, p->page), result)) {
+    if (result && !buildPageText(stext, standInUserSpaceOf(ctx, p->page), result)) {
         free(result);
         result = NULL;
     }

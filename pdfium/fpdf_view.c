@@ -333,6 +333,9 @@ FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)
     }
     result->document = doc;
     result->page = page;
+    result->objects = NULL;
+    result->objectCount = 0;
+    result->objectsListed = 0;
     return result;
 }
 
@@ -341,6 +344,7 @@ FPDF_EXPORT void FPDF_ClosePage(FPDF_PAGE page)
     StandInPage *p = page;
     if (!p)
         return;
+    standInDropPageObjects(p);
     fz_drop_page(standInContext(), p->page);
     free(p);
 }

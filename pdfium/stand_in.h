@@ -30,16 +30,43 @@ typedef struct fpdf_document_t__ {
     int lastTextCount;
 } StandInDocument;
 
+/* An object of a page's content: its type (FPDF_PAGEOBJ_*) and its box in PDF user space. A text object's box is
+   measured when first asked for, from its text kept until then, as measuring glyphs costs more than running the
+   page. */
+typedef struct fpdf_pageobject_t__ {
+    struct fpdf_page_t__ *page;
+    int type;
+    float left, bottom, right, top;
+    fz_text *text;
+    fz_matrix ctm;
+    fz_stroke_state *stroke;
+} StandInPageObject;
+
 typedef struct fpdf_page_t__ {
     StandInDocument *document;
     fz_page *page;
+    /* The page's objects, listed when first asked for (fpdf_edit.c); freed with the page. */
+    StandInPageObject *objects;
+    int objectCount;
+    int objectsListed;
+    fz_matrix toUserSpace;
 } StandInPage;
+
+/* Frees the page's list of objects. */
+void standInDropPageObjects(StandInPage *page);
+/* A device that lists the objects of the page's content it is run with and passes every call on to `next` (which
+   may be NULL); once closed, standInKeepListedObjects gives the list to the page, which then counts as listed. */
+fz_device *standInNewObjectLister(fz_context *ctx, StandInPage *page, fz_device *next);
+void standInKeepListedObjects(fz_context *ctx, fz_device *lister);
 
 typedef struct fpdf_textpage_t__ {
     uint16_t *text;
     StandInCharBox *boxes; /* one for each unit of text */
     int count;
 } StandInTextPage;
+
+/* The map from MuPDF's page space (y downwards, the page's rotation applied) to PDF user space. */
+fz_matrix standInUserSpaceOf(fz_context *ctx, fz_page *page);
 
 /* The one MuPDF context of the library, created by FPDF_InitLibrary (or on first use). */
 fz_context *standInContext(void);

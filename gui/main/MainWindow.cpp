@@ -336,8 +336,8 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     setup.askPassword = [this](const QString& fileName, bool wasWrong) {
         return PasswordDialog::ask(this, fileName, wasWrong);
     };
-    if (setup.conversion.engine == PdfEngine::Xpdf)
-        m_conversionLog.clear();
+    // The log tells of the last batch: what pdftotext printed, and why pages were read by OCR.
+    m_conversionLog.clear();
     // The last batch may still be ending its workers; it goes once it is done.
     if (m_batch)
         m_batch.release()->deleteLater();

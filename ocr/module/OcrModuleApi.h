@@ -22,6 +22,17 @@ enum
     kQuilloryOcrCancelled = 2
 };
 
+/* What a recognition found out about the picture besides its text. */
+typedef struct QuilloryOcrNotes
+{
+    /* Tesseract's mean confidence in the words read, 0 to 100. */
+    int confidence;
+    /* The quarter turns clockwise the picture was given to read it upright. */
+    int quarterTurns;
+    /* The angle in degrees the picture was turned to straighten its lines; 0 when it was not. */
+    float skewDegrees;
+} QuilloryOcrNotes;
+
 typedef struct QuilloryOcrModule
 {
     /* dataFolder holds the *.traineddata files; languages are their names joined by "+". Returns NULL
@@ -32,9 +43,10 @@ typedef struct QuilloryOcrModule
        laid askew is straightened first, and one that reads badly is read again turned upright when it lies
        sideways or upside down (with osd.traineddata in the data folder).
        Returns the text in UTF-8 (lines ended by "\n", paragraphs by an empty line), to be given to
-       freeText, and sets *status to one of kQuilloryOcr*; NULL unless the status is kQuilloryOcrDone. */
+       freeText, and sets *status to one of kQuilloryOcr*; NULL unless the status is kQuilloryOcrDone. *notes
+       tells what was done to read it. */
     char* (*recognise)(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
-                       int resolution, QuilloryOcrCancel cancel, void* user, int* status);
+                       int resolution, QuilloryOcrCancel cancel, void* user, int* status, QuilloryOcrNotes* notes);
     void (*freeText)(char* text);
     /* Recognises the picture as it lies, neither turned nor straightened, and gives where its words stand:
        Tesseract's TSV rows (level, page, block, paragraph, line, word, left, top, width, height, confidence,

@@ -3,6 +3,7 @@
 
 #include <allheaders.h>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -60,6 +61,9 @@ bool fileExists(const std::string& name)
 
 QuilloryOcrReader* create(const char* dataFolder, const char* languages)
 {
+    // Leptonica's warnings (a skew search that found no clear angle) are no news for the user and must not reach
+    // the console between the program's text.
+    setMsgSeverity(L_SEVERITY_NONE);
     auto* reader = new (std::nothrow) QuilloryOcrReader;
     if (!reader)
         return nullptr;
@@ -129,11 +133,13 @@ int quarterTurnsToUpright(QuilloryOcrReader* reader, Pix* picture)
 // The picture turned back by the small angle of a page laid askew on a scanner, which Leptonica finds from the
 // slope of its lines of text. Tesseract reads the lines of an askew page too, but cuts each of them out of the
 // picture along with parts of the lines beside it.
-PixPointer straightened(PixPointer picture)
+PixPointer straightened(PixPointer picture, float& degrees)
 {
     l_float32 angle = 0;
     l_float32 confidence = 0;
     PixPointer straight(pixFindSkewAndDeskew(picture.get(), 0, &angle, &confidence));
+    // Leptonica turns the picture only when it is sure of the angle and the angle is worth a turn.
+    degrees = straight && confidence >= 3.0f && std::fabs(angle) >= 0.1f ? angle : 0.0f;
     return straight ? std::move(straight) : std::move(picture);
 }
 
@@ -166,19 +172,21 @@ char* read(QuilloryOcrReader* reader, Pix* picture, int resolution, CancelCheck&
 }
 
 char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
-                int resolution, QuilloryOcrCancel cancel, void* user, int* status)
+                int resolution, QuilloryOcrCancel cancel, void* user, int* status, QuilloryOcrNotes* notes)
 {
     *status = kQuilloryOcrFailed;
+    *notes = QuilloryOcrNotes{0, 0, 0.0f};
     if (!reader || !pixels || width <= 0 || height <= 0)
         return nullptr;
     try {
         PixPointer picture = grayPicture(pixels, width, height, stride, resolution);
         if (!picture)
             return nullptr;
-        picture = straightened(std::move(picture));
+        picture = straightened(std::move(picture), notes->skewDegrees);
         CancelCheck check{cancel, user};
         int confidence = 0;
         char* text = read(reader, picture.get(), resolution, check, status, confidence);
+        notes->confidence = confidence;
         // Upright pages read with a high confidence and pay nothing more. A page that reads badly may lie
         // sideways or upside down, which the orientation detection tells; it then reads again upright.
         // A page where nothing was recognised (blank, or a picture) has no lines to turn either.
@@ -188,7 +196,8 @@ char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
         PixPointer turned(quarterTurns ? pixRotateOrth(picture.get(), quarterTurns) : nullptr);
         if (!turned)
             return text;
-        turned = straightened(std::move(turned));
+        float turnedSkew = 0;
+        turned = straightened(std::move(turned), turnedSkew);
         int turnedStatus = kQuilloryOcrFailed;
         int turnedConfidence = 0;
         char* turnedText = read(reader, turned.get(), resolution, check, &turnedStatus, turnedConfidence);
@@ -196,6 +205,7 @@ char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
             || (turnedStatus == kQuilloryOcrDone && turnedConfidence > confidence)) {
             delete[] text;
             *status = turnedStatus;
+            *notes = QuilloryOcrNotes{turnedConfidence, quarterTurns, turnedSkew};
             return turnedText;
         }
         delete[] turnedText;

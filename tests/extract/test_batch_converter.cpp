@@ -492,6 +492,9 @@ TEST(BatchConverterTest, ScannedPagesAreReadOrCounted)
         // Whole, both scanned pages are read in one count; in ranges of a page, each in a count of its own.
         const QString lastStep = splitFileSize == 0 ? QStringLiteral("2/2") : QStringLiteral("1/1");
         EXPECT_TRUE(read.ocrProgress.contains(lastStep)) << read.ocrProgress.join(' ').toStdString();
+        // The log tells which pages were read by OCR and why, file by file, in page order.
+        const QString fileLog = QStringLiteral("Page 1 read by OCR: no text\nPage 3 read by OCR: no text\n");
+        EXPECT_EQ(read.log, fileLog + fileLog) << splitFileSize;
         if (splitFileSize == 0)
             wholeText = read.document.text();
         else

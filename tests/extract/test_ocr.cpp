@@ -46,6 +46,7 @@ public:
             return pdfium.convert(file);
         XpdfEngine xpdf(toolFolder(), dataFolder(), log, fallback);
         xpdf.setPageRecognizer(&recognizer);
+        xpdf.setPictureSource(&pdfium);
         return xpdf.convert(file);
     }
 
@@ -105,6 +106,19 @@ TEST_F(OcrTest, TurnedAndAskewScansAreReadUpright)
         for (int i = 0; i < 4; ++i)
             EXPECT_GE(wordF1(pages[i], known), 0.95) << engine << ", " << turns[i] << ":\n" << qPrintable(pages[i]);
     }
+    // The log tells why each page was read and what it took; Tesseract reads a page lying sideways as it lies, mostly.
+    log.clear();
+    pdfium.setLog(&log);
+    convert(QStringLiteral("pdfium"), fixturePath("made/turned-scans.pdf"));
+    pdfium.setLog(nullptr);
+    const QStringList lines = log.text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << qPrintable(log.text());
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Page 1 read by OCR: no text"))) << qPrintable(lines[0]);
+    EXPECT_EQ(lines[1], QStringLiteral("Page 2 read by OCR: no text, turned 180 degrees"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Page 3 read by OCR: no text"))) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[3].contains(
+        QRegularExpression(QStringLiteral("^Page 4 read by OCR: no text, skewed [345]\\.\\d degrees$"))))
+        << qPrintable(lines[3]);
 }
 
 // A text layer that does not read, here a font whose map to Unicode gives each letter as the next one, is read by
@@ -115,8 +129,13 @@ TEST_F(OcrTest, ATextLayerThatDoesNotReadIsReadByOcr)
     ASSERT_FALSE(known.isEmpty());
     for (const char* engine : kEngines) {
         recognizer.setEnabled(true);
+        log.clear();
         const QString text = convert(QLatin1String(engine), fixturePath("made/shifted-unicode-map.pdf"));
         EXPECT_GE(wordF1(text, known), 0.95) << engine << ":\n" << qPrintable(text);
+        if (QLatin1String(engine) == QLatin1String("xpdf")) {
+            EXPECT_TRUE(log.text().endsWith(QStringLiteral("Page 1 read by OCR: the text layer does not read\n")))
+                << qPrintable(log.text());
+        }
 
         recognizer.setEnabled(false);
         recognizer.resetSkippedPages();
@@ -124,6 +143,41 @@ TEST_F(OcrTest, ATextLayerThatDoesNotReadIsReadByOcr)
         EXPECT_TRUE(layer.startsWith(QStringLiteral("Tdboofe mfuufst"))) << engine << qPrintable(layer);
         EXPECT_EQ(recognizer.skippedPages(), 0) << engine;
     }
+}
+
+// A page with a text layer and a picture of a typed paragraph between its heading and its closing line
+// (made/picture-of-text.pdf): the picture's text is read into its place; the small logo beside the heading is not.
+// With OCR off the page's text is its text layer alone.
+TEST_F(OcrTest, APictureOfTextOnAPageWithTextIsReadIntoItsPlace)
+{
+    const QString known = knownText("made/picture-of-text.txt");
+    ASSERT_FALSE(known.isEmpty());
+    const QString file = fixturePath("made/picture-of-text.pdf");
+    pdfium.setLog(&log);
+    for (const char* engine : kEngines) {
+        recognizer.setEnabled(true);
+        log.clear();
+        const QString text = convert(QLatin1String(engine), file);
+        EXPECT_GE(wordF1(text, known), 0.95) << engine << ":\n" << qPrintable(text);
+        QStringList lines = text.split(QRegularExpression(QStringLiteral("[\r\n\f]+")), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty()) << engine;
+        EXPECT_EQ(lines.first(), QStringLiteral("Report on the Harbour Survey")) << engine << ":\n" << qPrintable(text);
+        EXPECT_EQ(lines.last(), QStringLiteral("Filed by the port office in March")) << engine << ":\n"
+                                                                                     << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("ACME"))) << engine << ":\n" << qPrintable(text);
+        EXPECT_TRUE(log.text().endsWith(QStringLiteral("Page 1 read by OCR: a picture of text\n")))
+            << engine << qPrintable(log.text());
+
+        recognizer.setEnabled(false);
+        lines = convert(QLatin1String(engine), file)
+                    .split(QRegularExpression(QStringLiteral("[\r\n\f]+")), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines,
+                  QStringList({QStringLiteral("Report on the Harbour Survey"),
+                               QStringLiteral("Filed by the port office in March")}))
+            << engine;
+        EXPECT_EQ(recognizer.skippedPages(), 0) << engine;
+    }
+    pdfium.setLog(nullptr);
 }
 
 TEST_F(OcrTest, WithOcrOffTheTextIsTheEnginesAloneAndThePagesAreCounted)

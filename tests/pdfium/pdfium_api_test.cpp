@@ -50,6 +50,11 @@ struct Api
     decltype(&FPDFBitmap_GetStride) bitmapStride;
     decltype(&FPDFBitmap_Destroy) bitmapDestroy;
     decltype(&FPDF_RenderPageBitmap) renderPageBitmap;
+    decltype(&FPDF_PageToDevice) pageToDevice;
+    decltype(&FPDFPage_CountObjects) countObjects;
+    decltype(&FPDFPage_GetObject) getObject;
+    decltype(&FPDFPageObj_GetType) objectType;
+    decltype(&FPDFPageObj_GetBounds) objectBounds;
 };
 
 template <typename F> void resolve(void* library, const char* name, F& function)
@@ -94,6 +99,11 @@ const Api& api()
         resolve(library, "FPDFBitmap_GetStride", a.bitmapStride);
         resolve(library, "FPDFBitmap_Destroy", a.bitmapDestroy);
         resolve(library, "FPDF_RenderPageBitmap", a.renderPageBitmap);
+        resolve(library, "FPDF_PageToDevice", a.pageToDevice);
+        resolve(library, "FPDFPage_CountObjects", a.countObjects);
+        resolve(library, "FPDFPage_GetObject", a.getObject);
+        resolve(library, "FPDFPageObj_GetType", a.objectType);
+        resolve(library, "FPDFPageObj_GetBounds", a.objectBounds);
         if (a.initLibrary)
             a.initLibrary();
         return a;
@@ -435,6 +445,71 @@ TEST(PdfiumRender, DrawsThePageOverTheBitmapInEachFormatAndTurn)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(api().bitmapStride(created), 12);
     api().bitmapDestroy(created);
+    api().closePage(page);
+}
+
+// A page's objects in the order it draws them, with their types and boxes in user space; the same whether the
+// page's text was loaded first or not.
+TEST(PdfiumObjects, ListsThePagesObjectsWithTheirBoxes)
+{
+    const std::string content =
+        "0 0 1 rg 100 10 50 20 re f q 40 0 0 30 20 20 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x80 EI Q"
+        " 0 g 10 80 180 5 re f";
+    Document doc(pdfWithPage(content));
+    struct Expected
+    {
+        int type;
+        float left, bottom, right, top;
+    } const expected[] = {{FPDF_PAGEOBJ_PATH, 100, 10, 150, 30},
+                          {FPDF_PAGEOBJ_IMAGE, 20, 20, 60, 50},
+                          {FPDF_PAGEOBJ_PATH, 10, 80, 190, 85}};
+    for (const bool textFirst : {false, true}) {
+        FPDF_PAGE page = api().loadPage(doc.handle(), 0);
+        ASSERT_NE(page, nullptr);
+        FPDF_TEXTPAGE text = textFirst ? api().textLoadPage(page) : nullptr;
+        ASSERT_EQ(api().countObjects(page), int(std::size(expected))) << textFirst;
+        for (int i = 0; i < int(std::size(expected)); ++i) {
+            FPDF_PAGEOBJECT object = api().getObject(page, i);
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(api().objectType(object), expected[i].type) << i;
+            float left = 0, bottom = 0, right = 0, top = 0;
+            ASSERT_TRUE(api().objectBounds(object, &left, &bottom, &right, &top));
+            EXPECT_NEAR(left, expected[i].left, 0.01) << i;
+            EXPECT_NEAR(bottom, expected[i].bottom, 0.01) << i;
+            EXPECT_NEAR(right, expected[i].right, 0.01) << i;
+            EXPECT_NEAR(top, expected[i].top, 0.01) << i;
+        }
+        EXPECT_EQ(api().getObject(page, int(std::size(expected))), nullptr);
+        EXPECT_EQ(api().getObject(page, -1), nullptr);
+        if (text)
+            api().textClosePage(text);
+        api().closePage(page);
+    }
+
+    // A text object has the box of its glyphs; a point of the page lands where the page is drawn.
+    Document letter(fixture("../made/picture-of-text.pdf"));
+    FPDF_PAGE page = api().loadPage(letter.handle(), 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(api().countObjects(page), 4);
+    const int types[] = {FPDF_PAGEOBJ_TEXT, FPDF_PAGEOBJ_IMAGE, FPDF_PAGEOBJ_IMAGE, FPDF_PAGEOBJ_TEXT};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(api().objectType(api().getObject(page, i)), types[i]) << i;
+    float left = 0, bottom = 0, right = 0, top = 0;
+    ASSERT_TRUE(api().objectBounds(api().getObject(page, 0), &left, &bottom, &right, &top));
+    EXPECT_NEAR(left, 30, 2);
+    EXPECT_GT(right, 200);
+    EXPECT_LT(bottom, 320);
+    EXPECT_GT(top, 330);
+    int x = 0, y = 0;
+    ASSERT_TRUE(api().pageToDevice(page, 0, 0, 400, 360, 0, 30, 100, &x, &y));
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 260);
+    ASSERT_TRUE(api().pageToDevice(page, -10, -20, 800, 720, 0, 30, 100, &x, &y));
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 500);
+    ASSERT_TRUE(api().pageToDevice(page, 0, 0, 360, 400, 1, 30, 100, &x, &y));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 30);
     api().closePage(page);
 }
 

@@ -116,6 +116,30 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_pa
 FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageWidthF(FPDF_PAGE page);
 FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageHeightF(FPDF_PAGE page);
 
+/* Where a point of PDF user space lands on a bitmap that FPDF_RenderPageBitmap draws with the same start, size and
+   rotation, in whole pixels. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_PageToDevice(FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y,
+                                                      int rotate, double page_x, double page_y, int *device_x,
+                                                      int *device_y);
+
+/* The objects of a page's content, in the order it draws them. */
+typedef struct fpdf_pageobject_t__ *FPDF_PAGEOBJECT;
+#define FPDF_PAGEOBJ_UNKNOWN 0
+#define FPDF_PAGEOBJ_TEXT 1
+#define FPDF_PAGEOBJ_PATH 2
+#define FPDF_PAGEOBJ_IMAGE 3
+#define FPDF_PAGEOBJ_SHADING 4
+#define FPDF_PAGEOBJ_FORM 5
+/* The number of objects, or -1 for a null page. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_CountObjects(FPDF_PAGE page);
+/* The object at `index`, owned by the page; NULL out of bounds. */
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPage_GetObject(FPDF_PAGE page, int index);
+/* One of FPDF_PAGEOBJ_*. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFPageObj_GetType(FPDF_PAGEOBJECT page_object);
+/* The object's bounding box in PDF user space. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_GetBounds(FPDF_PAGEOBJECT page_object, float *left, float *bottom,
+                                                          float *right, float *top);
+
 /* The pixel formats of a bitmap: 8-bit gray, 24-bit BGR, 32-bit BGR with an unused fourth byte, and
    32-bit BGR with alpha (not premultiplied). */
 #define FPDFBitmap_Unknown 0
@@ -158,11 +182,6 @@ FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap);
    turned clockwise by `rotate` quarter turns (0 to 3). */
 FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,
                                                      int size_x, int size_y, int rotate, int flags);
-/* Where a point of page space (PDF user space) falls on a bitmap the page is drawn into with the same start,
-   size and rotation as FPDF_RenderPageBitmap. */
-FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_PageToDevice(FPDF_PAGE page, int start_x, int start_y, int size_x, int size_y,
-                                                      int rotate, double page_x, double page_y, int *device_x,
-                                                      int *device_y);
 
 #ifdef __cplusplus
 }
