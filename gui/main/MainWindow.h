@@ -47,7 +47,7 @@ public:
     const QString& dataFolder() const { return m_start.dataFolder; }
     WindowGeometryKeeper* geometryKeeper() const { return m_geometryKeeper; }
     QString statusText() const;
-    // What pdftotext printed in the last batch of the Xpdf engine.
+    // What the last batch logged: what pdftotext printed, and why pages were read by OCR.
     const TextConsoleLog& conversionLog() const { return m_conversionLog; }
 
     // Converts the files in order with the engine chosen now and appends their text to the editor, in worker

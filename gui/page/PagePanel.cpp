@@ -56,7 +56,7 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
-    void show(const QImage* image, double scale, const std::vector<QRect>& marked)
+    void showPicture(const QImage* image, double scale, const std::vector<QRect>& marked)
     {
         m_image = image;
         m_scale = scale;
@@ -191,7 +191,7 @@ void PagePanel::showMessage(const QString& message)
     m_hasTarget = false;
     m_shown = nullptr;
     m_marked.clear();
-    m_canvas->show(nullptr, 1.0, {});
+    m_canvas->showPicture(nullptr, 1.0, {});
     m_scroll->hide();
     m_message->setText(message);
     m_message->show();
@@ -335,7 +335,7 @@ void PagePanel::display(const Cached& cached)
     // Pictures come in device pixels; the canvas is laid out in points at the panel's width and zoom.
     const double wantedWidth = wantedPixelsWide() / devicePixelRatioF();
     const double scale = result.image.width() > 0 ? wantedWidth / result.image.width() : 1.0;
-    m_canvas->show(&result.image, scale, m_marked);
+    m_canvas->showPicture(&result.image, scale, m_marked);
     if (!m_marked.empty()) {
         QRect all;
         for (const QRect& row : m_marked)
