@@ -209,7 +209,7 @@ const PagePanel::Cached* PagePanel::find(int pixelsWide) const
 {
     const Cached* nearest = nullptr;
     for (const Cached& cached : m_cache) {
-        if (!cached.result.request.isSamePage({m_target.fileName, {}, m_target.page, 0}))
+        if (!isTargetPage(cached.result.request))
             continue;
         if (cached.result.request.pixelsWide == pixelsWide)
             return &cached;
@@ -217,6 +217,11 @@ const PagePanel::Cached* PagePanel::find(int pixelsWide) const
             nearest = &cached;
     }
     return nearest;
+}
+
+bool PagePanel::isTargetPage(const PageLoader::Request& request) const
+{
+    return request.fileName == m_target.fileName && request.page == m_target.page;
 }
 
 void PagePanel::request()
@@ -248,7 +253,7 @@ void PagePanel::request()
 
 void PagePanel::take(const PageLoader::Result& result)
 {
-    const bool isTarget = m_hasTarget && result.request.isSamePage({m_target.fileName, {}, m_target.page, 0});
+    const bool isTarget = m_hasTarget && isTargetPage(result.request);
     // A page that could not be drawn is not kept: the file may be back by the next time.
     if (result.problem != PageLoader::Result::Problem::None) {
         if (isTarget) {

@@ -75,6 +75,7 @@ private:
         PageLoader::Result result;
         qint64 bytes = 0;
     };
+    bool isTargetPage(const PageLoader::Request& request) const;
     void request();
     void take(const PageLoader::Result& result);
     const Cached* find(int pixelsWide) const;
