@@ -120,7 +120,7 @@ void LinkLexer::setPlainStyling(const QByteArray& bytes, long from, long length)
     long runStart = from;
     const long to = from + length;
     for (long i = from; i < to; ++i) {
-        if (bytes[i] != '\f')
+        if (bytes.at(qsizetype(i)) != '\f')
             continue;
         setStyling(static_cast<int>(i - runStart), Default);
         setStyling(1, FormFeed);
