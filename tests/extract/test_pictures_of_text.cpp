@@ -1,52 +1,18 @@
 #include "extract/PicturesOfText.h"
+#include "support/MadePage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A page of lines, each a run of 5-point-wide characters from `left` at `baseline`, in the order given.
-struct MadeLine
-{
-    const char* text;
-    double left;
-    double baseline;
-};
-
-PageCharacters pageOf(std::initializer_list<MadeLine> lines)
-{
-    PageCharacters page;
-    for (const MadeLine& line : lines) {
-        if (!page.empty()) {
-            PageCharacter lineEnd = page.back();
-            lineEnd.generated = true;
-            for (const char unit : {'\r', '\n'}) {
-                lineEnd.unit = QLatin1Char(unit);
-                page.push_back(lineEnd);
-            }
-        }
-        const QString text = QLatin1String(line.text);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            PageCharacter c;
-            c.unit = text[i];
-            c.left = line.left + 5.0 * double(i);
-            c.right = c.left + 5;
-            c.bottom = line.baseline - 2;
-            c.top = line.baseline + 8;
-            c.fontSize = 10;
-            page.push_back(c);
-        }
-    }
-    return page;
-}
-
 TEST(PicturesOfTextTest, LargePicturesWithoutTextAreReadAfterTheLineAboveThem)
 {
-    const PageCharacters page = pageOf({{"Heading", 50, 700},
-                                        {"Left column", 50, 650},
-                                        {"Right column", 320, 650},
-                                        {"Right again", 320, 300},
-                                        {"Caption", 50, 380},
-                                        {"Heading", 50, 100}});
+    const PageCharacters page = madePage({{"Heading", 50, 700},
+                                          {"Left column", 50, 650},
+                                          {"Right column", 320, 650},
+                                          {"Right again", 320, 300},
+                                          {"Caption", 50, 380},
+                                          {"Heading", 50, 100}});
     const struct
     {
         const char* name;
