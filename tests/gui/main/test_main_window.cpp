@@ -1262,6 +1262,11 @@ void TestMainWindow::cancellingOcrStopsTheReading()
     (engine == QLatin1String("xpdf") ? item(*window, "xpdfAction") : item(*window, "pdfiumAction"))->trigger();
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    // The batch's own files are looked for: the folder is the whole test's.
+    const auto temporaryFiles = [&] {
+        return QDir(window->dataFolder()).entryList({QStringLiteral("temp-*")}, QDir::AllEntries | QDir::Hidden);
+    };
+    const QStringList before = temporaryFiles();
     // Sixty pages of a picture, seconds of reading.
     window->convertFiles({fixturePath("made/many-scanned-pages.pdf")});
     // The last page the status bar shows, looked at on every turn of the event loop.
@@ -1284,8 +1289,7 @@ void TestMainWindow::cancellingOcrStopsTheReading()
     QCOMPARE(window->statusText(), QStringLiteral("Conversion cancelled."));
     QCOMPARE(editor(*window)->text(), QString());
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(QDir(window->dataFolder()).entryList({QStringLiteral("temp-*")}, QDir::AllEntries | QDir::Hidden),
-             QStringList());
+    QCOMPARE(temporaryFiles(), before);
 }
 
 void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone_data()
