@@ -40,4 +40,12 @@ std::vector<int> pageOfEachLine(QStringView fileText, RunningHeads::PageBreak pa
     return pages;
 }
 
+std::vector<int> pageOfEachLineOfFile(QStringView fileText, RunningHeads::PageBreak enginePageBreak,
+                                      int leadingEmptyPages)
+{
+    if (enginePageBreak == RunningHeads::PageBreak::FormFeed && fileText.contains(u'\f'))
+        return pageOfEachLine(fileText, RunningHeads::PageBreak::FormFeed);
+    return pageOfEachLine(fileText, RunningHeads::PageBreak::DoubleCarriageReturn, leadingEmptyPages + 1);
+}
+
 } // namespace PageLines

@@ -15,4 +15,10 @@ namespace PageLines {
 // break between two pages belongs to the page before it, and so does an empty line at the start of pdftotext's page.
 std::vector<int> pageOfEachLine(QStringView fileText, RunningHeads::PageBreak pageBreak, int firstPage = 1);
 
+// The same for a file's text as its engine gave it: the PDF library's text, with the pages without text before
+// its first page left out, or pdftotext's, which ends every page with a form feed. An Xpdf batch whose tool is
+// missing gives the PDF library's text, which has no form feed.
+std::vector<int> pageOfEachLineOfFile(QStringView fileText, RunningHeads::PageBreak enginePageBreak,
+                                      int leadingEmptyPages);
+
 } // namespace PageLines

@@ -284,7 +284,7 @@ QString MainWindow::statusText() const
 }
 
 void MainWindow::appendConvertedText(const QString& text, const QString& fileName,
-                                     const BatchConverter::FileFacts& facts, PdfEngine engine)
+                                     const BatchConverter::FileFacts& facts, RunningHeads::PageBreak pageBreak)
 {
     // The editor is read-only for the user during a batch, not for the batch.
     m_editor->setReadOnly(false);
@@ -292,10 +292,7 @@ void MainWindow::appendConvertedText(const QString& text, const QString& fileNam
     m_editor->setReadOnly(true);
 
     // The file's lines are the editor's last ones: its first may have joined the line break before it.
-    // pdftotext ends every page with a form feed; where its folder is missing, the PDF library's text comes instead.
-    std::vector<int> pages = engine == PdfEngine::Xpdf && text.contains(QLatin1Char('\f'))
-        ? PageLines::pageOfEachLine(text, RunningHeads::PageBreak::FormFeed)
-        : PageLines::pageOfEachLine(text, RunningHeads::PageBreak::DoubleCarriageReturn, facts.leadingEmptyPages + 1);
+    std::vector<int> pages = PageLines::pageOfEachLineOfFile(text, pageBreak, facts.leadingEmptyPages);
     int firstLine = m_editor->lines() - int(pages.size());
     if (firstLine < 0) {
         pages.erase(pages.begin(), pages.begin() - firstLine);
@@ -346,10 +343,10 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     m_conversionPanel->follow(*m_batch, setup.conversion.engine == PdfEngine::Pdfium);
     connect(m_batch.get(), &BatchConverter::logAppended, this,
             [this](const QString& text) { m_conversionLog.appendText(text); });
-    const PdfEngine engine = setup.conversion.engine;
+    const RunningHeads::PageBreak pageBreak = setup.textRules().pageBreak;
     connect(m_batch.get(), &BatchConverter::fileConverted, this,
-            [this, engine](int index, const QString& text, const BatchConverter::FileFacts& facts) {
-                appendConvertedText(text, m_batch->fileName(index), facts, engine);
+            [this, pageBreak](int index, const QString& text, const BatchConverter::FileFacts& facts) {
+                appendConvertedText(text, m_batch->fileName(index), facts, pageBreak);
                 m_saving->location().noteConverted(m_batch->fileName(index));
             });
     connect(m_batch.get(), &BatchConverter::finished, this, &MainWindow::endBatch);

@@ -82,7 +82,7 @@ private:
     void resetToDefaults();
     // Adds a converted file's text to the editor with the pages its lines came from.
     void appendConvertedText(const QString& text, const QString& fileName, const BatchConverter::FileFacts& facts,
-                             PdfEngine engine);
+                             RunningHeads::PageBreak pageBreak);
     // View > Show Page: the page panel shown or hidden, and the choice kept.
     void showPagePanel(bool shown);
     void endBatch(BatchConverter::Outcome outcome);

@@ -22,7 +22,6 @@ PageLoader::PageLoader(QString libraryPath, QObject* parent)
     , m_libraryPath(std::move(libraryPath))
 {
     qRegisterMetaType<PageLoader::Result>();
-    m_thread = std::thread([this] { run(); });
 }
 
 PageLoader::~PageLoader()
@@ -32,7 +31,8 @@ PageLoader::~PageLoader()
         m_stopping = true;
     }
     m_wake.notify_one();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void PageLoader::load(const Request& request)
@@ -41,6 +41,9 @@ void PageLoader::load(const Request& request)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_waiting = request;
     }
+    // A window whose panel is never shown has no thread for it.
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
     m_wake.notify_one();
 }
 

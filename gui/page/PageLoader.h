@@ -57,7 +57,7 @@ public:
     };
 
     explicit PageLoader(QString libraryPath, QObject* parent = nullptr);
-    // Waits for the page being drawn, if any.
+    // Waits for the page being drawn, if any. The thread starts with the first request.
     ~PageLoader() override;
 
     void load(const Request& request);

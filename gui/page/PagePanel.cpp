@@ -1,6 +1,5 @@
 #include "gui/page/PagePanel.h"
 
-#include "extract/PageTextPlacement.h"
 #include "i18n/Translation.h"
 #include "ocr/OcrLibrary.h"
 #include "platform/Exception.h"
@@ -190,6 +189,7 @@ void PagePanel::showMessage(const QString& message)
 {
     m_hasTarget = false;
     m_shown = nullptr;
+    m_placement.reset();
     m_marked.clear();
     m_canvas->showPicture(nullptr, 1.0, {});
     m_scroll->hide();
@@ -325,12 +325,13 @@ void PagePanel::display(const Cached& cached)
     m_scroll->show();
 
     m_marked.clear();
+    // The lines are placed once for the marking and for the clicks on the page shown.
+    m_placement.emplace(result.text);
+    m_placement->place(m_target.lines);
     const int marked = m_target.markedLine - m_target.firstLine;
     if (marked >= 0 && marked < m_target.lines.size()) {
-        PageTextPlacement placement(result.text);
-        placement.place(m_target.lines);
         std::vector<QRect> boxes;
-        for (const PageTextPlacement::Match& match : placement.matchesOf(marked)) {
+        for (const PageTextPlacement::Match& match : m_placement->matchesOf(marked)) {
             const PageDrawing::Box& box = result.boxes[size_t(match.unit)];
             if (!box.isEmpty())
                 boxes.push_back(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
@@ -353,7 +354,7 @@ void PagePanel::display(const Cached& cached)
 
 void PagePanel::clickedAt(const QPoint& picturePoint)
 {
-    if (!m_shown)
+    if (!m_shown || !m_placement)
         return;
     const PageLoader::Result& result = m_shown->result;
     // The unit under the point, or else the nearest within a few pixels.
@@ -374,9 +375,7 @@ void PagePanel::clickedAt(const QPoint& picturePoint)
     }
     if (unit < 0)
         return;
-    PageTextPlacement placement(result.text);
-    placement.place(m_target.lines);
-    const std::optional<PageTextPlacement::LinePosition> at = placement.lineAt(unit);
+    const std::optional<PageTextPlacement::LinePosition> at = m_placement->lineAt(unit);
     if (!at)
         return;
     const QString& line = m_target.lines[at->line];

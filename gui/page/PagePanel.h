@@ -1,11 +1,13 @@
 #pragma once
 
+#include "extract/PageTextPlacement.h"
 #include "gui/page/PageLoader.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <list>
+#include <optional>
 #include <vector>
 
 class PageCanvas;
@@ -97,5 +99,7 @@ private:
     QString m_ocrModule;
     QString m_ocrLanguages;
     bool m_ocrModuleLoaded = false;
+    // Where the target's lines stand among the units of the page shown.
+    std::optional<PageTextPlacement> m_placement;
     std::vector<QRect> m_marked;
 };

@@ -92,9 +92,11 @@ void destroy(QuilloryOcrReader* reader)
     delete reader;
 }
 
-// The picture as Leptonica's 8-bit gray image.
+// The picture as Leptonica's 8-bit gray image; null for no picture.
 PixPointer grayPicture(const unsigned char* pixels, int width, int height, int stride, int resolution)
 {
+    if (!pixels || width <= 0 || height <= 0)
+        return nullptr;
     PixPointer pix(pixCreate(width, height, 8));
     if (!pix)
         return pix;
@@ -176,7 +178,7 @@ char* recognise(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
 {
     *status = kQuilloryOcrFailed;
     *notes = QuilloryOcrNotes{0, 0, 0.0f};
-    if (!reader || !pixels || width <= 0 || height <= 0)
+    if (!reader)
         return nullptr;
     try {
         PixPointer picture = grayPicture(pixels, width, height, stride, resolution);
@@ -225,7 +227,7 @@ char* readWords(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
                 int resolution, int* status)
 {
     *status = kQuilloryOcrFailed;
-    if (!reader || !pixels || width <= 0 || height <= 0)
+    if (!reader)
         return nullptr;
     try {
         PixPointer picture = grayPicture(pixels, width, height, stride, resolution);

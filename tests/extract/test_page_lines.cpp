@@ -40,6 +40,18 @@ TEST(PageLinesTest, EachLineOfTheTextKnowsItsPage)
     }
 }
 
+// A file's text is read by its engine's page breaks, except the PDF library's text that an Xpdf batch gives
+// when its tool is missing.
+TEST(PageLinesTest, AFilesTextIsReadByTheBreaksItHas)
+{
+    EXPECT_EQ(PageLines::pageOfEachLineOfFile(QStringLiteral("a\r\rb"), PageBreak::FormFeed, 2),
+              std::vector<int>({3, 3, 4}));
+    EXPECT_EQ(PageLines::pageOfEachLineOfFile(QStringLiteral("a\n\fb\n\f"), PageBreak::FormFeed, 0),
+              std::vector<int>({1, 2, 2}));
+    EXPECT_EQ(PageLines::pageOfEachLineOfFile(QStringLiteral("a\r\rb"), PageBreak::DoubleCarriageReturn, 0),
+              std::vector<int>({1, 1, 2}));
+}
+
 QString unitsAt(const QString& page, const PageTextPlacement& placement, int line)
 {
     QString units;
