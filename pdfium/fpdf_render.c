@@ -277,9 +277,10 @@ static void drawInGray(fz_context *ctx, StandInBitmap *b, fz_page *page, fz_matr
 static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int startX, int startY, int sizeX, int sizeY,
                        int rotate, int flags)
 {
+    fz_page *page = standInDrawnPage(ctx, p);
     if (flags & FPDF_GRAYSCALE) {
         fz_try(ctx)
-            drawInGray(ctx, b, p->page, pageToBitmap(fz_bound_page(ctx, p->page), startX, startY, sizeX, sizeY, rotate),
+            drawInGray(ctx, b, page, pageToBitmap(fz_bound_page(ctx, page), startX, startY, sizeX, sizeY, rotate),
                        (flags & FPDF_ANNOT) != 0);
         fz_catch(ctx) {
         }
@@ -308,8 +309,8 @@ static void renderPage(StandInBitmap *b, StandInPage *p, fz_context *ctx, int st
                                                                        : fz_device_bgr(ctx);
         pixmap = fz_new_pixmap_with_data(ctx, colorspace, b->width, b->height, NULL, alpha, b->stride, b->buffer);
         device = fz_new_draw_device(ctx, fz_identity, pixmap);
-        fz_matrix ctm = pageToBitmap(fz_bound_page(ctx, p->page), startX, startY, sizeX, sizeY, rotate);
-        runPage(ctx, p->page, device, ctm, (flags & FPDF_ANNOT) != 0);
+        fz_matrix ctm = pageToBitmap(fz_bound_page(ctx, page), startX, startY, sizeX, sizeY, rotate);
+        runPage(ctx, page, device, ctm, (flags & FPDF_ANNOT) != 0);
     }
     fz_always(ctx) {
         fz_drop_device(ctx, device);

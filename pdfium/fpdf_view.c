@@ -304,6 +304,62 @@ FPDF_EXPORT int FPDF_GetPageCount(FPDF_DOCUMENT document)
     return doc ? doc->pageCount : 0;
 }
 
+/* MuPDF's own page load also reads every link and annotation of the page, resolving each link's named
+   destination through the document's name tree, which on a manual with links on every page costs more than the
+   page's text. PDFium reads a page's content alone until annotations are asked for, and so does this page: its
+   text, objects and size need nothing more; drawing it loads MuPDF's whole page (standInDrawnPage). */
+static void dropContentPage(fz_context *ctx, fz_page *page)
+{
+    pdf_drop_obj(ctx, ((pdf_page *)page)->obj);
+}
+
+static fz_page *loadContentPage(fz_context *ctx, StandInDocument *doc, int pageIndex)
+{
+    pdf_document *pdf = pdf_document_from_fz_document(ctx, doc->doc);
+    pdf_obj *object = pdf_lookup_page_obj(ctx, pdf, pageIndex);
+    /* The lookup through the map took the reference the page keeps; otherwise the page takes its own. */
+    if (!(doc->pageMap && doc->mapLookupKeeps))
+        pdf_keep_obj(ctx, object);
+    pdf_page *page = NULL;
+    fz_try(ctx)
+        page = fz_new_derived_page(ctx, pdf_page, doc->doc);
+    fz_catch(ctx) {
+        pdf_drop_obj(ctx, object);
+        fz_rethrow(ctx);
+    }
+    page->doc = pdf;
+    page->obj = object;
+    page->annot_tailp = &page->annots;
+    page->widget_tailp = &page->widgets;
+    page->super.number = pageIndex;
+    page->super.drop_page = dropContentPage;
+    /* The engine knows its own pages by this function (pdf_page_from_fz_page). */
+    page->super.bound_page = (fz_page_bound_page_fn *)pdf_bound_page;
+    page->super.run_page_contents = (fz_page_run_page_fn *)pdf_run_page_contents;
+    return &page->super;
+}
+
+fz_page *standInDrawnPage(fz_context *ctx, StandInPage *p)
+{
+    if (p->drawn)
+        return p->drawn;
+    StandInDocument *doc = p->document;
+    fz_page *page = NULL;
+    fz_var(page);
+    fz_try(ctx)
+        page = fz_load_page(ctx, doc->doc, p->page->number);
+    fz_catch(ctx)
+        page = NULL;
+    /* A page that was not open already was found through the map, whose reference goes back. */
+    if (page && doc->pageMap && doc->mapLookupKeeps && page->refs == 1) {
+        pdf_page *pdfPage = pdf_page_from_fz_page(ctx, page);
+        if (pdfPage)
+            pdf_drop_obj(ctx, pdfPage->obj);
+    }
+    p->drawn = page ? page : p->page;
+    return p->drawn;
+}
+
 FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)
 {
     StandInDocument *doc = document;
@@ -316,15 +372,9 @@ FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)
     fz_page *page = NULL;
     fz_var(page);
     fz_try(ctx)
-        page = fz_load_page(ctx, doc->doc, pageIndex);
+        page = loadContentPage(ctx, doc, pageIndex);
     fz_catch(ctx)
         page = NULL;
-    /* A page that was not open already was found through the map, whose reference goes back. */
-    if (page && doc->mapLookupKeeps && page->refs == 1) {
-        pdf_page *pdfPage = pdf_page_from_fz_page(ctx, page);
-        if (pdfPage)
-            pdf_drop_obj(ctx, pdfPage->obj);
-    }
     StandInPage *result = page ? malloc(sizeof *result) : NULL;
     if (!result) {
         fz_drop_page(ctx, page);
@@ -333,6 +383,7 @@ FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)
     }
     result->document = doc;
     result->page = page;
+    result->drawn = NULL;
     result->objects = NULL;
     result->objectCount = 0;
     result->objectsListed = 0;
@@ -345,6 +396,8 @@ FPDF_EXPORT void FPDF_ClosePage(FPDF_PAGE page)
     if (!p)
         return;
     standInDropPageObjects(p);
+    if (p->drawn != p->page)
+        fz_drop_page(standInContext(), p->drawn);
     fz_drop_page(standInContext(), p->page);
     free(p);
 }

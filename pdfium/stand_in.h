@@ -44,13 +44,18 @@ typedef struct fpdf_pageobject_t__ {
 
 typedef struct fpdf_page_t__ {
     StandInDocument *document;
+    /* The page's content alone; MuPDF's whole page, with its annotations, is loaded when the page is drawn. */
     fz_page *page;
+    fz_page *drawn;
     /* The page's objects, listed when first asked for (fpdf_edit.c); freed with the page. */
     StandInPageObject *objects;
     int objectCount;
     int objectsListed;
     fz_matrix toUserSpace;
 } StandInPage;
+
+/* MuPDF's whole page, loaded when first asked for (the content page when it cannot be). */
+fz_page *standInDrawnPage(fz_context *ctx, StandInPage *page);
 
 /* Frees the page's list of objects. */
 void standInDropPageObjects(StandInPage *page);

@@ -29,6 +29,7 @@ int main(int argc, char** argv)
         for (int page = 0; page < document.pageCount(); ++page) {
             timer.start();
             document.goToPage(page);
+            document.currentPageText();
             text += timer.nsecsElapsed();
             timer.start();
             const PageCharacters pageCharacters = document.currentPageCharacters();
