@@ -46,6 +46,8 @@ void PdfDocument::closePage()
         m_pdf.closePage(m_page);
     m_textPage = nullptr;
     m_page = nullptr;
+    m_characters.clear();
+    m_charactersRead = false;
 }
 
 void PdfDocument::closeDocument()
@@ -129,11 +131,14 @@ QString PdfDocument::currentPageText()
     return text;
 }
 
-PageCharacters PdfDocument::currentPageCharacters()
+const PageCharacters& PdfDocument::currentPageCharacters()
 {
+    if (m_charactersRead)
+        return m_characters;
     const QString text = storedPageText();
-    PageCharacters characters;
-    characters.reserve(size_t(text.size()));
+    PageCharacters& characters = m_characters;
+    characters.clear();
+    characters.reserve(size_t(text.size() + 2 * text.count(QChar(0xFFFE))));
     for (int i = 0; i < int(text.size()); ++i) {
         PageCharacter c;
         c.unit = text[i];
@@ -161,6 +166,7 @@ PageCharacters PdfDocument::currentPageCharacters()
             characters.push_back(generated);
         }
     }
+    m_charactersRead = true;
     return characters;
 }
 
@@ -326,7 +332,7 @@ PageDrawing PdfDocument::drawPage(int index, int pixelsWide)
 {
     const auto failure = [index] { return PdfException(QStringLiteral("Cannot draw page %1").arg(index + 1)); };
     goToPage(index);
-    const PageCharacters characters = currentPageCharacters();
+    const PageCharacters& characters = currentPageCharacters();
     const double width = m_pdf.getPageWidthF(m_page), height = m_pdf.getPageHeightF(m_page);
     if (!(width > 0 && height > 0) || pixelsWide < 1)
         throw failure();

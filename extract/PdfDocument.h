@@ -47,8 +47,8 @@ public:
     // All text of the current page as the library gives it. Throws PdfException when the page cannot be
     // loaded.
     QString currentPageText();
-    // The same text with where each of its units stands on the page.
-    PageCharacters currentPageCharacters();
+    // The same text with where each of its units stands on the page; kept until another page becomes current.
+    const PageCharacters& currentPageCharacters();
     // The pictures (image objects) of the current page, in the order the page draws them.
     std::vector<PagePicture> currentPagePictures();
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
@@ -75,6 +75,7 @@ private:
     // The current page's text as the library stores it, line ends after hyphens still marked.
     QString storedPageText();
     void closeDocument();
+    // Closes the current page; its characters' room is kept for the next page's.
     void closePage();
     // Throws when the file was shortened under the mapping, as what the library read since is not the file.
     void checkMapping() const;
@@ -87,6 +88,10 @@ private:
     int m_pageIndex = 0;
     PdfiumLibrary::Page m_page = nullptr;
     PdfiumLibrary::TextPage m_textPage = nullptr;
+    // The current page's characters once asked for; a page of text takes more room than the allocator keeps at
+    // hand, so reusing it spares the system's fresh pages on every page.
+    PageCharacters m_characters;
+    bool m_charactersRead = false;
 };
 
 // PDFium marks the end of a line that ended in a hyphen with U+FFFE, a noncharacter that must not reach the

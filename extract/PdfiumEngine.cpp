@@ -95,7 +95,7 @@ QString PdfiumEngine::currentPageText()
 {
     if (!m_followColumns && !m_keepLayout)
         return m_document->currentPageText();
-    const PageCharacters characters = m_document->currentPageCharacters();
+    const PageCharacters& characters = m_document->currentPageCharacters();
     if (m_keepLayout)
         return LayoutText::setOut(characters);
     if (std::optional<QString> reordered = ReadingOrder::reorder(characters))

@@ -100,7 +100,8 @@ struct Node
     Box box;
 };
 
-double median(std::vector<double> values)
+// Reorders values.
+double median(std::vector<double>& values)
 {
     if (values.empty())
         return 0;
@@ -203,35 +204,41 @@ private:
     // does not matter.
     void buildSegments()
     {
-        std::vector<int> row;
+        m_blank.resize(m_page.size());
+        for (size_t i = 0; i < m_page.size(); ++i)
+            m_blank[i] = isBlank(m_page[i]);
         int rowNumber = 0;
+        size_t start = 0;
         for (size_t i = 0; i <= m_page.size(); ++i) {
-            const bool lineBreak =
-                i == m_page.size() || m_page[i].unit == QLatin1Char('\r') || m_page[i].unit == QLatin1Char('\n');
-            if (!lineBreak) {
-                row.push_back(int(i));
+            if (i < m_page.size() && m_page[i].unit != QLatin1Char('\r') && m_page[i].unit != QLatin1Char('\n'))
                 continue;
-            }
-            if (!row.empty())
-                cutRow(row, rowNumber++);
-            row.clear();
+            if (i > start)
+                cutRow(int(start), int(i), rowNumber++);
+            start = i + 1;
         }
     }
 
-    void cutRow(const std::vector<int>& row, int rowNumber)
+    // Cuts the row of the characters from first to before end.
+    void cutRow(int first, int end, int rowNumber)
     {
-        std::vector<int> visible;
-        for (int i : row) {
-            if (!isBlank(m_page[size_t(i)]))
+        // Every row of every page goes through here: the working lists are kept from row to row.
+        std::vector<int>& visible = m_visible;
+        visible.clear();
+        for (int i = first; i < end; ++i) {
+            if (!m_blank[size_t(i)])
                 visible.push_back(i);
         }
         if (visible.empty())
             return;
-        std::sort(visible.begin(), visible.end(), [this](int a, int b) {
+        const auto byCentre = [this](int a, int b) {
             return m_page[size_t(a)].left + m_page[size_t(a)].right < m_page[size_t(b)].left + m_page[size_t(b)].right;
-        });
+        };
+        // Most rows store their characters left to right already.
+        if (!std::is_sorted(visible.begin(), visible.end(), byCentre))
+            std::sort(visible.begin(), visible.end(), byCentre);
         // The row's stretches along the page, parted where no character covers a wide gap.
-        std::vector<std::pair<double, double>> stretches;
+        std::vector<std::pair<double, double>>& stretches = m_stretches;
+        stretches.clear();
         double reach = std::numeric_limits<double>::lowest();
         double size = 0;
         for (int i : visible) {
@@ -244,28 +251,30 @@ private:
             size = c.fontSize;
         }
         std::vector<Segment> segments(stretches.size());
-        for (int i : row) {
+        for (int i = first; i < end; ++i) {
             const PageCharacter& c = m_page[size_t(i)];
             const double centre = (c.left + c.right) / 2;
             for (size_t s = 0; s < stretches.size(); ++s) {
                 if (centre >= stretches[s].first - 0.01 && centre <= stretches[s].second + 0.01) {
                     segments[s].characters.push_back(i);
-                    if (!isBlank(c))
+                    if (!m_blank[size_t(i)])
                         segments[s].box.add(boxOf(c));
                     break;
                 }
             }
         }
+        std::vector<double>& sizes = m_sizes;
         for (Segment& segment : segments) {
-            std::vector<double> sizes;
+            sizes.clear();
             for (int i : segment.characters) {
-                if (!isBlank(m_page[size_t(i)]))
+                if (!m_blank[size_t(i)])
                     sizes.push_back(m_page[size_t(i)].fontSize);
             }
             if (sizes.empty())
                 continue;
             segment.row = rowNumber;
-            segment.fontSize = std::max(1.0, median(sizes));
+            const bool oneSize = std::all_of(sizes.begin(), sizes.end(), [&](double v) { return v == sizes.front(); });
+            segment.fontSize = std::max(1.0, oneSize ? sizes.front() : median(sizes));
             segment.upright = segment.characters.size() > 1 && segment.box.height() > 2 * segment.fontSize
                 && segment.box.height() > 2 * segment.box.width();
             m_segments.push_back(std::move(segment));
@@ -365,12 +374,31 @@ private:
     {
         return segment.upright ? segment.box.left + segment.box.right <= 2 * x : segment.box.right <= x;
     }
-    // The segments above a horizontal cut and those below it.
-    std::pair<std::vector<int>, std::vector<int>> splitAt(const std::vector<int>& segments, double y) const
+    // The parts a horizontal cut at y makes (above, below): how many segments each holds and the width of its
+    // widest gutter, in one pass over the region's segments sorted by their left edge, as a region is looked over
+    // for such cuts at each of its gaps between bands.
+    struct PartsAround
     {
-        std::pair<std::vector<int>, std::vector<int>> parts;
-        for (int s : segments)
-            (isAbove(m_segments[size_t(s)], y) ? parts.first : parts.second).push_back(s);
+        size_t size[2] = {0, 0};
+        double widestGutter[2] = {0, 0};
+    };
+    PartsAround partsAround(const std::vector<int>& byLeft, double y) const
+    {
+        PartsAround parts;
+        double reach[2] = {0, 0};
+        bool reached[2] = {false, false};
+        for (int s : byLeft) {
+            const Segment& segment = m_segments[size_t(s)];
+            const int part = isAbove(segment, y) ? 0 : 1;
+            ++parts.size[part];
+            // Upright text does not block gaps (see gaps()).
+            if (segment.upright)
+                continue;
+            if (reached[part] && segment.box.left > reach[part])
+                parts.widestGutter[part] = std::max(parts.widestGutter[part], segment.box.left - reach[part]);
+            reach[part] = reached[part] ? std::max(reach[part], segment.box.right) : segment.box.right;
+            reached[part] = true;
+        }
         return parts;
     }
 
@@ -398,15 +426,18 @@ private:
             // box or a footer goes, the columns stay whole.
             Gap revealing;
             size_t revealed = 0;
+            std::vector<int> byLeft = segments;
+            std::sort(byLeft.begin(), byLeft.end(),
+                      [this](int a, int b) { return m_segments[size_t(a)].box.left < m_segments[size_t(b)].box.left; });
             for (const Gap& gap : bands) {
                 if ((gap.width - m_lineGap) / em < kBandGap)
                     continue;
-                const auto [above, below] = splitAt(segments, gap.at);
+                const PartsAround parts = partsAround(byLeft, gap.at);
                 const double needed = (kRevealedGutter * gutter + kGutter) * em;
                 size_t size = 0;
-                for (const std::vector<int>* part : {&above, &below}) {
-                    if (widestGutter(*part).width >= needed)
-                        size = std::max(size, part->size());
+                for (int part = 0; part < 2; ++part) {
+                    if (parts.widestGutter[part] >= needed)
+                        size = std::max(size, parts.size[part]);
                 }
                 if (size > revealed || (size == revealed && size > 0 && gap.width > revealing.width)) {
                     revealing = gap;
@@ -487,7 +518,7 @@ private:
             bool inWord = false;
             for (int i : m_segments[size_t(s)].characters) {
                 const PageCharacter& c = m_page[size_t(i)];
-                const bool blank = isBlank(c);
+                const bool blank = m_blank[size_t(i)];
                 words += !blank && !inWord;
                 inWord = !blank;
                 if (!blank) {
@@ -736,6 +767,10 @@ private:
     }
 
     const PageCharacters& m_page;
+    std::vector<char> m_blank;
+    std::vector<int> m_visible;
+    std::vector<std::pair<double, double>> m_stretches;
+    std::vector<double> m_sizes;
     std::vector<Segment> m_segments;
     Node m_root;
     double m_lineGap = 0;

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
             document.currentPageText();
             text += timer.nsecsElapsed();
             timer.start();
-            const PageCharacters pageCharacters = document.currentPageCharacters();
+            const PageCharacters& pageCharacters = document.currentPageCharacters();
             characters += timer.nsecsElapsed();
             timer.start();
             reordered += ReadingOrder::reorder(pageCharacters).has_value();
