@@ -44,6 +44,14 @@ constexpr int kStoredAcrossRows = 8;
 // over their gutter, this share.
 constexpr double kWideBand = 0.7;
 constexpr double kCentredBand = 0.3;
+// Columns of one width side by side are the page's columns even where a wider gutter stands inside one of them
+// (between a table's names and its figures): a gutter may stand this many font sizes off where equal columns
+// would put it, as a ragged last column makes the columns look narrower than they are.
+constexpr double kGridSlack = 1.0;
+// Equal columns are the page's columns, not one table's, when two side by side each have at least this many
+// blank rows where the other has text: a table's rows line up across all its columns; one blank row the other
+// side lacks may be a cell that wraps.
+constexpr int kOwnBlankRows = 2;
 
 struct Box
 {
@@ -94,6 +102,8 @@ struct Node
         Bands
     };
     Kind kind = Kind::Leaf;
+    // Columns of the page's grid, read one after the other whatever they hold.
+    bool pageColumns = false;
     std::vector<int> segments;
     // In reading order.
     std::vector<Node> children;
@@ -173,7 +183,8 @@ private:
                   .arg(node.box.top, 0, 'f', 0)
                   .arg(firstStored(node))
                   .arg(lastStored(node))
-                  .arg(isTextColumn(node) ? QStringLiteral(" text column") : QString())
+                  .arg((isTextColumn(node) ? QStringLiteral(" text column") : QString())
+                       + (node.pageColumns ? QStringLiteral(" page columns") : QString()))
                   .arg((node.kind == Node::Kind::Columns && columnsStoredWrongly(node))
                                || (node.kind == Node::Kind::Bands && bandsStoredWrongly(node))
                            ? QStringLiteral(" STORED WRONGLY")
@@ -352,13 +363,14 @@ private:
         }
         return widest;
     }
-    Gap widestGutter(const std::vector<int>& segments) const
+    std::vector<Gap> gutters(const std::vector<int>& segments) const
     {
         if (segments.size() < 2)
             return {};
-        return widest(gaps(
-            segments, [](const Box& b) { return b.left; }, [](const Box& b) { return b.right; }));
+        return gaps(
+            segments, [](const Box& b) { return b.left; }, [](const Box& b) { return b.right; });
     }
+    Gap widestGutter(const std::vector<int>& segments) const { return widest(gutters(segments)); }
     std::vector<Gap> bandGaps(const std::vector<int>& segments) const
     {
         return gaps(
@@ -411,7 +423,8 @@ private:
         if (segments.size() < 2)
             return node;
         const double em = fontSizeOf(segments);
-        const Gap vertical = widestGutter(segments);
+        const std::vector<Gap> verticals = gutters(segments);
+        const Gap vertical = widest(verticals);
         const std::vector<Gap> bands = bandGaps(segments);
         Gap horizontal = widest(bands);
         const double gutter = vertical.width / em;
@@ -452,6 +465,25 @@ private:
         }
         if (!columns && band < kBandGap)
             return node;
+        if (columns) {
+            std::vector<std::vector<int>> parts = pageColumns(segments, node.box, verticals, vertical, em);
+            if (!parts.empty()) {
+                node.kind = Node::Kind::Columns;
+                node.pageColumns = true;
+                if (m_rightToLeft)
+                    std::reverse(parts.begin(), parts.end());
+                for (const std::vector<int>& part : parts) {
+                    Node child = cut(part);
+                    if (child.pageColumns) {
+                        for (Node& grandchild : child.children)
+                            node.children.push_back(std::move(grandchild));
+                    } else {
+                        node.children.push_back(std::move(child));
+                    }
+                }
+                return node;
+            }
+        }
         std::vector<int> first, second;
         for (int s : segments) {
             const Segment& segment = m_segments[size_t(s)];
@@ -464,8 +496,8 @@ private:
         node.kind = columns ? Node::Kind::Columns : Node::Kind::Bands;
         for (const std::vector<int>* part : {&first, &second}) {
             Node child = cut(*part);
-            // Nested cuts of one kind are one cut with more parts.
-            if (child.kind == node.kind) {
+            // Nested cuts of one kind are one cut with more parts; the page's columns stay a cut of their own.
+            if (child.kind == node.kind && !child.pageColumns) {
                 for (Node& grandchild : child.children)
                     node.children.push_back(std::move(grandchild));
             } else {
@@ -473,6 +505,70 @@ private:
             }
         }
         return node;
+    }
+
+    // The page's columns, left to right, when equal columns side by side part the region where its widest gutter
+    // does not: that gutter stands inside a column (between a table's names and its figures) and the narrower
+    // ones between the columns are the page's. Only columns that show themselves separate flows count: two side
+    // by side whose blank rows fall where the other has text. Nothing where the widest gutter is one of them, as
+    // the cut at it finds them.
+    std::vector<std::vector<int>> pageColumns(const std::vector<int>& segments, const Box& box,
+                                              const std::vector<Gap>& verticals, const Gap& widestGap, double em) const
+    {
+        const int most = int(box.width() / (kTextColumnWidth * em));
+        if (most < 2)
+            return {};
+        std::vector<Gap> gutters;
+        for (const Gap& gap : verticals) {
+            if (gap.width >= kGutter * em)
+                gutters.push_back(gap);
+        }
+        if (gutters.size() < 2)
+            return {};
+        for (int count = most; count >= 2; --count) {
+            std::vector<double> cuts;
+            for (int i = 1; i < count; ++i) {
+                const double x = box.left + i * box.width() / count;
+                const auto gutter = std::find_if(gutters.begin(), gutters.end(), [&](const Gap& gap) {
+                    return std::abs(gap.at - x) <= gap.width / 2 + kGridSlack * em;
+                });
+                if (gutter == gutters.end() || gutter->at == widestGap.at)
+                    break;
+                cuts.push_back(gutter->at);
+            }
+            if (int(cuts.size()) != count - 1)
+                continue;
+            auto parts = std::vector<std::vector<int>>(size_t(count));
+            for (int s : segments) {
+                const Segment& segment = m_segments[size_t(s)];
+                const auto column =
+                    std::count_if(cuts.begin(), cuts.end(), [&](double cut) { return !isLeftOf(segment, cut); });
+                parts[size_t(column)].push_back(s);
+            }
+            if (std::any_of(parts.begin(), parts.end(), [](const std::vector<int>& part) { return part.empty(); }))
+                continue;
+            for (size_t c = 0; c + 1 < parts.size(); ++c) {
+                if (ownBlankRows(parts[c], parts[c + 1], em) >= kOwnBlankRows
+                    && ownBlankRows(parts[c + 1], parts[c], em) >= kOwnBlankRows)
+                    return parts;
+            }
+        }
+        return {};
+    }
+
+    // How many of the blank rows between one column's lines have a line of the other beside them.
+    int ownBlankRows(const std::vector<int>& column, const std::vector<int>& other, double em) const
+    {
+        int own = 0;
+        for (const Gap& gap : bandGaps(column)) {
+            if ((gap.width - m_lineGap) / em < kBandGap)
+                continue;
+            own += std::any_of(other.begin(), other.end(), [&](int s) {
+                const Segment& segment = m_segments[size_t(s)];
+                return !segment.upright && std::abs(middleOf(segment) - gap.at) < gap.width / 2;
+            });
+        }
+        return own;
     }
 
     int rowsOf(const Node& node) const
@@ -580,7 +676,7 @@ private:
     {
         std::vector<int> owner(m_segments.size(), -1);
         for (size_t c = 0; c < node.children.size(); ++c) {
-            if (!isTextColumn(node.children[c]))
+            if (!node.pageColumns && !isTextColumn(node.children[c]))
                 continue;
             for (int s : node.children[c].segments)
                 owner[size_t(s)] = int(c);
@@ -688,7 +784,7 @@ private:
         // Columns are read one after the other when each is wide enough for text; narrower ones side by side are
         // the cells of a table, read row by row like a leaf.
         const bool lineByLine = node.kind == Node::Kind::Leaf
-            || (node.kind == Node::Kind::Columns
+            || (node.kind == Node::Kind::Columns && !node.pageColumns
                 && !std::all_of(node.children.begin(), node.children.end(),
                                 [this](const Node& c) { return isWideEnough(c); }));
         if (!lineByLine) {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -156,6 +157,65 @@ TEST(ReadingOrderTest, RightToLeftColumnsAreReadFromTheRight)
         lefts << l;
     }
     EXPECT_EQ(ReadingOrder::reorder(page.characters()), joined(rights + lefts));
+}
+
+// Small tables stacked down a column: a heading, then a name, a party and a count on each line, a blank line after
+// each table. The pieces of each of the column's lines, from its top, and the lines as printed.
+using Pieces = std::vector<std::pair<QString, double>>;
+std::vector<Pieces> tablesDownAColumn(const QString& column, double left, int tables, int rowsEach,
+                                      QStringList& printed)
+{
+    std::vector<Pieces> lines;
+    for (int t = 1; t <= tables; ++t) {
+        const QString heading = QStringLiteral("OFFICE %1%2").arg(column).arg(t);
+        lines.push_back({{heading, left}});
+        printed << heading;
+        for (int r = 1; r <= rowsEach; ++r) {
+            const QString name = QStringLiteral("NAME %1%2 %3").arg(column).arg(t).arg(r);
+            const QString count = QString::number(100 + 10 * t + r);
+            lines.push_back({{name, left}, {QStringLiteral("REP"), left + 110}, {count, left + 140}});
+            printed << QStringList{name, QStringLiteral("REP"), count}.join(QLatin1Char(' '));
+        }
+        lines.emplace_back();
+    }
+    return lines;
+}
+
+// The columns' lines stored across the page, one row of text for each line of the page.
+MadePage storedAcross(const std::vector<std::vector<Pieces>>& columns)
+{
+    MadePage page;
+    size_t lines = 0;
+    for (const std::vector<Pieces>& column : columns)
+        lines = std::max(lines, column.size());
+    for (size_t i = 0; i < lines; ++i) {
+        Pieces row;
+        for (const std::vector<Pieces>& column : columns) {
+            if (i < column.size())
+                row.insert(row.end(), column[i].begin(), column[i].end());
+        }
+        if (!row.empty())
+            page.row(row, kTop - kLeading * double(i));
+    }
+    return page;
+}
+
+// The gutter between a table's names and its parties is wider than the one between the columns; what tells the
+// page's columns from one table's is the blank lines, which fall at other heights in each column.
+TEST(ReadingOrderTest, ColumnsOfSmallTablesStoredAcrossAreReadOneAfterTheOther)
+{
+    QStringList printed;
+    const std::vector<std::vector<Pieces>> columns = {tablesDownAColumn(QStringLiteral("A"), 40, 4, 2, printed),
+                                                      tablesDownAColumn(QStringLiteral("B"), 203, 3, 3, printed),
+                                                      tablesDownAColumn(QStringLiteral("C"), 366, 5, 1, printed)};
+    EXPECT_EQ(ReadingOrder::reorder(storedAcross(columns).characters()), joined(printed));
+
+    // The same columns whose blank lines all line up are one table's, and read row by row as stored.
+    QStringList unused;
+    const std::vector<std::vector<Pieces>> oneTable = {tablesDownAColumn(QStringLiteral("A"), 40, 4, 2, unused),
+                                                       tablesDownAColumn(QStringLiteral("B"), 203, 4, 2, unused),
+                                                       tablesDownAColumn(QStringLiteral("C"), 366, 4, 2, unused)};
+    EXPECT_EQ(ReadingOrder::reorder(storedAcross(oneTable).characters()), std::nullopt);
 }
 
 // Where the stored order is a reading order, the page keeps its text as it is.
