@@ -97,13 +97,46 @@ static int isPageTreeNode(fz_context *ctx, pdf_obj *node)
         && !pdf_name_eq(ctx, pdf_dict_get(ctx, node, PDF_NAME(Type)), PDF_NAME(Page));
 }
 
+/* A node that declares as many pages as it has kids holds one page in each, and its kids are counted without
+   being loaded: every page object of a file read at its opening costs more than the text of most of its pages
+   (a page object lies in an object stream with others, which is read whole), and a worker that converts some of
+   the pages needs only theirs. Only in a node of at most kNarrowNode kids: in a wider one the engine's walk to a
+   page passes every kid before it, which its page map spares it, and the map loads every page object anyway; and
+   only in a tree no deeper than kShallowTree, for the same walk through each level. A kid counted so that is no
+   page leaves its place in the numbering to fail to load, as in PDFium, which goes by the declared counts. */
+enum { kNarrowNode = 64, kShallowTree = 16 };
+
 /* The walk over the page tree; irregular is set where the tree holds an inner node twice or reaches
-   too deep, where the engine's own page numbering may differ from the walk's. */
+   too deep, where the engine's own page numbering may differ from the walk's; needsMap where a node has more
+   than kNarrowNode kids or lies deeper than kShallowTree. */
 typedef struct PageTreeWalk {
+    pdf_document *doc;
     unsigned char *entered;
     int xrefLength;
+    int countNarrowNodes;
     int irregular;
+    int needsMap;
 } PageTreeWalk;
+
+/* Whether each kid can be a page without loading it: a reference to an object the file has, or a dictionary
+   written in place. */
+static int kidsMayAllBePages(fz_context *ctx, const PageTreeWalk *walk, pdf_obj *kids, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        pdf_obj *kid = pdf_array_get(ctx, kids, i);
+        if (!pdf_is_indirect(ctx, kid)) {
+            if (!pdf_is_dict(ctx, kid))
+                return 0;
+            continue;
+        }
+        int number = pdf_to_num(ctx, kid);
+        pdf_xref_entry *entry =
+            number > 0 && number < walk->xrefLength ? pdf_get_xref_entry(ctx, walk->doc, number) : NULL;
+        if (!entry || (entry->type != 'n' && entry->type != 'o'))
+            return 0;
+    }
+    return 1;
+}
 
 static int countLeavesUnder(fz_context *ctx, pdf_obj *node, PageTreeWalk *walk, int depth)
 {
@@ -120,8 +153,14 @@ static int countLeavesUnder(fz_context *ctx, pdf_obj *node, PageTreeWalk *walk, 
         walk->entered[number] = 1;
     }
     pdf_obj *kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+    int n = pdf_array_len(ctx, kids);
+    if (n > kNarrowNode || depth > kShallowTree)
+        walk->needsMap = 1;
+    else if (walk->countNarrowNodes && n > 0 && pdf_dict_get_int(ctx, node, PDF_NAME(Count)) == n
+             && kidsMayAllBePages(ctx, walk, kids, n))
+        return n;
     int count = 0;
-    for (int i = 0, n = pdf_array_len(ctx, kids); i < n && count < INT_MAX; ++i) {
+    for (int i = 0; i < n && count < INT_MAX; ++i) {
         pdf_obj *kid = pdf_array_get(ctx, kids, i);
         if (!pdf_is_dict(ctx, kid))
             continue;
@@ -135,17 +174,19 @@ static int countLeavesUnder(fz_context *ctx, pdf_obj *node, PageTreeWalk *walk, 
     return count;
 }
 
-/* Throws like any MuPDF call. Sets *regular when the tree holds each inner node once. */
-static int countPageLeaves(fz_context *ctx, pdf_document *doc, int *regular)
+/* Throws like any MuPDF call. Sets *regular when the tree holds each inner node once, *needsMap when the engine
+   should find the pages through its page map; counts narrow nodes by their declared count when asked to. */
+static int countPageLeaves(fz_context *ctx, pdf_document *doc, int countNarrowNodes, int *regular, int *needsMap)
 {
     *regular = 0;
+    *needsMap = 0;
     pdf_obj *root = pdf_dict_getp(ctx, pdf_trailer(ctx, doc), "Root/Pages");
     if (!pdf_is_dict(ctx, root))
         return 0;
     if (!isPageTreeNode(ctx, root))
         return 1;
     int xrefLength = pdf_xref_len(ctx, doc);
-    PageTreeWalk walk = { fz_calloc(ctx, xrefLength > 0 ? xrefLength : 1, 1), xrefLength, 0 };
+    PageTreeWalk walk = { doc, fz_calloc(ctx, xrefLength > 0 ? xrefLength : 1, 1), xrefLength, countNarrowNodes, 0, 0 };
     int count = 0;
     fz_try(ctx)
         count = countLeavesUnder(ctx, root, &walk, 0);
@@ -154,14 +195,16 @@ static int countPageLeaves(fz_context *ctx, pdf_document *doc, int *regular)
     fz_catch(ctx)
         fz_rethrow(ctx);
     *regular = !walk.irregular;
+    *needsMap = walk.needsMap;
     return count;
 }
 
 /* The engine finds page n by walking the tree past the n pages before it, which makes reading a document
    page by page cost the square of its page count: a file that lists one page a million times takes hours
-   only to find its pages. Its page map makes each lookup direct. It is built only for a tree whose walk
-   met each inner node once and whose declared count is the pages found, which the engine's map walk
-   then goes over in the same order and bounded by the file. Returns 1 when the map was built. */
+   only to find its pages. Its page map makes each lookup direct; it is built for a wide or deep tree (see
+   kNarrowNode) whose walk met each inner node once and whose declared count is the pages found, which the
+   engine's map walk then goes over in the same order and bounded by the file. Returns 1 when the map was
+   built. */
 /* Some versions of the engine (1.21 among them) take a reference to the page object for each lookup through the
    map and never drop it, so that every page read stays in memory after its document is closed. Two lookups of
    the first page tell: the object's count of references grows by one with each. Throws like any MuPDF call. */
@@ -245,9 +288,12 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
     fz_var(lookupKeeps);
     fz_try(ctx) {
         pageCount = pdf_count_pages(ctx, doc);
-        int regular = 0;
-        int leaves = countPageLeaves(ctx, doc, &regular);
-        pageMap = loadPageMap(ctx, doc, pageCount, leaves, regular, &lookupKeeps);
+        int regular = 0, needsMap = 0;
+        int leaves = countPageLeaves(ctx, doc, 1, &regular, &needsMap);
+        if (needsMap) {
+            leaves = countPageLeaves(ctx, doc, 0, &regular, &needsMap);
+            pageMap = loadPageMap(ctx, doc, pageCount, leaves, regular, &lookupKeeps);
+        }
         if (leaves < pageCount)
             pageCount = leaves;
     }

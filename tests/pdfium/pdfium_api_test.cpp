@@ -849,6 +849,55 @@ TEST(PdfiumCost, FindsEveryPageOfATreeThatListsOnePageManyTimes)
         EXPECT_EQ(doc.pageText(i), u"Hello again") << i;
 }
 
+// A page tree 1,000 levels deep, each level holding 30 pages and the next level: finding a page by walking down
+// to it past the pages before it on each level would make reading them all cost a billion steps.
+TEST(PdfiumCost, FindsEveryPageOfADeepTreeDirectly)
+{
+    constexpr int kLevels = 1000;
+    constexpr int kPagesPerLevel = 30;
+    constexpr int kPage = 2 + kLevels;
+    std::string pages;
+    for (int i = 0; i < kPagesPerLevel; ++i)
+        pages += std::to_string(kPage) + " 0 R ";
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>"};
+    for (int level = 0; level < kLevels; ++level) {
+        const std::string next = level + 1 < kLevels ? std::to_string(3 + level) + " 0 R" : std::string();
+        objects.push_back("<< /Type /Pages /Kids [" + pages + next + "] /Count "
+                          + std::to_string(kPagesPerLevel * (kLevels - level)) + " >>");
+    }
+    objects.push_back("<< /Type /Page /MediaBox [0 0 612 792] /Resources << /Font << /F1 " + std::to_string(kPage + 2)
+                      + " 0 R >> >> /Contents " + std::to_string(kPage + 1) + " 0 R >>");
+    objects.push_back(streamOf("", "BT /F1 10 Tf 72 700 Td (Deep down) Tj ET"));
+    objects.push_back(kHelvetica);
+    Document doc(pdfOf(objects));
+    constexpr int kPages = kLevels * kPagesPerLevel;
+    ASSERT_EQ(api().getPageCount(doc.handle()), kPages);
+    int missing = 0;
+    for (int i = 0; i < kPages; ++i) {
+        FPDF_PAGE page = api().loadPage(doc.handle(), i);
+        missing += page == nullptr;
+        api().closePage(page);
+    }
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(doc.pageText(kPages - 1), u"Deep down");
+}
+
+// A node of the page tree that declares a page for each of its kids, one of which the file does not have: only
+// the pages there are count, so the work stays in proportion to the file.
+TEST(PdfiumLoad, CountsOnlyThePagesThereAreWhereANodeDeclaresMore)
+{
+    Document doc(pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 9 0 R 3 0 R] /Count 3 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+        ">>",
+        streamOf("", "BT /F1 10 Tf 72 700 Td (Still here) Tj ET"),
+        kHelvetica,
+    }));
+    ASSERT_EQ(api().getPageCount(doc.handle()), 2);
+    EXPECT_EQ(doc.pageText(0), u"Still here");
+}
+
 // The characters of one glyph row, as the page text gives them, with spaces dropped.
 std::u16string withoutSpaces(std::u16string text)
 {
