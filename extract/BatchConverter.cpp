@@ -98,8 +98,25 @@ void BatchConverter::dispatch()
             worker = startWorker();
         }
         if (!assignNext(*worker))
-            return;
+            break;
     }
+    startWorkerForComingRanges();
+}
+
+void BatchConverter::startWorkerForComingRanges()
+{
+    // A file whose pages are being counted is split into ranges for every worker once its count comes: the next
+    // worker starts now, while the count is read, rather than after it.
+    if (m_state != State::Running)
+        return;
+    bool counting = false;
+    for (int i = m_head; i < workEnd() && !counting; ++i)
+        counting = m_files[i].stage == BatchFile::Stage::CountingPages;
+    const auto idle = std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return w->isIdle(); });
+    const auto live =
+        std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return !w->process->isEnding(); });
+    if (counting && idle == 0 && live < workerLimit())
+        startWorker();
 }
 
 int BatchConverter::busyWorkers() const

@@ -124,6 +124,7 @@ private:
     // Asks the user for the password of the next file to give its text; part of a delivery.
     void askPassword();
     void endWorker(BatchWorker& worker);
+    void startWorkerForComingRanges();
     void checkTimeouts();
     void finish(Outcome outcome);
     // The batch's one way out to its receivers: the signals, the password question and finished() are sent

@@ -100,10 +100,8 @@ QString PdfiumEngine::currentPageText()
         return LayoutText::setOut(characters);
     if (std::optional<QString> reordered = ReadingOrder::reorder(characters))
         return *reordered;
-    QString text;
-    text.reserve(qsizetype(characters.size()));
-    for (const PageCharacter& c : characters)
-        text += c.unit;
+    QString text(qsizetype(characters.size()), Qt::Uninitialized);
+    std::transform(characters.begin(), characters.end(), text.begin(), [](const PageCharacter& c) { return c.unit; });
     return text;
 }
 
