@@ -36,44 +36,26 @@ static int pageObjectNumber(fz_context *ctx, fz_page *page)
     return own ? number : 0;
 }
 
-static void *copyArray(const void *array, int count, size_t size)
+void standInReleaseTextPage(StandInTextPage *textPage)
 {
-    void *copy = count > 0 ? malloc((size_t)count * size) : NULL;
-    if (copy)
-        memcpy(copy, array, (size_t)count * size);
-    return copy;
-}
-
-static void freeTextPage(StandInTextPage *textPage)
-{
+    if (!textPage || --textPage->holders > 0)
+        return;
     free(textPage->text);
     free(textPage->boxes);
     free(textPage);
 }
 
-static StandInTextPage *copyOfLastText(const StandInDocument *doc)
+static StandInTextPage *keptBy(StandInTextPage *textPage)
 {
-    StandInTextPage *result = calloc(1, sizeof *result);
-    if (!result)
-        return NULL;
-    result->text = copyArray(doc->lastText, doc->lastTextCount, sizeof *result->text);
-    result->boxes = copyArray(doc->lastBoxes, doc->lastTextCount, sizeof *result->boxes);
-    result->count = doc->lastTextCount;
-    if (result->count > 0 && (!result->text || !result->boxes)) {
-        freeTextPage(result);
-        return NULL;
-    }
-    return result;
+    ++textPage->holders;
+    return textPage;
 }
 
-static void keepAsLastText(StandInDocument *doc, int object, const StandInTextPage *textPage)
+static void keepAsLastText(StandInDocument *doc, int object, StandInTextPage *textPage)
 {
-    free(doc->lastText);
-    free(doc->lastBoxes);
-    doc->lastText = copyArray(textPage->text, textPage->count, sizeof *textPage->text);
-    doc->lastBoxes = copyArray(textPage->boxes, textPage->count, sizeof *textPage->boxes);
-    doc->lastTextCount = textPage->count;
-    doc->lastTextObject = textPage->count > 0 && (!doc->lastText || !doc->lastBoxes) ? 0 : object;
+    standInReleaseTextPage(doc->lastTextPage);
+    doc->lastTextPage = keptBy(textPage);
+    doc->lastTextObject = object;
 }
 
 fz_matrix standInUserSpaceOf(fz_context *ctx, fz_page *page)
@@ -96,8 +78,8 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
     if (!p || !ctx)
         return NULL;
     const int object = pageObjectNumber(ctx, p->page);
-    if (object > 0 && object == p->document->lastTextObject)
-        return copyOfLastText(p->document);
+    if (object > 0 && object == p->document->lastTextObject && p->document->lastTextPage)
+        return keptBy(p->document->lastTextPage);
 
     fz_stext_page *stext = NULL;
     fz_device *device = NULL;
@@ -137,8 +119,10 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
     }
 
     StandInTextPage *result = calloc(1, sizeof *result);
+    if (result)
+        result->holders = 1;
     if (result && !buildPageText(stext, standInUserSpaceOf(ctx, p->page), result)) {
-        free(result);
+        standInReleaseTextPage(result);
         result = NULL;
     }
     fz_drop_stext_page(ctx, stext);
@@ -149,8 +133,7 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
 
 FPDF_EXPORT void FPDFText_ClosePage(FPDF_TEXTPAGE textPage)
 {
-    if (textPage)
-        freeTextPage(textPage);
+    standInReleaseTextPage(textPage);
 }
 
 FPDF_EXPORT int FPDFText_CountChars(FPDF_TEXTPAGE textPage)

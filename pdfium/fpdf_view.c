@@ -324,9 +324,7 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_LoadMemDocument64(const void *data, size_t size, 
     result->pageMap = pageMap;
     result->mapLookupKeeps = pageMap && lookupKeeps;
     result->lastTextObject = 0;
-    result->lastText = NULL;
-    result->lastBoxes = NULL;
-    result->lastTextCount = 0;
+    result->lastTextPage = NULL;
     g_lastError = FPDF_ERR_SUCCESS;
     return result;
 }
@@ -339,8 +337,7 @@ FPDF_EXPORT void FPDF_CloseDocument(FPDF_DOCUMENT document)
     if (doc->pageMap)
         pdf_drop_page_tree(standInContext(), pdf_document_from_fz_document(standInContext(), doc->doc));
     fz_drop_document(standInContext(), doc->doc);
-    free(doc->lastText);
-    free(doc->lastBoxes);
+    standInReleaseTextPage(doc->lastTextPage);
     free(doc);
 }
 

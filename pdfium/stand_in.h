@@ -23,11 +23,9 @@ typedef struct fpdf_document_t__ {
     int pageCount;
     int pageMap;        /* the engine's page map was built and is dropped with the document */
     int mapLookupKeeps; /* a page found through the map keeps a reference that nobody drops */
-    /* The text of the page object whose text page was loaded last (fpdf_text.c). */
+    /* The text page of the page object whose text page was loaded last, shared with its holders (fpdf_text.c). */
     int lastTextObject;
-    uint16_t *lastText;
-    StandInCharBox *lastBoxes;
-    int lastTextCount;
+    struct fpdf_textpage_t__ *lastTextPage;
 } StandInDocument;
 
 /* An object of a page's content: its type (FPDF_PAGEOBJ_*) and its box in PDF user space. A text object's box is
@@ -64,11 +62,16 @@ void standInDropPageObjects(StandInPage *page);
 fz_device *standInNewObjectLister(fz_context *ctx, StandInPage *page, fz_device *next);
 void standInKeepListedObjects(fz_context *ctx, fz_device *lister);
 
+/* A text page never changes once built, so one page listed many times shares it: it goes with its last holder. */
 typedef struct fpdf_textpage_t__ {
     uint16_t *text;
     StandInCharBox *boxes; /* one for each unit of text */
     int count;
+    int holders;
 } StandInTextPage;
+
+/* Lets go of a text page; the last holder frees it. Accepts NULL. */
+void standInReleaseTextPage(StandInTextPage *textPage);
 
 /* The map from MuPDF's page space (y downwards, the page's rotation applied) to PDF user space. */
 fz_matrix standInUserSpaceOf(fz_context *ctx, fz_page *page);
