@@ -820,6 +820,18 @@ TEST(PdfiumCost, PreparesFormResourcesSharedManyWaysOncePerPage)
     EXPECT_EQ(doc.pageText(0), u"Hi!");
 }
 
+// How many of the document's first `pages` pages fail to load.
+int pagesThatDoNotLoad(const Document& doc, int pages)
+{
+    int missing = 0;
+    for (int i = 0; i < pages; ++i) {
+        FPDF_PAGE page = api().loadPage(doc.handle(), i);
+        missing += page == nullptr;
+        api().closePage(page);
+    }
+    return missing;
+}
+
 // A page tree that lists one page 300,000 times: each listing is a page. Finding page n by walking past the
 // n pages before it would make reading them all cost the square of their number.
 TEST(PdfiumCost, FindsEveryPageOfATreeThatListsOnePageManyTimes)
@@ -838,13 +850,7 @@ TEST(PdfiumCost, FindsEveryPageOfATreeThatListsOnePageManyTimes)
         kHelvetica,
     }));
     ASSERT_EQ(api().getPageCount(doc.handle()), kPages);
-    int missing = 0;
-    for (int i = 0; i < kPages; ++i) {
-        FPDF_PAGE page = api().loadPage(doc.handle(), i);
-        missing += page == nullptr;
-        api().closePage(page);
-    }
-    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(pagesThatDoNotLoad(doc, kPages), 0);
     for (int i : {0, 1, kPages / 2, kPages - 1})
         EXPECT_EQ(doc.pageText(i), u"Hello again") << i;
 }
@@ -872,18 +878,12 @@ TEST(PdfiumCost, FindsEveryPageOfADeepTreeDirectly)
     Document doc(pdfOf(objects));
     constexpr int kPages = kLevels * kPagesPerLevel;
     ASSERT_EQ(api().getPageCount(doc.handle()), kPages);
-    int missing = 0;
-    for (int i = 0; i < kPages; ++i) {
-        FPDF_PAGE page = api().loadPage(doc.handle(), i);
-        missing += page == nullptr;
-        api().closePage(page);
-    }
-    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(pagesThatDoNotLoad(doc, kPages), 0);
     EXPECT_EQ(doc.pageText(kPages - 1), u"Deep down");
 }
 
 // A node of the page tree that declares a page for each of its kids, one of which the file does not have: only
-// the pages there are count, so the work stays in proportion to the file.
+// the pages the file has are counted, so the work stays in proportion to the file.
 TEST(PdfiumLoad, CountsOnlyThePagesThereAreWhereANodeDeclaresMore)
 {
     Document doc(pdfOf({
