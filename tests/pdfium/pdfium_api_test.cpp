@@ -898,6 +898,36 @@ TEST(PdfiumLoad, CountsOnlyThePagesThereAreWhereANodeDeclaresMore)
     EXPECT_EQ(doc.pageText(0), u"Still here");
 }
 
+// An annotation's appearance is drawn when drawing with annotations is asked for, and only then; it is no part of
+// the page's text, which comes from the page's content alone.
+TEST(PdfiumRender, DrawsAnnotationsOnlyWhenAskedFor)
+{
+    Document doc(pdfOf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+        "/Annots [6 0 R] >>",
+        streamOf("", "BT /F1 10 Tf 120 50 Td (Body) Tj ET"),
+        kHelvetica,
+        "<< /Type /Annot /Subtype /Square /Rect [0 0 100 100] /AP << /N 7 0 R >> >>",
+        streamOf("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /Font << /F1 5 0 R >> >>",
+                 "0 g 0 0 100 100 re f BT /F1 10 Tf 10 10 Td (Note) Tj ET"),
+    }));
+    FPDF_PAGE page = api().loadPage(doc.handle(), 0);
+    ASSERT_NE(page, nullptr);
+    const Bytes white{255, 255, 255, 255}, black{0, 0, 0, 255};
+    for (const int flags : {0, FPDF_ANNOT}) {
+        FPDF_BITMAP bitmap = api().bitmapCreateEx(200, 100, FPDFBitmap_BGRx, nullptr, 0);
+        ASSERT_NE(bitmap, nullptr);
+        api().bitmapFillRect(bitmap, 0, 0, 200, 100, 0xFFFFFFFF);
+        api().renderPageBitmap(bitmap, page, 0, 0, 200, 100, 0, flags);
+        EXPECT_EQ(pixelAt(bitmap, 50, 50, 4), flags ? black : white) << flags;
+        api().bitmapDestroy(bitmap);
+    }
+    api().closePage(page);
+    EXPECT_EQ(doc.pageText(0), u"Body");
+}
+
 // The characters of one glyph row, as the page text gives them, with spaces dropped.
 std::u16string withoutSpaces(std::u16string text)
 {
