@@ -6,7 +6,9 @@ namespace FileTextAssembly {
 
 QString fromWholeFile(const QString& text, const Rules& rules)
 {
-    const QString kept = rules.skipHeadersFooters ? RunningHeads::leaveOut(text, rules.pageBreak) : text;
+    const QString kept = rules.skipHeadersFooters
+        ? RunningHeads::leaveOut(text, RunningHeads::pageBreakIn(text, rules.pageBreak))
+        : text;
     return rules.joinSplitWords ? joinHyphenatedWords(kept) : kept;
 }
 

@@ -43,7 +43,7 @@ std::vector<int> pageOfEachLine(QStringView fileText, RunningHeads::PageBreak pa
 std::vector<int> pageOfEachLineOfFile(QStringView fileText, RunningHeads::PageBreak enginePageBreak,
                                       int leadingEmptyPages)
 {
-    if (enginePageBreak == RunningHeads::PageBreak::FormFeed && fileText.contains(u'\f'))
+    if (RunningHeads::pageBreakIn(fileText, enginePageBreak) == RunningHeads::PageBreak::FormFeed)
         return pageOfEachLine(fileText, RunningHeads::PageBreak::FormFeed);
     return pageOfEachLine(fileText, RunningHeads::PageBreak::DoubleCarriageReturn, leadingEmptyPages + 1);
 }

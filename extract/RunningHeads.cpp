@@ -83,6 +83,12 @@ QString comparableLine(const QString& line)
     return comparable;
 }
 
+PageBreak pageBreakIn(QStringView text, PageBreak enginePageBreak)
+{
+    return enginePageBreak == PageBreak::FormFeed && !text.contains(u'\f') ? PageBreak::DoubleCarriageReturn
+                                                                           : enginePageBreak;
+}
+
 QString leaveOut(const QString& text, PageBreak pageBreak)
 {
     const QString separator = pageSeparator(pageBreak);

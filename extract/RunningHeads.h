@@ -17,6 +17,10 @@ enum class PageBreak
     FormFeed
 };
 
+// The page break a file's text has: the engine's, but for the Xpdf engine's text without a form feed, which is the
+// PDF library's text its engine gave when pdftotext could not be run.
+PageBreak pageBreakIn(QStringView text, PageBreak enginePageBreak);
+
 QString leaveOut(const QString& text, PageBreak pageBreak);
 
 // A line with its numbers (digits, lower-case Roman numerals) made one sign and its blanks one space: lines

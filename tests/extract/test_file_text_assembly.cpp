@@ -34,4 +34,15 @@ TEST(FileTextAssemblyTest, RangesJoinAsTheWholeFileAndSplitWordsJoinOnce)
               QStringLiteral("an environ-\r\nment"));
 }
 
+// The Xpdf engine's text is the PDF library's when pdftotext could not be run: its pages part at CR CR, and
+// their running heads go all the same.
+TEST(FileTextAssemblyTest, HeadsGoFromTheTextAnXpdfBatchGotFromThePdfLibrary)
+{
+    const QString text = QStringLiteral("Handbook\r\nbody one\r\r"
+                                        "Handbook\r\nbody two\r\r"
+                                        "Handbook\r\nbody three");
+    const FileTextAssembly::Rules rules{false, true, RunningHeads::PageBreak::FormFeed};
+    EXPECT_EQ(FileTextAssembly::fromWholeFile(text, rules), QStringLiteral("body one\r\rbody two\r\rbody three"));
+}
+
 } // namespace
