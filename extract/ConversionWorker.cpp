@@ -128,27 +128,13 @@ private:
             PdfiumEngine& engine;
             ~LogDetacher() { engine.setLog(nullptr); }
         } detacher{engine};
-        const auto sendLog = [&] {
-            if (log.text().isEmpty())
-                return;
-            Reply logReply;
-            logReply.type = Type::Log;
-            logReply.id = request.id;
-            logReply.text = log.text();
-            send(logReply);
-        };
         if (request.firstPage != 0 || request.lastPage != -1) {
             const PdfiumEngine::PageRange range =
                 engine.convertPages(request.file, request.firstPage, request.lastPage < 0 ? INT_MAX : request.lastPage);
-            sendLog();
             reply.text = range.text;
             reply.leadingEmptyPages = range.leadingEmptyPages;
-            reply.skippedPages = ocr.skippedPages();
-            send(reply);
-            return;
-        }
-        // The batch assembles the text; words split at line ends are joined there.
-        if (request.options.engine == PdfEngine::Xpdf) {
+        } else if (request.options.engine == PdfEngine::Xpdf) {
+            // The batch assembles the text; words split at line ends are joined there.
             XpdfEngine xpdf(request.options.toolFolder, request.options.dataFolder, log, engine);
             xpdf.setPassword(request.password);
             xpdf.setPageRecognizer(&ocr);
@@ -156,17 +142,18 @@ private:
             xpdf.setKeepLayout(request.options.keepLayout);
             // The fallback engine's OCR lines go to the same log.
             reply.text = xpdf.convert(request.file);
-            // The console log goes before the text; the batch shows it when the file's text is appended.
+        } else {
+            const PdfiumEngine::PageRange whole = engine.convertFile(request.file);
+            reply.text = whole.text;
+            reply.leadingEmptyPages = whole.leadingEmptyPages;
+        }
+        // The console log goes before the text; the batch shows it when the file's text is appended.
+        if (!log.text().isEmpty()) {
             Reply logReply;
             logReply.type = Type::Log;
             logReply.id = request.id;
             logReply.text = log.text();
             send(logReply);
-        } else {
-            const PdfiumEngine::PageRange whole = engine.convertFile(request.file);
-            reply.text = whole.text;
-            reply.leadingEmptyPages = whole.leadingEmptyPages;
-            sendLog();
         }
         reply.skippedPages = ocr.skippedPages();
         send(reply);

@@ -2,6 +2,7 @@
 
 #include "extract/ConsoleLog.h"
 #include "extract/LayoutText.h"
+#include "extract/OcrJobs.h"
 #include "extract/OcrText.h"
 #include "extract/PicturesOfText.h"
 #include "extract/ReadingOrder.h"
@@ -149,37 +150,20 @@ void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>
         m_recognizer->countSkippedPages(int(blankPages.size()));
         return;
     }
-    // One reading for whole pages and pictures, in page order, so that the progress counts them all.
-    struct Job
-    {
-        int page;
-        OcrReason reason;
-        const PictureOfText* picture;
-    };
-    std::vector<Job> jobs;
-    for (const int page : pagesInOrder(blankPages, unreadablePages))
-        jobs.push_back({page, blankPages.contains(page) ? OcrReason::NoText : OcrReason::UnreadableTextLayer, nullptr});
-    for (const PagePictureOfText& picture : pictures)
-        jobs.push_back({picture.page, OcrReason::PictureOfText, &picture.picture});
-    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.page < b.page; });
-    QList<int> pages;
-    for (const Job& job : jobs)
-        pages.append(job.page);
-
+    const std::vector<OcrJob> jobs = ocrJobsInPageOrder(blankPages, unreadablePages, pictures);
     size_t next = 0;
-    const QStringList read = m_recognizer->recognise(pages, [&](int page) {
-        const Job& job = jobs[next++];
-        return job.picture ? renderPicture({page, *job.picture}) : m_document->renderPage(page - 1, kOcrResolution);
+    const QStringList read = m_recognizer->recognise(pagesOf(jobs), [&](int page) {
+        const OcrJob& job = jobs[next++];
+        return job.picture ? renderPicture(*job.picture) : m_document->renderPage(page - 1, kOcrResolution);
     });
     if (m_log)
-        for (size_t i = 0; i < jobs.size(); ++i)
-            m_log->appendLine(ocrLogLine(jobs[i].page, jobs[i].reason, m_recognizer->lastNotes()[qsizetype(i)]));
+        logOcrReasons(*m_log, jobs, m_recognizer->lastNotes());
     // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow as they
     // were.
     for (int i = int(jobs.size()) - 1; i >= 0; --i) {
         QString& text = pageTexts[jobs[size_t(i)].page - 1 - firstPage];
-        if (const PictureOfText* picture = jobs[size_t(i)].picture) {
-            text = withPictureText(text, *picture, read[i], QStringLiteral("\r\n"));
+        if (const PagePictureOfText* picture = jobs[size_t(i)].picture) {
+            text = withPictureText(text, picture->picture, read[i], QStringLiteral("\r\n"));
             continue;
         }
         // A text layer that does not read is still kept when OCR finds nothing on its page.

@@ -2,6 +2,7 @@
 
 #include "extract/ConsoleLog.h"
 #include "extract/ConsoleTool.h"
+#include "extract/OcrJobs.h"
 #include "extract/OcrText.h"
 #include "extract/PasswordError.h"
 #include "extract/PdfiumEngine.h"
@@ -164,31 +165,15 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
     if (ocrPages.isEmpty() && pictures.empty())
         return;
 
-    // One reading for whole pages and pictures, in page order, so that the progress counts them all.
-    struct Job
-    {
-        int page;
-        OcrReason reason;
-        const PdfiumEngine::PagePictureOfText* picture;
-    };
-    std::vector<Job> jobs;
-    for (const int page : ocrPages)
-        jobs.push_back({page, blankPages.contains(page) ? OcrReason::NoText : OcrReason::UnreadableTextLayer, nullptr});
-    for (const PdfiumEngine::PagePictureOfText& picture : pictures)
-        jobs.push_back({picture.page, OcrReason::PictureOfText, &picture});
-    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.page < b.page; });
-    QList<int> jobPages;
-    for (const Job& job : jobs)
-        jobPages.append(job.page);
+    const std::vector<OcrJob> jobs = ocrJobsInPageOrder(blankPages, unreadablePages, pictures);
     size_t next = 0;
-    const QStringList read = m_recognizer->recognise(jobPages, [&](int page) {
-        const Job& job = jobs[next++];
+    const QStringList read = m_recognizer->recognise(pagesOf(jobs), [&](int page) {
+        const OcrJob& job = jobs[next++];
         return job.picture
             ? m_pictureSource->renderPicture(*job.picture)
             : renderPageWithPdftoppm(m_toolFolder, m_dataFolder, fileName, page, kOcrResolution, password());
     });
-    for (size_t i = 0; i < jobs.size(); ++i)
-        m_log.appendLine(ocrLogLine(jobs[i].page, jobs[i].reason, m_recognizer->lastNotes()[qsizetype(i)]));
+    logOcrReasons(m_log, jobs, m_recognizer->lastNotes());
     // A page's lines as pdftotext writes them: each line ends with a line break, and an empty line follows the
     // last. A page where nothing was recognised keeps what it had: nothing, or a text layer that does not read.
     // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow.
