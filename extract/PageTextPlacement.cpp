@@ -7,18 +7,24 @@ bool isKeyUnit(QChar c)
     return c.isLetterOrNumber();
 }
 
+// The letters and digits of a text, case folded, added to key, and where each stands in the text.
+void appendKey(QStringView text, QString& key, std::vector<int>& positions)
+{
+    for (int i = 0; i < int(text.size()); ++i) {
+        if (!isKeyUnit(text[i]))
+            continue;
+        key += text[i].toCaseFolded();
+        positions.push_back(i);
+    }
+}
+
 } // namespace
 
 PageTextPlacement::PageTextPlacement(const QString& pageText)
 {
     m_pageKey.reserve(pageText.size());
     m_pageUnits.reserve(size_t(pageText.size()));
-    for (int i = 0; i < int(pageText.size()); ++i) {
-        if (!isKeyUnit(pageText[i]))
-            continue;
-        m_pageKey += pageText[i].toCaseFolded();
-        m_pageUnits.push_back(i);
-    }
+    appendKey(pageText, m_pageKey, m_pageUnits);
 }
 
 void PageTextPlacement::place(const QStringList& lines)
@@ -31,12 +37,7 @@ void PageTextPlacement::place(const QStringList& lines)
         const QString& line = lines[l];
         key.clear();
         positions.clear();
-        for (int i = 0; i < int(line.size()); ++i) {
-            if (!isKeyUnit(line[i]))
-                continue;
-            key += line[i].toCaseFolded();
-            positions.push_back(i);
-        }
+        appendKey(line, key, positions);
         if (key.isEmpty())
             continue;
         qsizetype at = m_pageKey.indexOf(key, from);

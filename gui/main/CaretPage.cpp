@@ -17,27 +17,27 @@ CaretPage::CaretPage(TextEditor& editor, PagePanel& panel, QLabel& status, QObje
     connect(&m_panel, &PagePanel::wordClicked, this, &CaretPage::selectWord);
 }
 
-QString CaretPage::statusText() const
+namespace {
+
+// "FILE - page P of N".
+QString statusText(const PageMarks::LinePage& page)
 {
-    int line = 0, index = 0;
-    m_editor.getCursorPosition(&line, &index);
-    const std::optional<PageMarks::LinePage> page = m_editor.pageMarks().pageOf(line);
-    if (!page)
-        return {};
     return translate(QStringLiteral("%1 - page %2 of %3"))
-        .arg(QFileInfo(page->source->fileName).fileName())
-        .arg(page->page)
-        .arg(std::max(page->page, page->source->pageCount));
+        .arg(QFileInfo(page.source->fileName).fileName())
+        .arg(page.page)
+        .arg(std::max(page.page, page.source->pageCount));
 }
+
+} // namespace
 
 void CaretPage::update()
 {
-    m_status.setText(statusText());
-    if (m_panel.isHidden())
-        return;
     int line = 0, index = 0;
     m_editor.getCursorPosition(&line, &index);
     const std::optional<PageMarks::LinePage> page = m_editor.pageMarks().pageOf(line);
+    m_status.setText(page ? statusText(*page) : QString());
+    if (m_panel.isHidden())
+        return;
     if (!page) {
         m_panel.showMessage(m_editor.length() == 0
                                 ? translate(QStringLiteral("The page a line of text came from is shown here."))

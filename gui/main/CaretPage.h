@@ -18,10 +18,9 @@ public:
 
     CaretPage(TextEditor& editor, PagePanel& panel, QLabel& status, QObject* parent = nullptr);
 
-    // Shows the caret's page again: after the panel was shown, or the text changed under the caret.
+    // Shows the caret's page again: after the panel was shown, or the text changed under the caret. The status
+    // bar says "FILE - page P of N" for the caret's line, nothing when the line came from no page.
     void update();
-    // "FILE - page P of N" for the caret's line; empty when the line came from no page.
-    QString statusText() const;
 
 private:
     void selectWord(int line, int from, int to);

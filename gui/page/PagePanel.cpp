@@ -171,6 +171,7 @@ void PagePanel::showTarget(const Target& target)
     const bool samePicture = m_hasTarget && target.fileName == m_target.fileName && target.page == m_target.page;
     m_target = target;
     m_hasTarget = true;
+    m_placementStale = true;
     if (samePicture && m_shown) {
         display(*m_shown);
         emit pageShown();
@@ -275,6 +276,7 @@ void PagePanel::take(const PageLoader::Result& result)
     if (same != m_cache.end()) {
         m_cacheBytes += bytes - same->bytes;
         same->result = result;
+        m_placementStale = m_placementStale || &*same == m_shown;
         same->bytes = bytes;
         m_cache.splice(m_cache.begin(), m_cache, same);
     } else {
@@ -319,24 +321,28 @@ void PagePanel::display(const Cached& cached)
             m_cache.splice(m_cache.begin(), m_cache, it);
             break;
         }
-    m_shown = &cached;
     const PageLoader::Result& result = cached.result;
     m_message->hide();
     m_scroll->show();
 
-    m_marked.clear();
-    // The lines are placed once for the marking and for the clicks on the page shown.
-    m_placement.emplace(result.text);
-    m_placement->place(m_target.lines);
-    const int marked = m_target.markedLine - m_target.firstLine;
-    if (marked >= 0 && marked < m_target.lines.size()) {
-        std::vector<QRect> boxes;
-        for (const PageTextPlacement::Match& match : m_placement->matchesOf(marked)) {
-            const PageDrawing::Box& box = result.boxes[size_t(match.unit)];
-            if (!box.isEmpty())
-                boxes.push_back(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
+    // The lines are placed once for the marking and for the clicks on the page shown, not again when it is only
+    // resized or zoomed.
+    if (&cached != m_shown || m_placementStale || !m_placement) {
+        m_shown = &cached;
+        m_placementStale = false;
+        m_marked.clear();
+        m_placement.emplace(result.text);
+        m_placement->place(m_target.lines);
+        const int marked = m_target.markedLine - m_target.firstLine;
+        if (marked >= 0 && marked < m_target.lines.size()) {
+            std::vector<QRect> boxes;
+            for (const PageTextPlacement::Match& match : m_placement->matchesOf(marked)) {
+                const PageDrawing::Box& box = result.boxes[size_t(match.unit)];
+                if (!box.isEmpty())
+                    boxes.push_back(QRect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1)));
+            }
+            m_marked = rowsOf(boxes);
         }
-        m_marked = rowsOf(boxes);
     }
     // Pictures come in device pixels; the canvas is laid out in points at the panel's width and zoom.
     const double wantedWidth = wantedPixelsWide() / devicePixelRatioF();

@@ -101,5 +101,7 @@ private:
     bool m_ocrModuleLoaded = false;
     // Where the target's lines stand among the units of the page shown.
     std::optional<PageTextPlacement> m_placement;
+    // Set when the target's lines or the shown picture's text changed since the lines were placed.
+    bool m_placementStale = true;
     std::vector<QRect> m_marked;
 };
