@@ -145,11 +145,11 @@ PageLoader::Result PageLoader::draw(const Request& request)
             return result;
         }
         PageDrawing picture = m_document->drawPage(request.page - 1, std::max(1, request.pixelsWide));
-        QImage image(picture.width, picture.height, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height; ++y)
-            std::copy_n(picture.pixels.data() + size_t(y) * size_t(picture.width) * 4, size_t(picture.width) * 4,
-                        image.scanLine(y));
-        result.image = std::move(image);
+        // The picture's pixels become the image's without a copy; the image frees them with its last copy.
+        auto* pixels = new std::vector<unsigned char>(std::move(picture.pixels));
+        result.image = QImage(
+            pixels->data(), picture.width, picture.height, qsizetype(picture.width) * 4, QImage::Format_RGB32,
+            [](void* data) { delete static_cast<std::vector<unsigned char>*>(data); }, pixels);
         result.text = std::move(picture.text);
         result.boxes = std::move(picture.boxes);
     } catch (const Exception& error) {
