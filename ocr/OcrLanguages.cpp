@@ -1,12 +1,32 @@
 #include "ocr/OcrLanguages.h"
 
 #include <QDir>
-#include <QHash>
 #include <QLocale>
 
 namespace {
 
 const QString kEnglish = QStringLiteral("eng");
+
+// The OCR languages shipped beside the interface languages: Tesseract's code, the language's own name (Qt's names of
+// some name a country too: "American English", "español de España"), and the interface language, by the name of its
+// language file, whose readers get it by default.
+struct ShippedLanguage
+{
+    const char* code;
+    const char* name;
+    const char* interfaceLanguage;
+};
+const ShippedLanguage kShipped[] = {
+    {"ara", "العربية", "Arabic"},
+    {"deu", "Deutsch", "German"},
+    {"eng", "English", "English"},
+    {"fas", "فارسی", "Persian"},
+    {"fra", "Français", "French"},
+    {"ita", "Italiano", "Italian"},
+    {"por", "Português", "PortugueseBrazil"},
+    {"spa", "Español", "Spanish"},
+    {"tur", "Türkçe", "Turkish"},
+};
 
 bool holdsLanguageData(const QString& folder)
 {
@@ -46,17 +66,9 @@ QStringList installedOcrLanguages()
 
 QString ocrLanguageName(const QString& code)
 {
-    // Qt's own names of some languages name a country too ("American English", "español de España"); the
-    // languages of the program's menus have theirs here.
-    static const QHash<QString, QString> names{
-        {QStringLiteral("ara"), QStringLiteral("العربية")},   {QStringLiteral("deu"), QStringLiteral("Deutsch")},
-        {QStringLiteral("eng"), QStringLiteral("English")},   {QStringLiteral("fas"), QStringLiteral("فارسی")},
-        {QStringLiteral("fra"), QStringLiteral("Français")},  {QStringLiteral("ita"), QStringLiteral("Italiano")},
-        {QStringLiteral("por"), QStringLiteral("Português")}, {QStringLiteral("spa"), QStringLiteral("Español")},
-        {QStringLiteral("tur"), QStringLiteral("Türkçe")},
-    };
-    if (const auto known = names.constFind(code); known != names.constEnd())
-        return *known;
+    for (const ShippedLanguage& shipped : kShipped)
+        if (code == QLatin1String(shipped.code))
+            return QString::fromUtf8(shipped.name);
     const QString base = code.section(QLatin1Char('_'), 0, 0);
     const QLocale::Language language = QLocale::codeToLanguage(base, QLocale::ISO639Part2);
     if (language == QLocale::AnyLanguage || language == QLocale::C)
@@ -66,6 +78,14 @@ QString ocrLanguageName(const QString& code)
         return code;
     // Native names of some languages start in lower case ("français"); a menu item starts in upper case.
     return name.left(1).toUpper() + name.mid(1);
+}
+
+QString ocrLanguageOfInterface(const QString& interfaceLanguage)
+{
+    for (const ShippedLanguage& shipped : kShipped)
+        if (interfaceLanguage == QLatin1String(shipped.interfaceLanguage))
+            return QLatin1String(shipped.code);
+    return kEnglish;
 }
 
 QString ocrLanguagesFor(const QString& code)

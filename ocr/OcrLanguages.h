@@ -20,6 +20,10 @@ QStringList installedOcrLanguages();
 // not known.
 QString ocrLanguageName(const QString& code);
 
+// The OCR language shipped for an interface language, by the name of its language file ("German" gives "deu");
+// English for an interface language without one of its own.
+QString ocrLanguageOfInterface(const QString& interfaceLanguage);
+
 // The languages OCR reads for the chosen one: it, then English, which most documents contain somewhere
 // ("deu+eng"); English alone for English.
 QString ocrLanguagesFor(const QString& code);

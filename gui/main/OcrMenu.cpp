@@ -12,22 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The OCR language of each shipped interface language, by the name of its language file.
-QString ocrLanguageOfInterface(const QString& languageName)
-{
-    static const QHash<QString, QString> codes{
-        {QStringLiteral("French"), QStringLiteral("fra")},  {QStringLiteral("German"), QStringLiteral("deu")},
-        {QStringLiteral("Italian"), QStringLiteral("ita")}, {QStringLiteral("PortugueseBrazil"), QStringLiteral("por")},
-        {QStringLiteral("Spanish"), QStringLiteral("spa")}, {QStringLiteral("Turkish"), QStringLiteral("tur")},
-        {QStringLiteral("Arabic"), QStringLiteral("ara")},  {QStringLiteral("Persian"), QStringLiteral("fas")},
-    };
-    return codes.value(languageName, QStringLiteral("eng"));
-}
-
-} // namespace
-
 OcrMenu::OcrMenu(QMenu* menu, Settings& settings, QWidget* window)
     : QObject(window)
     , m_languageGroup(new QActionGroup(this))

@@ -1,5 +1,7 @@
 #include "ocr/OcrLanguages.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,23 @@ TEST(OcrLanguagesTest, NamesListsAndMissingLanguages)
     EXPECT_EQ(missingOcrLanguage(QStringLiteral("eng")), std::nullopt);
     EXPECT_EQ(missingOcrLanguage(QStringLiteral("eng+xyz")), QStringLiteral("xyz"));
     EXPECT_EQ(missingOcrLanguage(QStringLiteral("eng+")), QString());
+}
+
+// Each interface language shipped has an OCR language of its own, named in that language, for its readers' default;
+// others read English.
+TEST(OcrLanguagesTest, EveryShippedInterfaceLanguageHasItsOcrLanguage)
+{
+    const QStringList files = QDir(QStringLiteral(SOURCE_DIR "/resources/Languages"))
+                                  .entryList({QStringLiteral("*.lang.txt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QString interfaceLanguage = file.section(QLatin1Char('.'), 0, 0);
+        const QString code = ocrLanguageOfInterface(interfaceLanguage);
+        EXPECT_NE(code, QStringLiteral("eng")) << interfaceLanguage.toStdString();
+        EXPECT_NE(ocrLanguageName(code), code) << interfaceLanguage.toStdString();
+    }
+    EXPECT_EQ(ocrLanguageOfInterface(QStringLiteral("English")), QStringLiteral("eng"));
+    EXPECT_EQ(ocrLanguageOfInterface(QStringLiteral("Klingon")), QStringLiteral("eng"));
 }
 
 } // namespace
