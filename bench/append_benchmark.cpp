@@ -3,7 +3,7 @@
 // in-memory document.
 
 #include "core/TextDocument.h"
-#include "gui/main/TextEditor.h"
+#include "gui/editor/TextEditor.h"
 
 #include <QApplication>
 

@@ -3,9 +3,9 @@
 // Undo. The text is a file given as the first argument, or else the text of R's reference manual (2,415
 // pages, some 4.4 MB) as pdftotext gives it.
 
-#include "gui/main/EditorSearch.h"
-#include "gui/main/FindBar.h"
-#include "gui/main/TextEditor.h"
+#include "gui/editor/EditorSearch.h"
+#include "gui/editor/FindBar.h"
+#include "gui/editor/TextEditor.h"
 
 #include <QApplication>
 #include <QFile>

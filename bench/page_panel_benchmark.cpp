@@ -7,8 +7,8 @@
 // temporary copy of it, whose settings choose the PDF library's engine and the panel. Prints one line of results.
 #include "gui/common/AppContext.h"
 #include "gui/common/MessageBox.h"
+#include "gui/editor/TextEditor.h"
 #include "gui/main/MainWindow.h"
-#include "gui/main/TextEditor.h"
 #include "gui/page/PagePanel.h"
 
 #include <QAction>

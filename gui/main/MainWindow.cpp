@@ -6,15 +6,15 @@
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
 #include "gui/common/RestartQuestion.h"
-#include "gui/main/CaretPage.h"
+#include "gui/editor/CaretPage.h"
+#include "gui/editor/EditActions.h"
+#include "gui/editor/FindBar.h"
+#include "gui/editor/TextEditor.h"
+#include "gui/editor/TextSaving.h"
 #include "gui/main/ConversionPanel.h"
-#include "gui/main/EditActions.h"
-#include "gui/main/FindBar.h"
 #include "gui/main/HelpMenu.h"
 #include "gui/main/PasswordDialog.h"
 #include "gui/main/SettingsMenu.h"
-#include "gui/main/TextEditor.h"
-#include "gui/main/TextSaving.h"
 #include "gui/main/WindowGeometryKeeper.h"
 #include "gui/page/PagePanel.h"
 #include "gui/textfiles/TextFilesDialog.h"
@@ -130,7 +130,7 @@ void MainWindow::buildLayout()
     m_editor->setObjectName(QStringLiteral("editor"));
     m_saving = std::make_unique<TextSaving>(*m_editor, this,
                                             [this](const QString& line) { m_conversionPanel->setStatusText(line); });
-    m_editor->setUrlOpener(m_context.urlOpener);
+    m_editor->links().setUrlOpener(m_context.urlOpener);
     // The page panel beside the editor, hidden until View > Show Page.
     m_splitter = new QSplitter(Qt::Horizontal, central);
     m_splitter->setObjectName(QStringLiteral("pageSplitter"));

@@ -2,12 +2,12 @@
 #include "gui/common/FileDialogs.h"
 #include "gui/common/MessageBox.h"
 #include "gui/common/QuilloryApplication.h"
+#include "gui/editor/EditActions.h"
+#include "gui/editor/FindBar.h"
+#include "gui/editor/TextEditor.h"
 #include "gui/language/LanguageDialog.h"
-#include "gui/main/EditActions.h"
-#include "gui/main/FindBar.h"
 #include "gui/main/MainWindow.h"
 #include "gui/main/PasswordDialog.h"
-#include "gui/main/TextEditor.h"
 #include "gui/main/WindowGeometryKeeper.h"
 #include "i18n/Translation.h"
 #include "i18n/UserLanguage.h"
@@ -283,7 +283,7 @@ void TestMainWindow::shouldHaveDefaultState()
     QCOMPARE(editor(*window)->text(), QString());
 
     // Links in the editor open with the program's opener.
-    editor(*window)->openLink(QStringLiteral("www.example.com"));
+    editor(*window)->links().openLink(QStringLiteral("www.example.com"));
     QCOMPARE(m_opener.opened, QList<QUrl>{QUrl("http://www.example.com")});
 }
 

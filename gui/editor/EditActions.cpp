@@ -1,6 +1,6 @@
-#include "gui/main/EditActions.h"
+#include "gui/editor/EditActions.h"
 
-#include "gui/main/TextEditor.h"
+#include "gui/editor/TextEditor.h"
 #include "i18n/Translation.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "gui/main/TextSaving.h"
+#include "gui/editor/TextSaving.h"
 
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
 #include "gui/common/MessageBox.h"
-#include "gui/main/TextEditor.h"
+#include "gui/editor/TextEditor.h"
 #include "i18n/Translation.h"
 
 #include <QDir>

@@ -2,16 +2,15 @@
 
 #include "core/TextRules.h"
 #include "core/TextSink.h"
-#include "gui/main/PageMarks.h"
+#include "gui/editor/EditorLinks.h"
+#include "gui/editor/PageMarks.h"
 
-#include <QPoint>
 #include <Qsci/qsciscintilla.h>
 
 #include <functional>
 
 class LinkLexer;
 class QMenu;
-class UrlOpener;
 
 // The main window's text editor: a code editor that leaves the Tab key to focus navigation, shows web and
 // mail addresses as links that open on Ctrl+click or, at the caret, on Ctrl+Enter, and passes dropped files on to
@@ -59,16 +58,10 @@ public:
     // The configuration of the window's creation: gutter, right edge, behaviours, scroll hint, Tab key.
     void configure();
 
-    void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
     LinkLexer* linkLexer() const { return m_lexer; }
-
-    // The link under a point of the viewport; empty when there is none.
-    QString linkAt(const QPoint& viewportPoint) const;
-    // The link the caret is in or at the end of; empty when there is none.
-    QString linkAtCaret() const;
-    // Opens a link the way a Ctrl+click does and remembers it as visited.
-    void openLink(const QString& link);
+    // The web and mail addresses of the text, which open on Ctrl+click.
+    EditorLinks& links() { return m_links; }
     // The text of the hint shown while the vertical scroll thumb is dragged: "first - last" visible line.
     QString scrollHintText(int firstDisplayLine) const;
     // The width of the gutter and the other margins in pixels.
@@ -95,22 +88,17 @@ private:
         return SendScintilla(message, wParam, lParam);
     }
     void moveToEnhancedEnd(bool extendSelection);
-    QString linkAtPosition(long position) const;
-    void updateLinkCursor(const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers);
     void updateGutterWidth();
     void showScrollHint(int firstDisplayLine);
-    void restyleVisibleText();
     void applyPalette();
 
     LinkLexer* m_lexer;
+    EditorLinks m_links;
     PageMarks m_pageMarks;
     LineBreak m_lineBreak = LineBreak::CRLF;
-    UrlOpener* m_urlOpener = nullptr;
     QMenu* m_contextMenu = nullptr;
     int m_gutterDigits = 0;
-    bool m_linkClickPending = false;
     // A conversion starts a new undo history, which moves Scintilla's save point; the converted text is still
     // unsaved.
     bool m_convertedUnsaved = false;
-    QPoint m_linkClickPoint;
 };

@@ -1,4 +1,4 @@
-#include "gui/main/LinkLexer.h"
+#include "gui/editor/LinkLexer.h"
 
 #include "core/LinkScanner.h"
 #include "gui/common/ReadableColours.h"

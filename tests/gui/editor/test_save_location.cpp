@@ -1,4 +1,4 @@
-#include "gui/main/SaveLocation.h"
+#include "gui/editor/SaveLocation.h"
 
 #include <functional>
 #include <gtest/gtest.h>

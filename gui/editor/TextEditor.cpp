@@ -1,10 +1,8 @@
-#include "gui/main/TextEditor.h"
+#include "gui/editor/TextEditor.h"
 
 #include "core/FileSaving.h"
-#include "core/LinkScanner.h"
-#include "gui/main/LinkLexer.h"
+#include "gui/editor/LinkLexer.h"
 #include "i18n/Translation.h"
-#include "platform/UrlOpener.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -17,9 +15,6 @@
 #include <QToolTip>
 
 namespace {
-
-// A Ctrl+click opens a link only when the button comes up close to where it went down.
-constexpr int kClickSlop = 4;
 
 QFont courierNew(int pointSize)
 {
@@ -44,6 +39,7 @@ QMouseEvent forScintilla(const QMouseEvent& event)
 TextEditor::TextEditor(QWidget* parent)
     : QsciScintilla(parent)
     , m_lexer(new LinkLexer(this))
+    , m_links(*this, *m_lexer)
     , m_pageMarks(*this)
 {
     setUtf8(true);
@@ -223,17 +219,8 @@ void TextEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    // Ctrl+Enter opens the link at the caret, as a Ctrl+click opens the one under the mouse.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
-        const QString link = linkAtCaret();
-        if (!link.isEmpty()) {
-            openLink(link);
-            event->accept();
-            return;
-        }
-    }
-    if (event->key() == Qt::Key_Control)
-        updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), modifiers | Qt::ControlModifier);
+    if (m_links.takeKeyPress(event))
+        return;
     QsciScintilla::keyPressEvent(event);
 }
 
@@ -273,8 +260,7 @@ void TextEditor::withWrappingDeferred(const std::function<void()>& change)
 
 void TextEditor::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Control)
-        updateLinkCursor(viewport()->mapFromGlobal(QCursor::pos()), event->modifiers() & ~Qt::ControlModifier);
+    m_links.keyReleased(event);
     QsciScintilla::keyReleaseEvent(event);
 }
 
@@ -300,83 +286,10 @@ void TextEditor::moveToEnhancedEnd(bool extendSelection)
     sci(SCI_CHOOSECARETX);
 }
 
-QString TextEditor::linkAt(const QPoint& viewportPoint) const
-{
-    if (viewportPoint.x() < marginsWidth())
-        return {};
-    const long position =
-        sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(viewportPoint.x()), viewportPoint.y());
-    if (position < 0)
-        return {};
-    return linkAtPosition(position);
-}
-
-QString TextEditor::linkAtCaret() const
-{
-    // The caret stands between two characters: the link may be the one after it or the one it has just passed.
-    const long caret = sci(SCI_GETCURRENTPOS);
-    const QString after = linkAtPosition(caret);
-    if (!after.isEmpty() || caret == 0)
-        return after;
-    return linkAtPosition(sci(SCI_POSITIONBEFORE, static_cast<unsigned long>(caret)));
-}
-
-QString TextEditor::linkAtPosition(long position) const
-{
-    const long line = sci(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    const long lineStart = sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    const QString lineText = text(static_cast<int>(line));
-    const qsizetype column = text(static_cast<int>(lineStart), static_cast<int>(position)).size();
-    for (const LinkScanner::Span& span : LinkScanner::findLinks(lineText)) {
-        if (column >= span.start && column < span.start + span.length)
-            return lineText.mid(span.start, span.length);
-    }
-    return {};
-}
-
-void TextEditor::openLink(const QString& link)
-{
-    const QUrl url = LinkScanner::target(link);
-    if (url.isEmpty())
-        return;
-    if (m_urlOpener)
-        m_urlOpener->open(url);
-    m_lexer->markVisited(url);
-    restyleVisibleText();
-}
-
-void TextEditor::restyleVisibleText()
-{
-    // Styling is redone from the top of the screen down, the next time Scintilla draws.
-    const long firstLine = sci(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstVisibleLine()));
-    sci(SCI_STARTSTYLING, static_cast<unsigned long>(sci(SCI_POSITIONFROMLINE, static_cast<unsigned long>(firstLine))));
-    viewport()->update();
-}
-
-void TextEditor::updateLinkCursor(const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers)
-{
-    if ((modifiers & Qt::ControlModifier) && !linkAt(viewportPoint).isEmpty())
-        viewport()->setCursor(Qt::PointingHandCursor);
-    else if (viewport()->cursor().shape() == Qt::PointingHandCursor)
-        viewport()->setCursor(viewportPoint.x() < marginsWidth() ? Qt::ArrowCursor : Qt::IBeamCursor);
-}
-
 void TextEditor::mousePressEvent(QMouseEvent* event)
 {
-    m_linkClickPending = false;
-    const QPoint point = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier) && !linkAt(point).isEmpty()) {
-        const long position = sci(SCI_CHARPOSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x()), point.y());
-        const long selectionStart = sci(SCI_GETSELECTIONSTART);
-        const long selectionEnd = sci(SCI_GETSELECTIONEND);
-        if (!(selectionStart < selectionEnd && position >= selectionStart && position < selectionEnd)) {
-            // The click belongs to the link: the editor neither moves the caret nor selects a word for it.
-            m_linkClickPending = true;
-            m_linkClickPoint = point;
-            event->accept();
-            return;
-        }
-    }
+    if (m_links.takeMousePress(event))
+        return;
     QMouseEvent mapped = forScintilla(*event);
     QsciScintilla::mousePressEvent(&mapped);
 }
@@ -391,25 +304,15 @@ void TextEditor::mouseMoveEvent(QMouseEvent* event)
 {
     QMouseEvent mapped = forScintilla(*event);
     QsciScintilla::mouseMoveEvent(&mapped);
-    updateLinkCursor(event->position().toPoint(), event->modifiers());
+    m_links.mouseMoved(event);
 }
 
 void TextEditor::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_linkClickPending || event->button() != Qt::LeftButton) {
-        QMouseEvent mapped = forScintilla(*event);
-        QsciScintilla::mouseReleaseEvent(&mapped);
+    if (m_links.takeMouseRelease(event))
         return;
-    }
-    m_linkClickPending = false;
-    const QPoint point = event->position().toPoint();
-    const QPoint moved = point - m_linkClickPoint;
-    if ((event->modifiers() & Qt::ControlModifier) && qAbs(moved.x()) <= kClickSlop && qAbs(moved.y()) <= kClickSlop) {
-        const QString link = linkAt(m_linkClickPoint);
-        if (!link.isEmpty())
-            openLink(link);
-    }
-    event->accept();
+    QMouseEvent mapped = forScintilla(*event);
+    QsciScintilla::mouseReleaseEvent(&mapped);
 }
 
 QString TextEditor::scrollHintText(int firstDisplayLine) const

@@ -1,6 +1,6 @@
-#include "gui/main/CaretPage.h"
+#include "gui/editor/CaretPage.h"
 
-#include "gui/main/TextEditor.h"
+#include "gui/editor/TextEditor.h"
 #include "gui/page/PagePanel.h"
 #include "i18n/Translation.h"
 

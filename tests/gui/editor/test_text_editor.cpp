@@ -1,6 +1,6 @@
 #include "EditorHost.h"
-#include "gui/main/LinkLexer.h"
-#include "gui/main/TextEditor.h"
+#include "gui/editor/LinkLexer.h"
+#include "gui/editor/TextEditor.h"
 #include "support/RecordingUrlOpener.h"
 
 #include <QApplication>
@@ -259,13 +259,13 @@ void TestTextEditor::ctrlClickOpensLinks()
     host.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host.window));
     TextEditor* editor = host.editor;
-    editor->setUrlOpener(&m_opener);
+    editor->links().setUrlOpener(&m_opener);
     editor->setText(QStringLiteral("Visit www.example.com now"));
     if (inSelection)
         editor->setSelection(0, 0, 0, 20);
     const QPoint point = pointOf(editor, 8);
-    QCOMPARE(editor->linkAt(point), QStringLiteral("www.example.com"));
-    QCOMPARE(editor->linkAt(pointOf(editor, 2)), QString());
+    QCOMPARE(editor->links().linkAt(point), QStringLiteral("www.example.com"));
+    QCOMPARE(editor->links().linkAt(pointOf(editor, 2)), QString());
 
     QTest::mousePress(editor->viewport(), Qt::LeftButton, modifiers, point);
     QTest::mouseRelease(editor->viewport(), Qt::LeftButton, modifiers, point + moveBy);
@@ -295,7 +295,7 @@ void TestTextEditor::ctrlEnterOpensTheLinkAtTheCaret()
     QFETCH(bool, opens);
     EditorHost host;
     TextEditor* editor = host.editor;
-    editor->setUrlOpener(&m_opener);
+    editor->links().setUrlOpener(&m_opener);
     editor->setText(QStringLiteral("Visit www.example.com now"));
     editor->setCursorPosition(0, caret);
     QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
@@ -347,7 +347,7 @@ void TestTextEditor::ctrlClickOpensOnlyWebAndMail()
     host.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&host.window));
     TextEditor* editor = host.editor;
-    editor->setUrlOpener(&m_opener);
+    editor->links().setUrlOpener(&m_opener);
     editor->setText(QStringLiteral("Go ") + text + QStringLiteral(" now"));
     // The click lands well inside the address, past "user@" where there is one.
     const QPoint point = pointOf(editor, 3 + int(text.size()) - 2);

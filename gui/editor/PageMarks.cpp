@@ -1,4 +1,4 @@
-#include "gui/main/PageMarks.h"
+#include "gui/editor/PageMarks.h"
 
 #include "i18n/Translation.h"
 

@@ -1,6 +1,6 @@
-#include "gui/main/FindBar.h"
+#include "gui/editor/FindBar.h"
 
-#include "gui/main/TextEditor.h"
+#include "gui/editor/TextEditor.h"
 #include "i18n/Translation.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "EditorHost.h"
-#include "gui/main/EditActions.h"
-#include "gui/main/FindBar.h"
-#include "gui/main/TextEditor.h"
+#include "gui/editor/EditActions.h"
+#include "gui/editor/FindBar.h"
+#include "gui/editor/TextEditor.h"
 
 #include <QAction>
 #include <QCheckBox>

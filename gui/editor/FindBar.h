@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/main/EditorSearch.h"
+#include "gui/editor/EditorSearch.h"
 
 #include <QTimer>
 #include <QWidget>

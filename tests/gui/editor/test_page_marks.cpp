@@ -1,7 +1,7 @@
 #include "EditorHost.h"
 #include "extract/PageLines.h"
-#include "gui/main/PageMarks.h"
-#include "gui/main/TextEditor.h"
+#include "gui/editor/PageMarks.h"
+#include "gui/editor/TextEditor.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "gui/main/EditorSearch.h"
+#include "gui/editor/EditorSearch.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/main/TextEditor.h"
+#include "gui/editor/TextEditor.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "EditorHost.h"
-#include "gui/main/EditActions.h"
-#include "gui/main/TextEditor.h"
+#include "gui/editor/EditActions.h"
+#include "gui/editor/TextEditor.h"
 
 #include <QAction>
 #include <QClipboard>

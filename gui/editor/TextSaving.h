@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/main/SaveLocation.h"
+#include "gui/editor/SaveLocation.h"
 
 #include <QString>
 
