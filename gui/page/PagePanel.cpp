@@ -206,20 +206,6 @@ int PagePanel::wantedPixelsWide() const
     return std::max(16, int(std::lround(width * m_zoom * devicePixelRatioF())));
 }
 
-const PagePanel::Cached* PagePanel::find(int pixelsWide) const
-{
-    const Cached* nearest = nullptr;
-    for (const Cached& cached : m_cache) {
-        if (!isTargetPage(cached.result.request))
-            continue;
-        if (cached.result.request.pixelsWide == pixelsWide)
-            return &cached;
-        if (!nearest || nearest->result.image.width() < cached.result.image.width())
-            nearest = &cached;
-    }
-    return nearest;
-}
-
 bool PagePanel::isTargetPage(const PageLoader::Request& request) const
 {
     return request.fileName == m_target.fileName && request.page == m_target.page;
@@ -230,7 +216,7 @@ void PagePanel::request()
     if (!m_hasTarget)
         return;
     const int pixelsWide = wantedPixelsWide();
-    const Cached* cached = find(pixelsWide);
+    const Cached* cached = m_cache.find(m_target.fileName, m_target.page, pixelsWide);
     if (cached) {
         // The picture kept is shown at once, if only scaled; the exact one follows.
         display(*cached);
@@ -266,34 +252,11 @@ void PagePanel::take(const PageLoader::Result& result)
         }
         return;
     }
-    const qint64 bytes =
-        result.image.sizeInBytes() + result.text.size() * 2 + qint64(result.boxes.size() * sizeof(PageDrawing::Box));
-    // The words OCR found on a scanned page come after its picture, for the same request.
-    auto same = std::find_if(m_cache.begin(), m_cache.end(), [&](const Cached& cached) {
-        return cached.result.request.isSamePage(result.request)
-            && cached.result.request.pixelsWide == result.request.pixelsWide;
-    });
-    if (same != m_cache.end()) {
-        m_cacheBytes += bytes - same->bytes;
-        same->result = result;
-        m_placementStale = m_placementStale || &*same == m_shown;
-        same->bytes = bytes;
-        m_cache.splice(m_cache.begin(), m_cache, same);
-    } else {
-        m_cache.push_front({result, bytes});
-        m_cacheBytes += bytes;
-    }
-    // The pictures used longest ago go first; the one on screen stays.
-    for (auto it = std::prev(m_cache.end()); m_cacheBytes > kCacheBytes && it != m_cache.begin();) {
-        auto previous = std::prev(it);
-        if (&*it != m_shown) {
-            m_cacheBytes -= it->bytes;
-            m_cache.erase(it);
-        }
-        it = previous;
-    }
+    const Cached* kept = m_cache.put(result, m_shown);
+    // A result for the picture on screen (the words OCR finds on it) takes its entry: its lines are placed again.
+    m_placementStale = m_placementStale || kept == m_shown;
     if (isTarget) {
-        display(m_cache.front());
+        display(*kept);
         emit pageShown();
     }
 }
@@ -315,12 +278,7 @@ QString PagePanel::problemText(const PageLoader::Result& result)
 
 void PagePanel::display(const Cached& cached)
 {
-    // The one shown is kept at the front as the newest used.
-    for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
-        if (&*it == &cached) {
-            m_cache.splice(m_cache.begin(), m_cache, it);
-            break;
-        }
+    m_cache.touch(&cached);
     const PageLoader::Result& result = cached.result;
     m_message->hide();
     m_scroll->show();

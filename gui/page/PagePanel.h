@@ -2,11 +2,11 @@
 
 #include "extract/PageTextPlacement.h"
 #include "gui/page/PageLoader.h"
+#include "gui/page/PagePictureCache.h"
 
 #include <QStringList>
 #include <QWidget>
 
-#include <list>
 #include <optional>
 #include <vector>
 
@@ -17,8 +17,7 @@ class QScrollArea;
 // The page beside the text: shows the page a line of the text came from, fitted to the panel's width and zoomed
 // with Ctrl+wheel or Ctrl+plus and Ctrl+minus, with the line marked on it where the page's text tells where it
 // stands. A click on a word of the page names the word in the text. Pages are drawn by a PageLoader and the last
-// ones kept, up to a bound on their memory; the panel shows what it has at once and the exact picture when it
-// comes.
+// ones kept in a PagePictureCache; the panel shows what it has at once and the exact picture when it comes.
 class PagePanel : public QWidget
 {
     Q_OBJECT
@@ -35,8 +34,6 @@ public:
         int firstLine = 0;
         int markedLine = -1;
     };
-
-    static constexpr qint64 kCacheBytes = 96ll * 1024 * 1024;
 
     PagePanel(const QString& pdfLibraryPath, QWidget* parent = nullptr);
     ~PagePanel() override;
@@ -72,15 +69,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Cached
-    {
-        PageLoader::Result result;
-        qint64 bytes = 0;
-    };
+    using Cached = PagePictureCache::Entry;
     bool isTargetPage(const PageLoader::Request& request) const;
     void request();
     void take(const PageLoader::Result& result);
-    const Cached* find(int pixelsWide) const;
     void display(const Cached& cached);
     void clickedAt(const QPoint& picturePoint);
     int wantedPixelsWide() const;
@@ -93,8 +85,7 @@ private:
     Target m_target;
     bool m_hasTarget = false;
     double m_zoom = 1.0;
-    std::list<Cached> m_cache;
-    qint64 m_cacheBytes = 0;
+    PagePictureCache m_cache;
     const Cached* m_shown = nullptr;
     QString m_ocrModule;
     QString m_ocrLanguages;
