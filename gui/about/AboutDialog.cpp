@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -86,34 +85,6 @@ constexpr int sideMargin = 48;
 constexpr int topMargin = 42;
 constexpr int bottomMargin = 41;
 
-// The rain's strokes on the window's off-screen canvas.
-class CanvasSurface : public RainSurface
-{
-public:
-    CanvasSurface(QImage& canvas, const QFont& font, const QSize& cell)
-        : m_painter(&canvas)
-        , m_ascent(QFontMetrics(font).ascent())
-        , m_cell(cell)
-    {
-        m_painter.setFont(font);
-    }
-
-    void fillBlack(const QRect& cell) override { m_painter.fillRect(cell, Qt::black); }
-
-    void drawCharacter(const QPoint& topLeft, QChar character, const RainColour& colour) override
-    {
-        // The cell is cleared first, so it shows only the last character drawn in it.
-        m_painter.fillRect(QRect(topLeft, m_cell), Qt::black);
-        m_painter.setPen(QColor(colour.red, colour.green, colour.blue));
-        m_painter.drawText(topLeft + QPoint(0, m_ascent), QString(character));
-    }
-
-private:
-    QPainter m_painter;
-    int m_ascent;
-    QSize m_cell;
-};
-
 } // namespace
 
 AboutDialog::AboutDialog(const AppIdentity& identity, const ProgramFolder& programFolder, UrlOpener& urlOpener,
@@ -152,8 +123,9 @@ void AboutDialog::buildLayout()
     setAutoFillBackground(true);
 
     // The box itself has no layout: the main panel slides away and the hidden one lies behind it, so both are
-    // placed by hand (see fitToContents); their contents are laid out. The hidden panel is created first, so
-    // that it lies behind the main panel.
+    // placed by hand (see fitToContents); their contents are laid out. The rain lies behind both and the hidden
+    // panel behind the main one, in the order they are created.
+    m_rainCanvas = new RainCanvas(m_random, this);
     m_hiddenPanel = new QFrame(this);
     m_hiddenPanel->setObjectName(QStringLiteral("hiddenPanel"));
     m_hiddenPanel->setVisible(false);
@@ -245,13 +217,10 @@ void AboutDialog::buildLayout()
     m_uninstallAction = makeItem(m_infoMenu, "uninstallAction");
     m_licenseAction = makeItem(m_infoMenu, "licenseAction");
 
-    m_rainTimer = new QTimer(this);
-    m_rainTimer->setObjectName(QStringLiteral("rainTimer"));
     m_slideTimer = new QTimer(this);
     m_slideTimer->setObjectName(QStringLiteral("slideTimer"));
     m_slideTimer->setInterval(5);
 
-    connect(m_rainTimer, &QTimer::timeout, this, &AboutDialog::stepRain);
     connect(m_slideTimer, &QTimer::timeout, this, &AboutDialog::slidePanelAway);
     connect(m_okButton, &QPushButton::clicked, this, &AboutDialog::close);
     connect(m_webLink, &ClickableLabel::clicked, this, &AboutDialog::openWebSite);
@@ -259,6 +228,8 @@ void AboutDialog::buildLayout()
     connect(m_creditsAction, &QAction::triggered, this, &AboutDialog::openCredits);
     connect(m_uninstallAction, &QAction::triggered, this, &AboutDialog::openUninstallGuide);
     connect(m_licenseAction, &QAction::triggered, this, &AboutDialog::openLicense);
+
+    m_rainCanvas->setCovers({m_mainPanel, m_hiddenPanel});
 
     const QList<QWidget*> filtered = {this,        m_hiddenPanel, m_hiddenPicture, m_mainPanel, m_logo,
                                       m_iconFrame, m_programIcon, m_productLabel,  m_okButton,  m_infoButton};
@@ -286,8 +257,8 @@ void AboutDialog::setUpContents()
     m_webLink->setToolTip(VendorSite::homePageAddress(VendorSite::Scheme::Http, m_vendorHost));
     renderLargePictures();
     fitToContents();
-    m_rain = std::make_unique<RainModel>(m_random, QStringLiteral("kal"));
-    startRain();
+    // The rain's grid is made for the window's outer size at this moment and kept for the life of the box.
+    m_rainCanvas->start(frameGeometry().size());
 }
 
 void AboutDialog::fitToContents()
@@ -300,6 +271,7 @@ void AboutDialog::fitToContents()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_hiddenPanel->move((width() - m_hiddenPanel->width()) / 2, (height() - m_hiddenPanel->height()) / 2);
+    m_rainCanvas->setGeometry(rect());
 }
 
 void AboutDialog::renderLargePictures()
@@ -320,10 +292,8 @@ void AboutDialog::adaptToPixelDensity()
 {
     renderLargePictures();
     showProgramIcon();
-    // The canvas is made for one pixel density; a new one sets the rain up afresh, as the resize that comes with
-    // a DPI change does.
-    if (!qFuzzyCompare(m_canvas.devicePixelRatio(), devicePixelRatioF()))
-        setUpRain();
+    // A new pixel density sets the rain up afresh, as the resize that comes with it does.
+    m_rainCanvas->adaptToPixelDensity();
 }
 
 bool AboutDialog::event(QEvent* event)
@@ -341,13 +311,7 @@ bool AboutDialog::event(QEvent* event)
 void AboutDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    setUpRain();
-}
-
-void AboutDialog::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_canvas);
+    m_rainCanvas->setGeometry(rect());
 }
 
 bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
@@ -392,42 +356,6 @@ bool AboutDialog::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return true;
-}
-
-void AboutDialog::startRain()
-{
-    // The grid is made for the window's outer size at this moment and kept for the life of the box.
-    m_rainArea = frameGeometry().size();
-    setUpRain();
-    m_rainTimer->start(50);
-}
-
-void AboutDialog::setUpRain()
-{
-    const qreal ratio = devicePixelRatioF();
-    m_canvas = QImage(size() * ratio, QImage::Format_RGB32);
-    m_canvas.setDevicePixelRatio(ratio);
-    m_canvas.fill(Qt::black);
-    m_rain->setGrid(m_rainArea.width(), m_rainArea.height());
-    m_rain->seedDrops();
-    update();
-}
-
-void AboutDialog::stepRain()
-{
-    QFont font = this->font();
-    font.setPixelSize(RainModel::kCellHeight);
-    {
-        CanvasSurface surface(m_canvas, font, QSize(RainModel::kCellWidth, RainModel::kCellHeight));
-        m_rain->step(surface);
-    }
-    // Only the margins show the rain; the panels need no repaint.
-    QRegion margins(rect());
-    if (m_mainPanel->isVisible())
-        margins -= m_mainPanel->geometry();
-    if (m_hiddenPanel->isVisible())
-        margins -= m_hiddenPanel->geometry();
-    update(margins);
 }
 
 void AboutDialog::revealHiddenPicture()

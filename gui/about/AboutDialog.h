@@ -1,14 +1,11 @@
 #pragma once
 
 #include "core/AppIdentity.h"
-#include "gui/about/RainModel.h"
+#include "gui/about/RainCanvas.h"
 #include "gui/common/WindowDragger.h"
 #include "platform/ProgramFolder.h"
 
 #include <QDialog>
-#include <QImage>
-
-#include <memory>
 
 class ClickableLabel;
 class QAction;
@@ -17,6 +14,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTimer;
+class RandomSource;
 class TickSource;
 class UrlOpener;
 
@@ -36,9 +34,9 @@ public:
     // Renders the logo and the hidden picture for the window's current device pixel ratio.
     void renderLargePictures();
 
-    const RainModel& rain() const { return *m_rain; }
-    // The surface the rain steps draw on; the paint event shows it.
-    const QImage& rainCanvas() const { return m_canvas; }
+    const RainModel& rain() const { return m_rainCanvas->rain(); }
+    // The surface the rain steps draw on.
+    const QImage& rainCanvas() const { return m_rainCanvas->picture(); }
 
 public slots:
     void revealHiddenPicture();
@@ -53,7 +51,6 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -63,11 +60,8 @@ private:
     void adaptToPixelDensity();
     void showProgramIcon();
 
-    void startRain();
-    void setUpRain();
-    void stepRain();
-
     // Controls, menu items and timers; each one's object name is its name without "m_", by which tests find it.
+    RainCanvas* m_rainCanvas;
     QFrame* m_hiddenPanel;
     QLabel* m_hiddenPicture;
     QFrame* m_mainPanel;
@@ -82,7 +76,6 @@ private:
     QAction* m_creditsAction;
     QAction* m_uninstallAction;
     QAction* m_licenseAction;
-    QTimer* m_rainTimer;
     QTimer* m_slideTimer;
 
     AppIdentity m_identity;
@@ -91,11 +84,6 @@ private:
     QString m_vendorHost;
     RandomSource& m_random;
     TickSource& m_ticks;
-
-    std::unique_ptr<RainModel> m_rain;
-    QImage m_canvas;
-    // The window's outer size when the rain started; the rain's grid keeps it for the life of the box.
-    QSize m_rainArea;
     WindowDragger m_dragger{this};
 };
 
