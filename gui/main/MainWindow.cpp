@@ -1,6 +1,5 @@
 #include "gui/main/MainWindow.h"
 
-#include "extract/PageLines.h"
 #include "extract/PdfSourceWalk.h"
 #include "extract/PdfiumEngine.h"
 #include "gui/common/ErrorBox.h"
@@ -11,12 +10,14 @@
 #include "gui/editor/FindBar.h"
 #include "gui/editor/TextEditor.h"
 #include "gui/editor/TextSaving.h"
+#include "gui/main/ButtonBar.h"
 #include "gui/main/ConversionPanel.h"
+#include "gui/main/FileDrops.h"
 #include "gui/main/HelpMenu.h"
-#include "gui/main/PasswordDialog.h"
 #include "gui/main/SettingsMenu.h"
 #include "gui/main/WindowGeometryKeeper.h"
 #include "gui/page/PagePanel.h"
+#include "gui/page/PageSplitter.h"
 #include "gui/textfiles/TextFilesDialog.h"
 #include "i18n/Translation.h"
 
@@ -28,10 +29,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -43,26 +42,6 @@ static void initResources()
     Q_INIT_RESOURCE(icons);
 }
 
-namespace {
-
-QIcon picture(const QString& name)
-{
-    return QIcon(QStringLiteral(":/icons/") + name);
-}
-
-// A bar's button: at least the given width and 34 pixels high, the size the window's layout was drawn for; a
-// longer caption widens it.
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QString& icon, int width)
-{
-    auto* button = new QPushButton(picture(icon), caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setMinimumSize(width, 34);
-    button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    return button;
-}
-
-} // namespace
-
 MainWindow::MainWindow(const AppContext& context, ProgramStart start, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
@@ -72,8 +51,10 @@ MainWindow::MainWindow(const AppContext& context, ProgramStart start, QWidget* p
     setObjectName(QStringLiteral("mainWindow"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setWindowTitle(m_start.identity.title);
-    // Files dropped on the window are converted.
+    // Files dropped on the window are converted; a folder stands for the PDF files in it and its subfolders, in
+    // name order.
     setAcceptDrops(true);
+    new FileDrops(this, [this](const QStringList& files) { convertFiles(PdfSourceWalk::pdfFilesOf(files)); });
     buildLayout();
     buildMenus();
     m_editor->configure();
@@ -82,7 +63,7 @@ MainWindow::MainWindow(const AppContext& context, ProgramStart start, QWidget* p
     m_geometryKeeper->restore();
     m_geometryKeeper->setEnabled(true);
     // The panel takes its share of the window's restored width.
-    showPagePanel(m_showPageAction->isChecked());
+    m_splitter->showPanel(m_start.settings->showsPage());
     m_pagePanel->setWordReading(m_context.programFolder.ocrModule(), m_settingsMenu->conversionChoices().ocrLanguages);
     // The PDF library is loaded at start, so that one that is missing or broken is reported at once; the
     // workers load their own for the conversions, so the window keeps no document holder.
@@ -110,18 +91,13 @@ void MainWindow::buildLayout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* topBar = new QWidget(central);
-    topBar->setObjectName(QStringLiteral("topBar"));
-    auto* top = new QHBoxLayout(topBar);
-    top->setContentsMargins(2, 3, 3, 3);
-    top->setSpacing(2);
-    m_loadButton = makeButton(topBar, "loadButton", translate(QStringLiteral("Load PDF")),
-                              QStringLiteral("file_extension_pdf"), 100);
-    QPushButton* saveButton = makeButton(topBar, "saveButton", translate(QStringLiteral("Save TXT")),
-                                         QStringLiteral("file_extension_txt"), 100);
-    top->addWidget(m_loadButton);
-    top->addWidget(saveButton);
-    top->addStretch();
+    auto* topBar = new ButtonBar("topBar", ButtonBar::Side::Left, QMargins(2, 3, 3, 3),
+                                 {{"loadButton", translate(QStringLiteral("Load PDF")),
+                                   QStringLiteral("file_extension_pdf"), 100, "loadPdfAction"},
+                                  {"saveButton", translate(QStringLiteral("Save TXT")),
+                                   QStringLiteral("file_extension_txt"), 100, "saveTextAction"}},
+                                 central);
+    m_loadButton = topBar->button("loadButton");
     column->addWidget(topBar);
 
     auto* editorRow = new QHBoxLayout;
@@ -132,34 +108,19 @@ void MainWindow::buildLayout()
                                             [this](const QString& line) { m_conversionPanel->setStatusText(line); });
     m_editor->links().setUrlOpener(m_context.urlOpener);
     // The page panel beside the editor, hidden until View > Show Page.
-    m_splitter = new QSplitter(Qt::Horizontal, central);
-    m_splitter->setObjectName(QStringLiteral("pageSplitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_splitter->addWidget(m_editor);
-    m_pagePanel = new PagePanel(m_context.programFolder.pdfiumLibrary(), m_splitter);
-    m_pagePanel->setMinimumWidth(120);
-    m_pagePanel->hide();
-    m_splitter->addWidget(m_pagePanel);
-    m_splitter->setStretchFactor(0, 1);
-    m_splitter->setStretchFactor(1, 0);
+    m_splitter = new PageSplitter(m_editor, m_context.programFolder.pdfiumLibrary(), *m_start.settings, central);
+    m_pagePanel = m_splitter->panel();
     editorRow->addWidget(m_splitter);
     column->addLayout(editorRow, 1);
     m_findBar = new FindBar(m_editor, central);
     column->addWidget(m_findBar);
 
-    auto* bottomBar = new QWidget(central);
-    bottomBar->setObjectName(QStringLiteral("bottomBar"));
-    auto* bottom = new QHBoxLayout(bottomBar);
-    bottom->setContentsMargins(0, 3, 2, 3);
-    bottom->setSpacing(2);
-    QPushButton* feedbackButton = makeButton(bottomBar, "feedbackButton", translate(QStringLiteral("Send Feedback...")),
-                                             QStringLiteral("feedback"), 150);
-    QPushButton* aboutButton =
-        makeButton(bottomBar, "aboutButton", translate(QStringLiteral("About...")), QStringLiteral("about"), 150);
-    bottom->addStretch();
-    bottom->addWidget(feedbackButton);
-    bottom->addWidget(aboutButton);
-    column->addWidget(bottomBar);
+    column->addWidget(new ButtonBar(
+        "bottomBar", ButtonBar::Side::Right, QMargins(0, 3, 2, 3),
+        {{"feedbackButton", translate(QStringLiteral("Send Feedback...")), QStringLiteral("feedback"), 150,
+          "feedbackAction"},
+         {"aboutButton", translate(QStringLiteral("About...")), QStringLiteral("about"), 150, "aboutAction"}},
+        central));
     setCentralWidget(central);
 
     auto* statusBar = new QStatusBar(this);
@@ -170,17 +131,16 @@ void MainWindow::buildLayout()
     m_pageStatus->setTextFormat(Qt::PlainText);
     statusBar->addPermanentWidget(m_pageStatus);
     m_caretPage = new CaretPage(*m_editor, *m_pagePanel, *m_pageStatus, this);
+    connect(m_splitter, &PageSplitter::panelShown, m_caretPage, &CaretPage::update);
+    m_conversion = new EditorConversion(*m_editor, *m_caretPage, m_saving->location(), this);
+    connect(m_conversion, &EditorConversion::starting, this, [this](BatchConverter& batch, const BatchSetup& setup) {
+        m_pagePanel->setWordReading(setup.conversion.ocrModule, setup.conversion.ocrLanguages);
+        m_conversionPanel->follow(batch, setup.conversion.engine == PdfEngine::Pdfium);
+        setBatchRunning(true);
+    });
+    connect(m_conversion, &EditorConversion::ended, this, &MainWindow::endBatch);
     connect(m_conversionPanel, &ConversionPanel::cancelRequested, this, &MainWindow::cancelConversion);
     setStatusBar(statusBar);
-
-    // The buttons only forward to their menu items, which are created next.
-    const std::pair<QPushButton*, const char*> forwards[] = {{m_loadButton, "loadPdfAction"},
-                                                             {saveButton, "saveTextAction"},
-                                                             {feedbackButton, "feedbackAction"},
-                                                             {aboutButton, "aboutAction"}};
-    for (const auto& [button, item] : forwards)
-        connect(button, &QPushButton::clicked, this,
-                [this, item = item] { findChild<QAction*>(QLatin1String(item))->trigger(); });
 }
 
 QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& caption, const QString& icon)
@@ -188,7 +148,7 @@ QAction* MainWindow::addItem(QMenu* menu, const char* name, const QString& capti
     QAction* action = menu->addAction(caption);
     action->setObjectName(QLatin1String(name));
     if (!icon.isEmpty())
-        action->setIcon(picture(icon));
+        action->setIcon(ButtonBar::picture(icon));
     return action;
 }
 
@@ -233,15 +193,7 @@ void MainWindow::buildMenus()
     m_editor->setContextMenu(m_contextMenu);
 
     QMenu* view = addMenu("viewMenu", translate(QStringLiteral("&View")));
-    m_showPageAction = addItem(view, "showPageAction", translate(QStringLiteral("Show &Page")));
-    m_showPageAction->setCheckable(true);
-    m_showPageAction->setShortcut(QKeySequence(Qt::Key_F9));
-    addAction(m_showPageAction);
-    m_showPageAction->setChecked(m_start.settings->showsPage());
-    connect(m_showPageAction, &QAction::toggled, this, [this](bool shown) {
-        showPagePanel(shown);
-        runGuarded(this, [&] { m_start.settings->saveShowPage(shown); });
-    });
+    addAction(m_splitter->addShowAction(view));
 
     m_settingsMenu =
         new SettingsMenu(addMenu("settingsMenu", translate(QStringLiteral("&Settings"))), *m_start.settings, this);
@@ -283,81 +235,19 @@ QString MainWindow::statusText() const
     return m_conversionPanel->statusText();
 }
 
-void MainWindow::appendConvertedText(const QString& text, const QString& fileName,
-                                     const BatchConverter::FileFacts& facts, RunningHeads::PageBreak pageBreak)
-{
-    // The editor is read-only for the user during a batch, not for the batch.
-    m_editor->setReadOnly(false);
-    m_editor->appendText(text);
-    m_editor->setReadOnly(true);
-
-    // The file's lines are the editor's last ones: its first may have joined the line break before it.
-    std::vector<int> pages = PageLines::pageOfEachLineOfFile(text, pageBreak, facts.leadingEmptyPages);
-    int firstLine = m_editor->lines() - int(pages.size());
-    if (firstLine < 0) {
-        pages.erase(pages.begin(), pages.begin() - firstLine);
-        firstLine = 0;
-    }
-    const int pageCount = std::max(facts.pages, pages.empty() ? 0 : pages.back());
-    m_editor->pageMarks().addFile(firstLine, {fileName, facts.password, pageCount}, pages);
-    m_caretPage->update();
-}
-
-void MainWindow::showPagePanel(bool shown)
-{
-    if (shown == !m_pagePanel->isHidden())
-        return;
-    if (!shown) {
-        runGuarded(this, [&] { m_start.settings->savePagePanelWidth(m_pagePanel->width()); });
-        m_pagePanel->hide();
-        return;
-    }
-    m_pagePanel->show();
-    const int total = std::max(m_splitter->width(), width() - 6);
-    const int saved = m_start.settings->pagePanelWidth();
-    const int panelWidth = saved > 0 ? std::min(saved, total * 3 / 4) : total * 2 / 5;
-    m_splitter->setSizes({std::max(1, total - panelWidth), panelWidth});
-    m_caretPage->update();
-}
-
 void MainWindow::convertFiles(const QStringList& pdfFiles)
 {
-    if (isConverting()) {
-        m_batch->addFiles(pdfFiles);
-        return;
-    }
+    if (isConverting())
+        return m_conversion->addFiles(pdfFiles);
     // The choices are taken once for the whole batch.
-    BatchSetup setup =
-        BatchSetup::forProgram(m_context.programFolder, m_start.dataFolder, m_settingsMenu->conversionChoices());
-    // The dialog is modal: the window keeps handling events, and the batch's other files go on converting.
-    setup.askPassword = [this](const QString& fileName, bool wasWrong) {
-        return PasswordDialog::ask(this, fileName, wasWrong);
-    };
-    // The log tells of the last batch: what pdftotext printed, and why pages were read by OCR.
-    m_conversionLog.clear();
-    // The last batch may still be ending its workers; it goes once it is done.
-    if (m_batch)
-        m_batch.release()->deleteLater();
-    m_batch = std::make_unique<BatchConverter>(setup);
-    m_pagePanel->setWordReading(setup.conversion.ocrModule, setup.conversion.ocrLanguages);
-    m_conversionPanel->follow(*m_batch, setup.conversion.engine == PdfEngine::Pdfium);
-    connect(m_batch.get(), &BatchConverter::logAppended, this,
-            [this](const QString& text) { m_conversionLog.appendText(text); });
-    const RunningHeads::PageBreak pageBreak = setup.textRules().pageBreak;
-    connect(m_batch.get(), &BatchConverter::fileConverted, this,
-            [this, pageBreak](int index, const QString& text, const BatchConverter::FileFacts& facts) {
-                appendConvertedText(text, m_batch->fileName(index), facts, pageBreak);
-                m_saving->location().noteConverted(m_batch->fileName(index));
-            });
-    connect(m_batch.get(), &BatchConverter::finished, this, &MainWindow::endBatch);
-    setBatchRunning(true);
-    m_batch->start(pdfFiles);
+    m_conversion->start(
+        pdfFiles,
+        BatchSetup::forProgram(m_context.programFolder, m_start.dataFolder, m_settingsMenu->conversionChoices()));
 }
 
 void MainWindow::cancelConversion()
 {
-    if (isConverting())
-        m_batch->cancel();
+    m_conversion->cancel();
 }
 
 void MainWindow::setBatchRunning(bool running)
@@ -370,14 +260,14 @@ void MainWindow::setBatchRunning(bool running)
     m_editActions->updateStates();
 }
 
-void MainWindow::endBatch(BatchConverter::Outcome outcome)
+void MainWindow::endBatch(const BatchConverter& batch, BatchConverter::Outcome outcome)
 {
     setBatchRunning(false);
-    m_conversionPanel->showEnd(*m_batch, outcome);
+    m_conversionPanel->showEnd(batch, outcome);
     if (outcome == BatchConverter::Outcome::Completed)
         m_editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
     else if (outcome == BatchConverter::Outcome::Failed)
-        ErrorBox::showForFile(this, m_batch->errorMessage(), m_batch->failedFileName());
+        ErrorBox::showForFile(this, batch.errorMessage(), batch.failedFileName());
     emit conversionFinished();
     // A close requested during the batch goes on now, with its question about the text.
     if (m_closeRequested) {
@@ -391,7 +281,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // Closing during a batch cancels it; the window closes once the workers have ended.
     if (isConverting()) {
         m_closeRequested = true;
-        m_batch->cancel();
+        m_conversion->cancel();
         event->ignore();
         return;
     }
@@ -401,30 +291,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // The geometry of the last moments is saved now rather than after the quiet period.
     m_geometryKeeper->flush();
-    if (m_pagePanel->isVisible())
-        runGuarded(this, [&] { m_start.settings->savePagePanelWidth(m_pagePanel->width()); });
+    m_splitter->keepPanelWidth();
     QMainWindow::closeEvent(event);
-}
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event)
-{
-    QStringList files;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    }
-    event->acceptProposedAction();
-    // The drop is finished before the conversion starts, so the program the files came from is not kept
-    // waiting for the whole batch. A folder stands for the PDF files in it and its subfolders, in name order.
-    if (!files.isEmpty())
-        QMetaObject::invokeMethod(
-            this, [this, files] { convertFiles(PdfSourceWalk::pdfFilesOf(files)); }, Qt::QueuedConnection);
 }
 
 void MainWindow::convertFilesLater(const QStringList& pdfFiles, const QString& workingFolder)

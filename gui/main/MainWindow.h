@@ -4,6 +4,7 @@
 #include "extract/BatchConverter.h"
 #include "extract/ConsoleLog.h"
 #include "gui/common/AppContext.h"
+#include "gui/main/EditorConversion.h"
 #include "gui/main/ProgramStart.h"
 
 #include <QMainWindow>
@@ -16,11 +17,11 @@ class EditActions;
 class FindBar;
 class HelpMenu;
 class PagePanel;
+class PageSplitter;
 class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSplitter;
 class SettingsMenu;
 class TextEditor;
 class TextSaving;
@@ -28,9 +29,9 @@ class WindowGeometryKeeper;
 
 // The main window: menus, buttons, the editor that receives the extracted text, and the status bar. It wires
 // the menu items and buttons to their commands; the editor, the edit commands, the Settings menu, the
-// conversion's status and progress, the window's geometry and the update check each live in a class of their
-// own. It is built once the program has read its identity, settings and language, complete and in that
-// language. Its controls carry object names, by which the tests find them.
+// conversion into the editor, its status and progress, the page beside the text, the window's geometry and the
+// update check each live in a class of their own. It is built once the program has read its identity, settings and
+// language, complete and in that language. Its controls carry object names, by which the tests find them.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -48,12 +49,12 @@ public:
     WindowGeometryKeeper* geometryKeeper() const { return m_geometryKeeper; }
     QString statusText() const;
     // What the last batch logged: what pdftotext printed, and why pages were read by OCR.
-    const TextConsoleLog& conversionLog() const { return m_conversionLog; }
+    const TextConsoleLog& conversionLog() const { return m_conversion->log(); }
 
     // Converts the files in order with the engine chosen now and appends their text to the editor, in worker
     // processes while the window goes on; files given during a batch join its end.
     void convertFiles(const QStringList& pdfFiles);
-    bool isConverting() const { return m_batch && m_batch->isRunning(); }
+    bool isConverting() const { return m_conversion->isRunning(); }
     // Converts the files named on the command line as one batch once the event loop runs, so that the window
     // is on screen first; relative names are taken from the working folder.
     void convertFilesLater(const QStringList& pdfFiles, const QString& workingFolder);
@@ -68,8 +69,6 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildLayout();
@@ -80,12 +79,7 @@ private:
     // File > Convert to Text Files: a text file per PDF, in a dialog of its own.
     void convertToTextFiles();
     void resetToDefaults();
-    // Adds a converted file's text to the editor with the pages its lines came from.
-    void appendConvertedText(const QString& text, const QString& fileName, const BatchConverter::FileFacts& facts,
-                             RunningHeads::PageBreak pageBreak);
-    // View > Show Page: the page panel shown or hidden, and the choice kept.
-    void showPagePanel(bool shown);
-    void endBatch(BatchConverter::Outcome outcome);
+    void endBatch(const BatchConverter& batch, BatchConverter::Outcome outcome);
     // Commands that would change the text or start another batch wait while one runs.
     void setBatchRunning(bool running);
 
@@ -99,8 +93,7 @@ private:
     QAction* m_loadPdfAction = nullptr;
     QAction* m_textFilesAction = nullptr;
     QAction* m_saveTextAction = nullptr;
-    QAction* m_showPageAction = nullptr;
-    QSplitter* m_splitter = nullptr;
+    PageSplitter* m_splitter = nullptr;
     PagePanel* m_pagePanel = nullptr;
     QLabel* m_pageStatus = nullptr;
     CaretPage* m_caretPage = nullptr;
@@ -110,7 +103,6 @@ private:
     HelpMenu* m_helpMenu = nullptr;
     ConversionPanel* m_conversionPanel = nullptr;
     WindowGeometryKeeper* m_geometryKeeper = nullptr;
-    TextConsoleLog m_conversionLog;
-    std::unique_ptr<BatchConverter> m_batch;
+    EditorConversion* m_conversion = nullptr;
     bool m_closeRequested = false;
 };
