@@ -343,10 +343,9 @@ void MainWindow::convertFiles(const QStringList& pdfFiles)
     m_conversionPanel->follow(*m_batch, setup.conversion.engine == PdfEngine::Pdfium);
     connect(m_batch.get(), &BatchConverter::logAppended, this,
             [this](const QString& text) { m_conversionLog.appendText(text); });
-    const RunningHeads::PageBreak pageBreak = setup.textRules().pageBreak;
     connect(m_batch.get(), &BatchConverter::fileConverted, this,
-            [this, pageBreak](int index, const QString& text, const BatchConverter::FileFacts& facts) {
-                appendConvertedText(text, m_batch->fileName(index), facts, pageBreak);
+            [this](int index, const QString& text, const BatchConverter::FileFacts& facts) {
+                appendConvertedText(text, m_batch->fileName(index), facts, facts.pageBreak);
                 m_saving->location().noteConverted(m_batch->fileName(index));
             });
     connect(m_batch.get(), &BatchConverter::finished, this, &MainWindow::endBatch);
