@@ -3,6 +3,7 @@
 
 #include "extract/ConsoleLog.h"
 #include "extract/XpdfEngine.h"
+#include "extract/engines/PdfLibrarySupport.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
@@ -13,13 +14,18 @@
 namespace {
 
 // A file the tool leaves no text for would time the wrong thing, so it fails the run.
-class NoFallback : public TextEngine
+class NoFallback : public PdfLibrarySupport
 {
 public:
-    QString convert(const QString& fileName) override
+    QString libraryText(const QString& fileName, const QString&) override
     {
         throw Exception(QStringLiteral("pdftotext left no text for %1").arg(fileName));
     }
+    std::vector<PagePictureOfText> picturesOfTextIn(const QString&, const QString&, const QList<int>&) override
+    {
+        return {};
+    }
+    GrayImage renderPicture(const PagePictureOfText&) override { return {}; }
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "extract/FilePlan.h"
 #include "extract/FileTextAssembly.h"
-#include "extract/WorkerProcess.h"
+#include "extract/batch/WorkerPool.h"
 #include "platform/FileSystem.h"
 
 #include <QThread>
@@ -12,23 +12,26 @@
 
 using namespace WorkerProtocol;
 using Job = BatchWorker::Job;
-using Worker = BatchWorker;
 
 BatchConverter::BatchConverter(BatchSetup setup, QObject* parent)
     : QObject(parent)
     , m_setup(std::move(setup))
+    , m_pool(new WorkerPool(m_setup.workerProgram, m_setup.workerArguments,
+                            m_setup.workers > 0 ? m_setup.workers : QThread::idealThreadCount(), this))
     , m_timeoutTimer(new QTimer(this))
 {
     m_timeoutTimer->setInterval(200);
     connect(m_timeoutTimer, &QTimer::timeout, this, &BatchConverter::checkTimeouts);
+    connect(m_pool, &WorkerPool::replied, this, &BatchConverter::handleReply);
+    connect(m_pool, &WorkerPool::workerEnded, this, &BatchConverter::workerEnded);
 }
 
-// The worker processes are children, which end their processes as they go.
+// The pool is a child, which ends the worker processes as it goes.
 BatchConverter::~BatchConverter() = default;
 
 int BatchConverter::workerLimit() const
 {
-    return std::max(1, m_setup.workers > 0 ? m_setup.workers : QThread::idealThreadCount());
+    return m_pool->limit();
 }
 
 void BatchConverter::start(const QStringList& files, FileList list)
@@ -79,49 +82,30 @@ void BatchConverter::cancel()
         return;
     m_state = State::Cancelling;
     m_timeoutTimer->stop();
-    for (const auto& worker : m_workers)
-        endWorker(*worker);
-    if (m_workers.empty())
+    m_pool->endAll();
+    if (m_pool->isEmpty())
         finish(Outcome::Cancelled);
 }
 
 void BatchConverter::dispatch()
 {
     while (m_state == State::Running && waitingRequests(1) > 0) {
-        const auto idle = std::find_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return w->isIdle(); });
-        Worker* worker = idle != m_workers.end() ? idle->get() : nullptr;
-        if (!worker) {
-            const auto live = std::count_if(m_workers.begin(), m_workers.end(),
-                                            [](const auto& w) { return !w->process->isEnding(); });
-            if (live >= workerLimit())
-                return;
-            worker = startWorker();
-        }
+        BatchWorker* worker = m_pool->freeWorker();
+        if (!worker)
+            return;
         if (!assignNext(*worker))
             break;
     }
-    startWorkerForComingRanges();
-}
-
-void BatchConverter::startWorkerForComingRanges()
-{
     // A file whose pages are being counted is split into ranges for every worker once its count comes: the next
     // worker starts now, while the count is read, rather than after it.
     if (m_state != State::Running)
         return;
-    bool counting = false;
-    for (int i = m_head; i < workEnd() && !counting; ++i)
-        counting = m_files[i].stage == BatchFile::Stage::CountingPages;
-    const auto idle = std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return w->isIdle(); });
-    const auto live =
-        std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return !w->process->isEnding(); });
-    if (counting && idle == 0 && live < workerLimit())
-        startWorker();
-}
-
-int BatchConverter::busyWorkers() const
-{
-    return int(std::count_if(m_workers.begin(), m_workers.end(), [](const auto& w) { return w->isBusy(); }));
+    for (int i = m_head; i < workEnd(); ++i) {
+        if (m_files[i].stage == BatchFile::Stage::CountingPages) {
+            m_pool->startSpare();
+            return;
+        }
+    }
 }
 
 int BatchConverter::workEnd() const
@@ -134,12 +118,11 @@ int BatchConverter::waitingRequests(int atMost) const
     return m_files.waitingRequests(m_head, workEnd(), atMost);
 }
 
-bool BatchConverter::assignNext(Worker& worker)
+bool BatchConverter::assignNext(BatchWorker& worker)
 {
     const FilePlan::Limits limits{workerLimit(), m_setup.splitFileSize, m_setup.fewestRangePages};
-    // Reckoned before this request counts as busy: it is among the work waiting.
-    const int ocrThreads = FilePlan::ocrThreadsPerWorker(QThread::idealThreadCount(), busyWorkers(),
-                                                         waitingRequests(workerLimit()), workerLimit());
+    // Counted while the request is still among the work waiting, which shares the cores.
+    const int waiting = waitingRequests(workerLimit());
     for (int i = m_head; i < workEnd(); ++i) {
         BatchFile& file = m_files[i];
         Request request;
@@ -164,75 +147,45 @@ bool BatchConverter::assignNext(Worker& worker)
         } else {
             continue;
         }
-        request.id = job.requestId = m_nextRequestId++;
         request.file = file.name;
         request.password = m_passwords.passwordFor(i);
-        request.ocrThreads = ocrThreads;
         request.options = m_setup.conversion;
         if (!file.clock.isValid())
             file.clock.start();
-        worker.job = job;
-        worker.process->send(request);
+        m_pool->send(worker, job, request, waiting);
         return true;
     }
     return false;
 }
 
-BatchWorker* BatchConverter::startWorker()
+void BatchConverter::handleReply(const Job& job, const Reply& reply)
 {
-    auto* process = new WorkerProcess(m_setup.workerProgram, m_setup.workerArguments, this);
-    // The process is alive while it reports, and goes only when it has ended: it is always found here.
-    m_workers.push_back(std::make_unique<Worker>(Worker{process, {}}));
-    Worker* worker = m_workers.back().get();
-    // The worker is there for as long as its process reports: it goes only once the process has ended.
-    connect(process, &WorkerProcess::replied, this,
-            [this, worker](const Reply& reply) { handleReply(*worker, reply); });
-    connect(process, &WorkerProcess::ended, this,
-            [this, worker](const QString& failureToStart) { workerEnded(worker, failureToStart); });
-    return worker;
-}
-
-void BatchConverter::handleReply(Worker& worker, const Reply& reply)
-{
-    const Job job = worker.job;
-    if (!worker.isBusy() || reply.id != job.requestId || m_state != State::Running)
+    if (m_state != State::Running)
         return;
     BatchFile& file = m_files[job.file];
+    const int range = job.kind == Job::Kind::Range ? job.range : -1;
     switch (reply.type) {
     case Type::Progress:
-        if (job.kind == Job::Kind::Range)
-            file.ranges[size_t(job.range)].pagesDone = reply.page - file.ranges[size_t(job.range)].pages.first;
-        else
-            file.page = reply.page;
-        file.pages = reply.pages;
+        file.notePagesDone(range, reply.page, reply.pages);
         break;
     case Type::OcrProgress:
         file.ocrPage = reply.page;
         file.ocrPages = reply.pages;
         break;
     case Type::Log:
-        if (job.kind == Job::Kind::Range)
-            file.ranges[size_t(job.range)].log = reply.text;
-        else
-            file.log = reply.text;
+        (range < 0 ? file.log : file.ranges[size_t(range)].log) = reply.text;
         return;
     case Type::PageCount:
-        worker.job = {};
-        file.countedPages = file.pages = reply.pages;
-        for (const FilePlan::PageSpan& span :
-             FilePlan::pageRanges(reply.pages, {workerLimit(), m_setup.splitFileSize, m_setup.fewestRangePages}))
-            file.ranges.push_back(BatchFile::Range{span, BatchFile::Range::Stage::Waiting, 0, {}, {}});
-        file.stage = file.ranges.empty() ? BatchFile::Stage::Waiting : BatchFile::Stage::ConvertingRanges;
+        file.split(reply.pages,
+                   FilePlan::pageRanges(reply.pages, {workerLimit(), m_setup.splitFileSize, m_setup.fewestRangePages}));
         dispatch();
         break;
     case Type::Text:
-        worker.job = {};
         file.skippedPages += reply.skippedPages;
-        takeText(job, reply);
+        file.takeText(range, {reply.text, reply.leadingEmptyPages}, m_setup.textRules(reply.pageBreak));
         dispatch();
         break;
     case Type::Error:
-        worker.job = {};
         if (reply.errorKind == ErrorKind::PasswordNeeded && job.kind != Job::Kind::Range)
             passwordNeeded(job.file, reply.text);
         else
@@ -245,36 +198,12 @@ void BatchConverter::handleReply(Worker& worker, const Reply& reply)
     scheduleDelivery();
 }
 
-void BatchConverter::takeText(const Job& job, const Reply& reply)
+void BatchConverter::workerEnded(const Job& job, const QString& failureToStart)
 {
-    BatchFile& file = m_files[job.file];
-    const FileTextAssembly::Rules rules = m_setup.textRules();
-    if (job.kind != Job::Kind::Range) {
-        file.text = FileTextAssembly::fromWholeFile(reply.text, rules);
-        file.leadingEmptyPages = reply.leadingEmptyPages;
-    } else if (file.finishRange(job.range, {reply.text, reply.leadingEmptyPages})) {
-        for (BatchFile::Range& range : file.ranges)
-            file.log += std::exchange(range.log, QString());
-        const std::vector<PdfiumEngine::PageRange> ranges = file.takeRangeTexts();
-        file.text = FileTextAssembly::fromPageRanges(ranges, rules);
-        file.leadingEmptyPages = FileTextAssembly::leadingEmptyPages(ranges);
-    } else {
-        return;
-    }
-    file.stage = BatchFile::Stage::Done;
-    file.milliseconds = file.clock.elapsed();
-}
-
-void BatchConverter::workerEnded(Worker* worker, const QString& failureToStart)
-{
-    if (worker->isBusy() && m_state == State::Running)
-        fail(worker->job.file,
-             BatchWorker::endedMessage(m_setup.workerProgram, m_files[worker->job.file].name, failureToStart),
+    if (job.kind != Job::Kind::Idle && m_state == State::Running)
+        fail(job.file, BatchWorker::endedMessage(m_setup.workerProgram, m_files[job.file].name, failureToStart),
              ErrorKind::Failure);
-    worker->process->deleteLater();
-    m_workers.erase(
-        std::find_if(m_workers.begin(), m_workers.end(), [worker](const auto& w) { return w.get() == worker; }));
-    if (m_state == State::Cancelling && m_workers.empty())
+    if (m_state == State::Cancelling && m_pool->isEmpty())
         finish(Outcome::Cancelled);
     else
         dispatch();
@@ -296,17 +225,8 @@ void BatchConverter::fail(int fileIndex, const QString& message, ErrorKind kind)
     file.stage = BatchFile::Stage::Failed;
     file.errorMessage = message;
     file.errorKind = kind;
-    for (const auto& worker : m_workers) {
-        if (worker->isBusy() && (worker->job.file == fileIndex || (endsBatch && worker->job.file > fileIndex)))
-            endWorker(*worker);
-    }
+    m_pool->endBusy([&](const Job& job) { return job.file == fileIndex || (endsBatch && job.file > fileIndex); });
     scheduleDelivery();
-}
-
-void BatchConverter::endWorker(Worker& worker)
-{
-    worker.job = {};
-    worker.process->end();
 }
 
 void BatchConverter::passwordNeeded(int fileIndex, const QString& message)
@@ -365,10 +285,7 @@ void BatchConverter::finish(Outcome outcome)
     // The passwords are kept no longer than the batch.
     m_passwords.clear();
     // Workers without work end on their own once their input ends.
-    for (const auto& worker : m_workers) {
-        if (!worker->process->isEnding())
-            worker->process->closeInput();
-    }
+    m_pool->closeInputs();
 }
 
 void BatchConverter::scheduleDelivery()
@@ -459,7 +376,8 @@ void BatchConverter::deliverHead()
     const QString error = std::exchange(file.errorMessage, QString());
     const ErrorKind errorKind = file.errorKind;
     const bool failed = file.stage == BatchFile::Stage::Failed;
-    const FileFacts facts{file.pages, file.milliseconds, file.leadingEmptyPages, m_passwords.passwordFor(head)};
+    const FileFacts facts{file.pages, file.milliseconds, file.leadingEmptyPages, m_passwords.passwordFor(head),
+                          file.pageBreak};
     m_skippedPages += file.skippedPages;
     m_deliveredFile = head;
     m_deliveredName = file.name;

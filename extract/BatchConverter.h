@@ -13,12 +13,13 @@
 #include <vector>
 
 class QTimer;
+class WorkerPool;
 
 // Converts a batch of files in worker processes, so that the thread that drives it stays free: each worker is
-// the program's worker mode (WorkerProtocol::kWorkerOption), up to one per core. The batch hands out work, reads
-// the workers' replies and gives each file's text in the batch's order, as each one is complete; what to split,
-// which password to try and how a text is put together are the small policies beside it (FilePlan,
-// PasswordAttempts, FileTextAssembly).
+// the program's worker mode (WorkerProtocol::kWorkerOption), up to one per core, kept by its WorkerPool. The batch
+// picks the next request, follows each file from its replies and gives each file's text in the batch's order, as
+// each one is complete; what to split, which password to try and how a text is put together are the small
+// policies beside it (FilePlan, PasswordAttempts, FileTextAssembly).
 //
 // Everything is reported by signals, and only from delivery steps, one at a time, that the event loop runs
 // (or start() itself), with none of the batch's own work under way: a receiver may keep the event loop
@@ -52,13 +53,15 @@ public:
 
     // What is known of a converted file: its pages (0 when its engine does not count them), the time its
     // workers took, the pages without text before its text's first page (the PDF library's text does not mark
-    // them), and the password that opened it (empty for none), for showing its pages later.
+    // them), the password that opened it (empty for none), for showing its pages later, and how its engine's
+    // text parts its pages.
     struct FileFacts
     {
         int pages = 0;
         qint64 milliseconds = 0;
         int leadingEmptyPages = 0;
         QString password;
+        RunningHeads::PageBreak pageBreak = RunningHeads::PageBreak::DoubleCarriageReturn;
     };
 
     explicit BatchConverter(BatchSetup setup, QObject* parent = nullptr);
@@ -115,16 +118,12 @@ private:
     };
     void dispatch();
     bool assignNext(BatchWorker& worker);
-    BatchWorker* startWorker();
-    void handleReply(BatchWorker& worker, const WorkerProtocol::Reply& reply);
-    void takeText(const BatchWorker::Job& job, const WorkerProtocol::Reply& reply);
-    void workerEnded(BatchWorker* worker, const QString& failureToStart);
+    void handleReply(const BatchWorker::Job& job, const WorkerProtocol::Reply& reply);
+    void workerEnded(const BatchWorker::Job& job, const QString& failureToStart);
     void fail(int file, const QString& message, WorkerProtocol::ErrorKind kind);
     void passwordNeeded(int file, const QString& message);
     // Asks the user for the password of the next file to give its text; part of a delivery.
     void askPassword();
-    void endWorker(BatchWorker& worker);
-    void startWorkerForComingRanges();
     void checkTimeouts();
     void finish(Outcome outcome);
     // The batch's one way out to its receivers: the signals, the password question and finished() are sent
@@ -134,7 +133,6 @@ private:
     // Sends the next thing the receivers have not heard of yet; false when there is none.
     bool deliverNext();
     int workerLimit() const;
-    int busyWorkers() const;
     // The end of the files the batch still works on: all of them, or up to the file that ended the batch.
     int workEnd() const;
     // The requests that wait for a worker (files not begun and page ranges not assigned), counted up to atMost.
@@ -146,13 +144,12 @@ private:
     State m_state = State::Idle;
     FileList m_fileList = FileList::Complete;
     BatchFiles m_files;
-    std::vector<std::unique_ptr<BatchWorker>> m_workers;
+    WorkerPool* m_pool;
     PasswordAttempts m_passwords;
     int m_head = 0;
     // The file whose text or failure is being given, which the batch no longer keeps, and its name.
     int m_deliveredFile = -1;
     QString m_deliveredName;
-    qint32 m_nextRequestId = 1;
     int m_failedFile = -1;
     QString m_errorMessage;
     WorkerProtocol::ErrorKind m_errorKind = WorkerProtocol::ErrorKind::Failure;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "extract/FilePlan.h"
+#include "extract/FileTextAssembly.h"
 #include "extract/PdfiumEngine.h"
+#include "extract/RunningHeads.h"
 #include "extract/WorkerProtocol.h"
 
 #include <QElapsedTimer>
@@ -62,6 +64,8 @@ struct BatchFile
     QString text;
     // The pages without text before the text's first page, which the text does not mark.
     int leadingEmptyPages = 0;
+    // How its engine's text parts its pages.
+    RunningHeads::PageBreak pageBreak = RunningHeads::PageBreak::DoubleCarriageReturn;
     QString log;
     // Why it failed.
     QString errorMessage;
@@ -84,6 +88,23 @@ struct BatchFile
             done += range.pagesDone;
         return done;
     }
+    // Counted, and split into the ranges given; with none, it converts whole.
+    void split(int pageCount, const std::vector<FilePlan::PageSpan>& spans)
+    {
+        countedPages = pages = pageCount;
+        for (const FilePlan::PageSpan& span : spans)
+            ranges.push_back(Range{span, Range::Stage::Waiting, 0, {}, {}});
+        stage = ranges.empty() ? Stage::Waiting : Stage::ConvertingRanges;
+    }
+    // The page (from 1 in the file) done by the conversion of the whole file (range -1) or of one of its ranges.
+    void notePagesDone(int range, int lastDone, int pageCount)
+    {
+        if (range < 0)
+            page = lastDone;
+        else
+            ranges[size_t(range)].pagesDone = lastDone - ranges[size_t(range)].pages.first;
+        pages = pageCount;
+    }
     // The range's text has come; true when every range's has.
     bool finishRange(int index, PdfiumEngine::PageRange rangeText)
     {
@@ -93,13 +114,27 @@ struct BatchFile
         range.text = std::move(rangeText);
         return std::all_of(ranges.begin(), ranges.end(), [](const Range& r) { return r.stage == Range::Stage::Done; });
     }
-    // The ranges' texts in page order, taken out of the ranges.
-    std::vector<PdfiumEngine::PageRange> takeRangeTexts()
+    // The text of the whole file (range -1) or of one of its ranges has come. Once the whole file's is there, it
+    // is put together by the rules, with the ranges' logs in page order, and the file is done.
+    void takeText(int range, PdfiumEngine::PageRange rangeText, const FileTextAssembly::Rules& rules)
     {
-        std::vector<PdfiumEngine::PageRange> texts;
-        for (Range& range : ranges)
-            texts.push_back(std::exchange(range.text, {}));
-        return texts;
+        pageBreak = rules.pageBreak;
+        if (range < 0) {
+            text = FileTextAssembly::fromWholeFile(rangeText.text, rules);
+            leadingEmptyPages = rangeText.leadingEmptyPages;
+        } else if (finishRange(range, std::move(rangeText))) {
+            std::vector<PdfiumEngine::PageRange> texts;
+            for (Range& r : ranges) {
+                log += std::exchange(r.log, QString());
+                texts.push_back(std::exchange(r.text, {}));
+            }
+            text = FileTextAssembly::fromPageRanges(texts, rules);
+            leadingEmptyPages = FileTextAssembly::leadingEmptyPages(texts);
+        } else {
+            return;
+        }
+        stage = Stage::Done;
+        milliseconds = clock.elapsed();
     }
     // The requests it waits to hand out: itself, or its ranges not begun.
     int waitingRequests() const

@@ -2,11 +2,8 @@
 
 #include "platform/ProgramFolder.h"
 
-FileTextAssembly::Rules BatchSetup::textRules() const
+FileTextAssembly::Rules BatchSetup::textRules(RunningHeads::PageBreak pageBreak) const
 {
-    const RunningHeads::PageBreak pageBreak = conversion.engine == PdfEngine::Xpdf
-        ? RunningHeads::PageBreak::FormFeed
-        : RunningHeads::PageBreak::DoubleCarriageReturn;
     return {joinHyphenatedWords, skipHeadersFooters, pageBreak};
 }
 

@@ -43,7 +43,8 @@ struct BatchSetup
     QStringList workerArguments{QString::fromLatin1(WorkerProtocol::kWorkerOption)};
     ConversionOptions conversion;
     // What is done to each file's whole text: words split at line ends joined, page headers and footers left
-    // out (core/HyphenJoining.h, extract/RunningHeads.h).
+    // out (core/HyphenJoining.h, extract/RunningHeads.h). They are the batch's, not the worker's, as they need
+    // every page of the file, which a file split into page ranges has only here.
     bool joinHyphenatedWords = false;
     bool skipHeadersFooters = false;
     // At most this many workers; 0 means one per core.
@@ -62,8 +63,8 @@ struct BatchSetup
     // event loop running, as a modal dialog does.
     std::function<std::optional<QString>(const QString& fileName, bool wasWrong)> askPassword;
 
-    // How each file's text is put together.
-    FileTextAssembly::Rules textRules() const;
+    // How each file's text is put together, its pages parted as its engine says.
+    FileTextAssembly::Rules textRules(RunningHeads::PageBreak pageBreak) const;
 
     // The program's own batch: the workers, the PDF library, the Xpdf tools and the OCR module of its folder,
     // the data folder for the tools' text files, and the user's choices.

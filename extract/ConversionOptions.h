@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <tuple>
+
 // How every file of a batch is converted: what a worker needs beside the file itself.
 struct ConversionOptions
 {
@@ -18,7 +20,17 @@ struct ConversionOptions
     QString ocrModule;
     QString ocrLanguages;
     // The page analysis of the PDF library's engine: a page's text in reading order where its stored order
-    // evidently is not one, and the text set out as it stands on the page.
+    // evidently is not one, and the text set out as it stands on the page. They go to the worker, as they need
+    // the page's characters.
     bool followColumns = true;
     bool keepLayout = false;
 };
+
+inline bool operator==(const ConversionOptions& a, const ConversionOptions& b)
+{
+    const auto fields = [](const ConversionOptions& o) {
+        return std::tie(o.engine, o.pdfiumLibrary, o.toolFolder, o.dataFolder, o.ocr, o.ocrModule, o.ocrLanguages,
+                        o.followColumns, o.keepLayout);
+    };
+    return fields(a) == fields(b);
+}

@@ -1,19 +1,14 @@
 #include "extract/ConversionWorker.h"
 
-#include "extract/ConsoleLog.h"
 #include "extract/PasswordError.h"
-#include "extract/PdfiumEngine.h"
+#include "extract/TextEngine.h"
 #include "extract/WorkerCleanup.h"
 #include "extract/WorkerProtocol.h"
-#include "extract/XpdfEngine.h"
-#include "ocr/PageRecognizer.h"
+#include "extract/worker/ConfiguredEngine.h"
 #include "platform/Exception.h"
-
-#include <QThread>
 
 #include <cerrno>
 #include <climits>
-#include <map>
 #include <memory>
 #include <new>
 #include <unistd.h>
@@ -51,9 +46,8 @@ public:
         } catch (const std::exception& error) {
             sendError(request.id, QString::fromLocal8Bit(error.what()));
         }
-        // The password is kept no longer than its request needs it.
-        for (const auto& engine : m_engines)
-            engine.second->setPassword(QString());
+        if (m_engine)
+            m_engine->endRequest();
         m_request = nullptr;
     }
 
@@ -70,32 +64,15 @@ public:
     }
 
 private:
-    PdfiumEngine& pdfium(const QString& library)
+    // The engine is built once for the options of the batch's requests, which are all alike.
+    ConfiguredEngine& configuredFor(const Request& request)
     {
-        std::unique_ptr<PdfiumEngine>& engine = m_engines[library];
-        if (!engine) {
-            engine = std::make_unique<PdfiumEngine>(library);
-            engine->setPageProgress([this](int page, int pages) { pageDone(page, pages); });
-        }
-        return *engine;
-    }
-
-    // The recogniser keeps its loaded language data from one request to the next, as long as the module is
-    // the same.
-    PageRecognizer& recognizer(const Request& request)
-    {
-        const ConversionOptions& options = request.options;
-        if (!m_recognizer || m_recognizerModule != options.ocrModule) {
-            m_recognizer = std::make_unique<PageRecognizer>(options.ocrModule);
-            m_recognizerModule = options.ocrModule;
-            m_recognizer->setProgress([this](int page, int pages) { ocrPageStarted(page, pages); });
-        }
-        m_recognizer->setEnabled(options.ocr);
-        if (!options.ocrLanguages.isEmpty())
-            m_recognizer->setLanguages(options.ocrLanguages);
-        m_recognizer->setThreadCount(request.ocrThreads > 0 ? request.ocrThreads : QThread::idealThreadCount());
-        m_recognizer->resetSkippedPages();
-        return *m_recognizer;
+        if (!m_engine || !(m_engine->options() == request.options))
+            m_engine = std::make_unique<ConfiguredEngine>(
+                request.options, [this](int page, int pages) { pageDone(page, pages); },
+                [this](int page, int pages) { ocrPageStarted(page, pages); });
+        m_engine->startRequest(request.password, request.ocrThreads);
+        return *m_engine;
     }
 
     void countPages(const Request& request)
@@ -103,59 +80,32 @@ private:
         Reply reply;
         reply.type = Type::PageCount;
         reply.id = request.id;
-        PdfiumEngine& engine = pdfium(request.options.pdfiumLibrary);
-        engine.setPassword(request.password);
-        reply.pages = engine.pageCount(request.file);
+        reply.pages = configuredFor(request).engine().pageCount(request.file);
         send(reply);
     }
 
     void convert(const Request& request)
     {
-        Reply reply;
-        reply.type = Type::Text;
-        reply.id = request.id;
-        PdfiumEngine& engine = pdfium(request.options.pdfiumLibrary);
-        engine.setPassword(request.password);
-        engine.setFollowColumns(request.options.followColumns);
-        engine.setKeepLayout(request.options.keepLayout);
-        PageRecognizer& ocr = recognizer(request);
-        engine.setPageRecognizer(&ocr);
-        // The log says why pages were read by OCR; it goes before the text, as the Xpdf engine's does.
-        TextConsoleLog log;
-        engine.setLog(&log);
-        struct LogDetacher
-        {
-            PdfiumEngine& engine;
-            ~LogDetacher() { engine.setLog(nullptr); }
-        } detacher{engine};
-        if (request.firstPage != 0 || request.lastPage != -1) {
-            const PdfiumEngine::PageRange range =
-                engine.convertPages(request.file, request.firstPage, request.lastPage < 0 ? INT_MAX : request.lastPage);
-            reply.text = range.text;
-            reply.leadingEmptyPages = range.leadingEmptyPages;
-        } else if (request.options.engine == PdfEngine::Xpdf) {
-            // The batch assembles the text; words split at line ends are joined there.
-            XpdfEngine xpdf(request.options.toolFolder, request.options.dataFolder, log, engine);
-            xpdf.setPassword(request.password);
-            xpdf.setPageRecognizer(&ocr);
-            xpdf.setPictureSource(&engine);
-            xpdf.setKeepLayout(request.options.keepLayout);
-            // The fallback engine's OCR lines go to the same log.
-            reply.text = xpdf.convert(request.file);
-        } else {
-            const PdfiumEngine::PageRange whole = engine.convertFile(request.file);
-            reply.text = whole.text;
-            reply.leadingEmptyPages = whole.leadingEmptyPages;
-        }
+        ConfiguredEngine& configured = configuredFor(request);
+        TextEngine& engine = configured.engine();
+        const PageRange text = request.firstPage != 0 || request.lastPage != -1
+            ? engine.convertPages(request.file, request.firstPage, request.lastPage < 0 ? INT_MAX : request.lastPage)
+            : engine.convertFile(request.file);
         // The console log goes before the text; the batch shows it when the file's text is appended.
-        if (!log.text().isEmpty()) {
+        if (!configured.log().isEmpty()) {
             Reply logReply;
             logReply.type = Type::Log;
             logReply.id = request.id;
-            logReply.text = log.text();
+            logReply.text = configured.log();
             send(logReply);
         }
-        reply.skippedPages = ocr.skippedPages();
+        Reply reply;
+        reply.type = Type::Text;
+        reply.id = request.id;
+        reply.text = text.text;
+        reply.leadingEmptyPages = text.leadingEmptyPages;
+        reply.pageBreak = engine.pageBreak();
+        reply.skippedPages = configured.skippedPages();
         send(reply);
     }
 
@@ -217,9 +167,7 @@ private:
 
     int m_output;
     const WorkerHooks& m_hooks;
-    std::map<QString, std::unique_ptr<PdfiumEngine>> m_engines;
-    std::unique_ptr<PageRecognizer> m_recognizer;
-    QString m_recognizerModule;
+    std::unique_ptr<ConfiguredEngine> m_engine;
     const Request* m_request = nullptr;
     int m_lastPercent = -1;
 };

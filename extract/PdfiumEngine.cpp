@@ -119,12 +119,19 @@ void PdfiumEngine::findPicturesOfText(int page, std::vector<PagePictureOfText>& 
         pictures.push_back({page, std::move(picture)});
 }
 
-std::vector<PdfiumEngine::PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fileName,
-                                                                            const QList<int>& skipped)
+QString PdfiumEngine::libraryText(const QString& fileName, const QString& password)
 {
+    setPassword(password);
+    return convert(fileName);
+}
+
+std::vector<PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fileName, const QString& password,
+                                                              const QList<int>& skipped)
+{
+    setPassword(password);
     loadLibrary();
     m_openRangeFile.clear();
-    m_document->openFile(fileName, password());
+    m_document->openFile(fileName, password);
     std::vector<PagePictureOfText> pictures;
     for (int i = 0; i < m_document->pageCount(); ++i) {
         if (std::binary_search(skipped.cbegin(), skipped.cend(), i + 1))

@@ -3,6 +3,7 @@
 #include "extract/PdfDocument.h"
 #include "extract/PicturesOfText.h"
 #include "extract/TextEngine.h"
+#include "extract/engines/PdfLibrarySupport.h"
 
 class ConsoleLog;
 class PageRecognizer;
@@ -13,18 +14,12 @@ class PageRecognizer;
 
 // Converts a file with the PDFium library: the text of every page, pages separated by two carriage returns.
 // With a page recogniser, a page whose text is empty or blank, or does not read as text, is rendered and read by
-// OCR instead.
-class PdfiumEngine : public TextEngine
+// OCR instead. It is the Xpdf engine's support as well.
+class PdfiumEngine : public TextEngine, public PdfLibrarySupport
 {
 public:
-    // The text of some of a file's pages, joined by the rule of a whole file, and what it takes to join it
-    // to the text of the pages before them.
-    struct PageRange
-    {
-        QString text;
-        // The pages before the range's first page with text; all of them, with an empty text, when none has text.
-        int leadingEmptyPages = 0;
-    };
+    using PageRange = ::PageRange;
+    using PagePictureOfText = ::PagePictureOfText;
 
     explicit PdfiumEngine(QString libraryPath);
 
@@ -35,14 +30,13 @@ public:
     PdfDocument* document() const { return m_document.get(); }
 
     QString convert(const QString& fileName) override;
-    // The same text, with the pages without text before its first page with text.
-    PageRange convertFile(const QString& fileName);
+    PageRange convertFile(const QString& fileName) override;
 
-    // The number of pages of a file.
-    int pageCount(const QString& fileName);
-    // The pages first to last (from 0, inclusive) of a file; lastPage beyond the end means to the end. The file
-    // stays open for the next range of it, with what the library has read of it so far (fonts, the page tree).
-    PageRange convertPages(const QString& fileName, int firstPage, int lastPage);
+    int pageCount(const QString& fileName) override;
+    // The file stays open for the next range of it, with what the library has read of it so far (fonts, the page
+    // tree).
+    PageRange convertPages(const QString& fileName, int firstPage, int lastPage) override;
+    RunningHeads::PageBreak pageBreak() const override { return RunningHeads::PageBreak::DoubleCarriageReturn; }
     // Adds the text of a file's next pages to the text of the pages before them: the result is the text that
     // convert() gives for all of these pages at once.
     static void appendPageRange(QString& text, const PageRange& range);
@@ -59,17 +53,11 @@ public:
     // Whether the text is set out as it stands on the page; it goes before the reading order.
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
-    // A picture of text and its page (from 1).
-    struct PagePictureOfText
-    {
-        int page;
-        PictureOfText picture;
-    };
-    // For another engine's text of a file: opens the file and finds the pictures worth reading by OCR on its pages,
-    // but for the pages (numbers from 1, ascending) skipped. Throws as convert() does.
-    std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QList<int>& skipped);
-    // A picture found by picturesOfTextIn, drawn for OCR from the file it opened.
-    GrayImage renderPicture(const PagePictureOfText& picture);
+    // The support of the Xpdf engine; the password given becomes the engine's.
+    QString libraryText(const QString& fileName, const QString& password) override;
+    std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QString& password,
+                                                    const QList<int>& skipped) override;
+    GrayImage renderPicture(const PagePictureOfText& picture) override;
 
 private:
     // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.

@@ -18,6 +18,13 @@ struct PictureOfText
     int occurrence = 0;
 };
 
+// A picture of text and its page (from 1).
+struct PagePictureOfText
+{
+    int page;
+    PictureOfText picture;
+};
+
 // Pictures that cover at least this share of the page are worth reading; smaller ones are logos and icons.
 constexpr double kLargePictureShare = 1.0 / 6.0;
 

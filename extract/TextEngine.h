@@ -1,6 +1,18 @@
 #pragma once
 
+#include "extract/RunningHeads.h"
+#include "platform/Exception.h"
+
 #include <QString>
+
+// The text of some of a file's pages, joined by the rule of a whole file, and what it takes to join it to the
+// text of the pages before them.
+struct PageRange
+{
+    QString text;
+    // The pages before the range's first page with text; all of them, with an empty text, when none has text.
+    int leadingEmptyPages = 0;
+};
 
 // A way of turning one file into text. Failures are thrown with the message the user is shown; a file that
 // needs a password it was not given, or was given a wrong one for, throws PasswordError.
@@ -9,6 +21,21 @@ class TextEngine
 public:
     virtual ~TextEngine() = default;
     virtual QString convert(const QString& fileName) = 0;
+    // The same text, with the pages without text before its first page with text where the engine tells them
+    // (none otherwise).
+    virtual PageRange convertFile(const QString& fileName) { return {convert(fileName), 0}; }
+
+    // For a file split among workers: the number of its pages, and the text of pages first to last (from 0,
+    // inclusive; lastPage beyond the end means to the end), which joins to the text of the pages before as
+    // convertFile() would have given it. An engine that reads whole files only throws.
+    virtual int pageCount(const QString& fileName) { throw wholeFilesOnly(fileName); }
+    virtual PageRange convertPages(const QString& fileName, int /*firstPage*/, int /*lastPage*/)
+    {
+        throw wholeFilesOnly(fileName);
+    }
+
+    // How the engine's text parts its pages.
+    virtual RunningHeads::PageBreak pageBreak() const = 0;
 
     // The password the next conversions try on an encrypted file after the empty one; empty for none. It
     // lives in memory only and is never written anywhere.
@@ -16,5 +43,10 @@ public:
     const QString& password() const { return m_password; }
 
 private:
+    static Exception wholeFilesOnly(const QString& fileName)
+    {
+        return Exception(QStringLiteral("%1: this engine converts whole files only").arg(fileName));
+    }
+
     QString m_password;
 };

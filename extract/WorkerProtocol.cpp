@@ -70,7 +70,7 @@ QByteArray encode(const Reply& reply)
     QDataStream stream(&message, QIODevice::WriteOnly);
     stream << quint8(reply.type) << reply.id << reply.page << reply.pages;
     writeText(stream, reply.text);
-    stream << quint8(reply.errorKind) << reply.leadingEmptyPages << reply.skippedPages;
+    stream << quint8(reply.errorKind) << reply.leadingEmptyPages << reply.skippedPages << quint8(reply.pageBreak);
     return frame(message);
 }
 
@@ -102,12 +102,16 @@ bool decode(const QByteArray& message, Reply& reply)
     QDataStream stream(message);
     quint8 type = 0;
     quint8 kind = 0;
+    quint8 pageBreak = 0;
     stream >> type >> reply.id >> reply.page >> reply.pages;
     reply.type = Type(type);
     reply.text = readText(stream);
-    stream >> kind >> reply.leadingEmptyPages >> reply.skippedPages;
+    stream >> kind >> reply.leadingEmptyPages >> reply.skippedPages >> pageBreak;
     reply.errorKind = ErrorKind(kind);
-    return stream.status() == QDataStream::Ok;
+    reply.pageBreak = RunningHeads::PageBreak(pageBreak);
+    return stream.status() == QDataStream::Ok
+        && (reply.pageBreak == RunningHeads::PageBreak::DoubleCarriageReturn
+            || reply.pageBreak == RunningHeads::PageBreak::FormFeed);
 }
 
 bool FrameReader::next(QByteArray& message)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/ConversionOptions.h"
+#include "extract/RunningHeads.h"
 
 #include <QByteArray>
 #include <QString>
@@ -68,8 +69,10 @@ struct Reply
     ErrorKind errorKind = ErrorKind::Failure;
     // For a page range, or a file the PDF library converted whole: the pages before its first page with text.
     qint32 leadingEmptyPages = 0;
-    // With the text: the pages without text left unread because OCR is off.
+    // With the text: the pages without text left unread because OCR is off, and how the engine's text parts its
+    // pages.
     qint32 skippedPages = 0;
+    RunningHeads::PageBreak pageBreak = RunningHeads::PageBreak::DoubleCarriageReturn;
 };
 
 QByteArray encode(const Request& request);

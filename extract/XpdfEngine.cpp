@@ -5,13 +5,13 @@
 #include "extract/OcrJobs.h"
 #include "extract/OcrText.h"
 #include "extract/PasswordError.h"
-#include "extract/PdfiumEngine.h"
 #include "extract/PdftoppmRenderer.h"
 #include "extract/PicturesOfText.h"
 #include "extract/TextFileReader.h"
 #include "extract/TextLayerReading.h"
 #include "extract/ToolInputPath.h"
 #include "extract/ToolOutputFile.h"
+#include "extract/engines/PdfLibrarySupport.h"
 #include "ocr/PageRecognizer.h"
 
 #include <QDateTime>
@@ -32,18 +32,12 @@ QDateTime untouchedTime()
 
 } // namespace
 
-XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, TextEngine& fallback)
+XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, PdfLibrarySupport& library)
     : m_toolFolder(std::move(toolFolder))
     , m_dataFolder(std::move(dataFolder))
     , m_log(log)
-    , m_fallback(fallback)
+    , m_library(library)
 {
-}
-
-QString XpdfEngine::fallbackConvert(const QString& fileName)
-{
-    m_fallback.setPassword(password());
-    return m_fallback.convert(fileName);
 }
 
 QString XpdfEngine::convert(const QString& fileName)
@@ -55,7 +49,7 @@ QString XpdfEngine::convert(const QString& fileName)
     const ToolInputPath input(file);
     std::optional<QStringList> lines = readWithPdftotext(file, input.path());
     if (!lines)
-        return fallbackConvert(fileName);
+        return m_library.libraryText(fileName, password());
 
     // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
     if (m_recognizer)
@@ -105,7 +99,7 @@ std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file, co
 
     // The tool passes a password on to the file's encryption as UTF-8, which older encryptions (up to AES-128)
     // define in their own 8-bit encoding, and no argument can carry those bytes. Such a password goes to the
-    // fallback engine, which converts it; any other wrong or missing password is the user's to give.
+    // PDF library, which converts it; any other wrong or missing password is the user's to give.
     if (toolOutput.contains(QLatin1String("Incorrect password"))) {
         const bool ascii =
             std::all_of(password().cbegin(), password().cend(), [](QChar c) { return c.unicode() < 0x80; });
@@ -150,18 +144,15 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
     }
     const QList<int> ocrPages = pagesInOrder(blankPages, unreadablePages);
     // The PDF library finds the pictures; a file it cannot open keeps pdftotext's text as it is.
-    std::vector<PdfiumEngine::PagePictureOfText> pictures;
-    if (m_pictureSource) {
-        try {
-            m_pictureSource->setPassword(password());
-            pictures = m_pictureSource->picturesOfTextIn(fileName, ocrPages);
-        } catch (const Exception&) {
-            pictures.clear();
-        }
-        pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
-                                      [&](const auto& picture) { return picture.page >= pages.size(); }),
-                       pictures.end());
+    std::vector<PagePictureOfText> pictures;
+    try {
+        pictures = m_library.picturesOfTextIn(fileName, password(), ocrPages);
+    } catch (const Exception&) {
+        pictures.clear();
     }
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [&](const auto& picture) { return picture.page >= pages.size(); }),
+                   pictures.end());
     if (ocrPages.isEmpty() && pictures.empty())
         return;
 
@@ -170,7 +161,7 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
     const QStringList read = m_recognizer->recognise(pagesOf(jobs), [&](int page) {
         const OcrJob& job = jobs[next++];
         return job.picture
-            ? m_pictureSource->renderPicture(*job.picture)
+            ? m_library.renderPicture(*job.picture)
             : renderPageWithPdftoppm(m_toolFolder, m_dataFolder, fileName, page, kOcrResolution, password());
     });
     logOcrReasons(m_log, jobs, m_recognizer->lastNotes());

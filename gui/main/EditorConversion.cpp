@@ -32,10 +32,9 @@ void EditorConversion::start(const QStringList& pdfFiles, BatchSetup setup)
     m_batch = std::make_unique<BatchConverter>(setup);
     emit starting(*m_batch, setup);
     connect(m_batch.get(), &BatchConverter::logAppended, this, [this](const QString& text) { m_log.appendText(text); });
-    const RunningHeads::PageBreak pageBreak = setup.textRules().pageBreak;
     connect(m_batch.get(), &BatchConverter::fileConverted, this,
-            [this, pageBreak](int index, const QString& text, const BatchConverter::FileFacts& facts) {
-                append(text, m_batch->fileName(index), facts, pageBreak);
+            [this](int index, const QString& text, const BatchConverter::FileFacts& facts) {
+                append(text, m_batch->fileName(index), facts);
                 m_saveLocation.noteConverted(m_batch->fileName(index));
             });
     connect(m_batch.get(), &BatchConverter::finished, this,
@@ -54,8 +53,7 @@ void EditorConversion::cancel()
         m_batch->cancel();
 }
 
-void EditorConversion::append(const QString& text, const QString& fileName, const BatchConverter::FileFacts& facts,
-                              RunningHeads::PageBreak pageBreak)
+void EditorConversion::append(const QString& text, const QString& fileName, const BatchConverter::FileFacts& facts)
 {
     // The editor is read-only for the user during a batch, not for the batch.
     m_editor.setReadOnly(false);
@@ -63,7 +61,7 @@ void EditorConversion::append(const QString& text, const QString& fileName, cons
     m_editor.setReadOnly(true);
 
     // The file's lines are the editor's last ones: its first may have joined the line break before it.
-    std::vector<int> pages = PageLines::pageOfEachLineOfFile(text, pageBreak, facts.leadingEmptyPages);
+    std::vector<int> pages = PageLines::pageOfEachLineOfFile(text, facts.pageBreak, facts.leadingEmptyPages);
     int firstLine = m_editor.lines() - int(pages.size());
     if (firstLine < 0) {
         pages.erase(pages.begin(), pages.begin() - firstLine);

@@ -41,8 +41,7 @@ signals:
 
 private:
     // Adds a converted file's text to the editor with the pages its lines came from.
-    void append(const QString& text, const QString& fileName, const BatchConverter::FileFacts& facts,
-                RunningHeads::PageBreak pageBreak);
+    void append(const QString& text, const QString& fileName, const BatchConverter::FileFacts& facts);
 
     TextEditor& m_editor;
     CaretPage& m_caretPage;

@@ -1,5 +1,6 @@
 #include "core/TextDocument.h"
 #include "extract/BatchConverter.h"
+#include "extract/PageLines.h"
 #include "extract/PdfiumEngine.h"
 #include "support/Fixtures.h"
 #include "support/StandIns.h"
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -28,6 +30,9 @@ struct BatchRun
     BatchConverter::Outcome outcome = BatchConverter::Outcome::Completed;
     QList<int> indexes;
     TextDocument document;
+    // Each converted file's text and facts.
+    QStringList texts;
+    QList<BatchConverter::FileFacts> facts;
     // The names of the files announced as each one's text came next.
     QStringList started;
     QString error;
@@ -89,13 +94,16 @@ BatchRun runBatch(const BatchSetup& setup, const QStringList& files,
         run.ocrProgress << QStringLiteral("%1/%2").arg(page).arg(pages);
         received();
     });
-    QObject::connect(&batch, &BatchConverter::fileConverted, [&](int index, const QString& text) {
-        run.indexes << index;
-        run.document.appendText(text);
-        if (converted)
-            converted(batch, index);
-        received();
-    });
+    QObject::connect(&batch, &BatchConverter::fileConverted,
+                     [&](int index, const QString& text, const BatchConverter::FileFacts& facts) {
+                         run.indexes << index;
+                         run.document.appendText(text);
+                         run.texts << text;
+                         run.facts << facts;
+                         if (converted)
+                             converted(batch, index);
+                         received();
+                     });
     QObject::connect(&batch, &BatchConverter::fileFailed,
                      [&](int index, const QString& message, WorkerProtocol::ErrorKind kind) {
                          run.failures << QStringLiteral("%1 %2 %3").arg(index).arg(int(kind)).arg(message);
@@ -223,6 +231,55 @@ TEST(BatchConverterTest, SplitFilesGiveTheTextOfTheWholeFile)
         ASSERT_EQ(whole.outcome, BatchConverter::Outcome::Completed);
         ASSERT_EQ(split.outcome, BatchConverter::Outcome::Completed);
         EXPECT_TRUE(whole.document.text() == split.document.text()) << "join " << join;
+    }
+}
+
+// Each file's facts tell how its engine's text parts its pages, so that its lines find their pages: PDFium's
+// text, whole or in ranges, and pdftotext's, or the PDF library's when the tool leaves no text.
+TEST(BatchConverterTest, FilesTellThePageBreakOfTheirEnginesText)
+{
+    using PageBreak = RunningHeads::PageBreak;
+    QTemporaryDir dir;
+    const QString silentTools = dir.filePath(QStringLiteral("silent"));
+    ASSERT_TRUE(QDir().mkpath(silentTools) && writeTool(silentTools, QStringLiteral("pdftotext"), "exit 0\n"));
+    const struct
+    {
+        const char* what;
+        PdfEngine engine;
+        QString toolFolder;
+        qint64 splitFileSize;
+        PageBreak pageBreak;
+    } cases[] = {
+        {"pdfium", PdfEngine::Pdfium, QString(), 0, PageBreak::DoubleCarriageReturn},
+        {"pdfium in ranges", PdfEngine::Pdfium, QString(), 1, PageBreak::DoubleCarriageReturn},
+        {"pdftotext", PdfEngine::Xpdf, dir.path(), 0, PageBreak::FormFeed},
+        {"no text from pdftotext", PdfEngine::Xpdf, silentTools, 0, PageBreak::FormFeed},
+    };
+    // Its second page has no text.
+    const QString file = fixturePath("corpus/qpdf/page-no-content.pdf");
+    for (const auto& c : cases) {
+        BatchSetup setup = setupWith();
+        setup.workers = 2;
+        setup.splitFileSize = c.splitFileSize;
+        setup.fewestRangePages = 1;
+        setup.conversion.engine = c.engine;
+        setup.conversion.toolFolder = c.toolFolder;
+        setup.conversion.dataFolder = dir.path() + QLatin1Char('/');
+        const BatchRun run = runBatch(setup, {file});
+        ASSERT_EQ(run.outcome, BatchConverter::Outcome::Completed) << c.what << ' ' << run.error.toStdString();
+        ASSERT_EQ(run.facts.size(), 1) << c.what;
+        EXPECT_EQ(run.facts[0].pageBreak, c.pageBreak) << c.what;
+        const QString& text = run.texts[0];
+        const std::vector<int> pages =
+            PageLines::pageOfEachLineOfFile(text, run.facts[0].pageBreak, run.facts[0].leadingEmptyPages);
+        QList<int> potatoPages;
+        // The lines as the editor has them: CR LF, CR and LF each end one.
+        const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        for (qsizetype i = 0; i < lines.size() && i < qsizetype(pages.size()); ++i) {
+            if (lines[i].contains(QLatin1String("Potato")))
+                potatoPages << pages[size_t(i)];
+        }
+        EXPECT_EQ(potatoPages, QList<int>({1, 3})) << c.what << ' ' << text.toStdString();
     }
 }
 

@@ -19,12 +19,6 @@
 
 namespace {
 
-class NoEngine : public TextEngine
-{
-public:
-    QString convert(const QString&) override { return QStringLiteral("fallback text"); }
-};
-
 class OcrTest : public ::testing::Test
 {
 public:
@@ -44,9 +38,8 @@ public:
         pdfium.setPageRecognizer(&recognizer);
         if (engineName == QLatin1String("pdfium"))
             return pdfium.convert(file);
-        XpdfEngine xpdf(toolFolder(), dataFolder(), log, fallback);
+        XpdfEngine xpdf(toolFolder(), dataFolder(), log, pdfium);
         xpdf.setPageRecognizer(&recognizer);
-        xpdf.setPictureSource(&pdfium);
         return xpdf.convert(file);
     }
 
@@ -62,7 +55,6 @@ public:
     PageRecognizer recognizer{QStringLiteral(OCR_MODULE)};
     PdfiumEngine pdfium{QStringLiteral(PDFIUM_LIBRARY)};
     TextConsoleLog log;
-    NoEngine fallback;
     QList<QPair<int, int>> progress;
 };
 
@@ -189,7 +181,7 @@ TEST_F(OcrTest, WithOcrOffTheTextIsTheEnginesAloneAndThePagesAreCounted)
         EXPECT_EQ(recognizer.skippedPages(), 2) << engine;
 
         PdfiumEngine plainPdfium(QStringLiteral(PDFIUM_LIBRARY));
-        XpdfEngine plainXpdf(toolFolder(), dataFolder(), log, fallback);
+        XpdfEngine plainXpdf(toolFolder(), dataFolder(), log, plainPdfium);
         TextEngine& plain =
             QLatin1String(engine) == QLatin1String("pdfium") ? static_cast<TextEngine&>(plainPdfium) : plainXpdf;
         EXPECT_EQ(withOcrOff, plain.convert(fixturePath("made/scanned-pages.pdf"))) << engine;

@@ -1,6 +1,7 @@
 #include "extract/ConsoleLog.h"
 #include "extract/PasswordError.h"
 #include "extract/XpdfEngine.h"
+#include "extract/engines/PdfLibrarySupport.h"
 #include "platform/OsError.h"
 #include "support/Fixtures.h"
 #include "support/StandIns.h"
@@ -26,16 +27,21 @@ namespace {
 
 const QString kClosing = QStringLiteral("Processing completed successfully.\n**********************************\n\n");
 
-// The fallback engine, recording which files reach it.
-class RecordingEngine : public TextEngine
+// The PDF library's part, recording which files fall back to it; no test here reads pictures by OCR.
+class RecordingLibrary : public PdfLibrarySupport
 {
 public:
-    QString convert(const QString& fileName) override
+    QString libraryText(const QString& fileName, const QString& password) override
     {
         files.append(fileName);
-        passwords.append(password());
+        passwords.append(password);
         return QStringLiteral("fallback text");
     }
+    std::vector<PagePictureOfText> picturesOfTextIn(const QString&, const QString&, const QList<int>&) override
+    {
+        return {};
+    }
+    GrayImage renderPicture(const PagePictureOfText&) override { return {}; }
     QStringList files;
     QStringList passwords;
 };
@@ -103,7 +109,7 @@ public:
 
     QTemporaryDir root;
     TextConsoleLog log;
-    RecordingEngine fallback;
+    RecordingLibrary fallback;
 };
 
 TEST_F(XpdfEngineTest, RealToolGivesEveryLineWithCarriageReturnLineFeed)
@@ -420,7 +426,7 @@ TEST_F(XpdfEngineTest, ConversionsAtTheSameTimeGetTheirOwnText)
     for (size_t i = 0; i < std::size(files); ++i) {
         threads.emplace_back([this, &texts, pdf = fixturePath(files[i].file), i] {
             TextConsoleLog threadLog;
-            RecordingEngine threadFallback;
+            RecordingLibrary threadFallback;
             XpdfEngine engine(toolFolder(), dataFolder(), threadLog, threadFallback);
             for (int round = 0; round < rounds; ++round) {
                 try {
