@@ -683,6 +683,14 @@ TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
         "x\u0304",
         // A grave set before a word as an opening quote and an accent standing alone cover no letter.
         "`quoted' and \u00B4 alone",
+        // Accents of no width over their letter's middle, as TeX's Cyrillic and Greek fonts draw them, leave the
+        // word whole: on letters without a precomposed form, in a word and at its start after a narrow word gap,
+        // which stays ...
+        "жи-ття\u0301 і\u0301нший ёлка",
+        // ... drawn after their letter as well as before it ...
+        "Māori réseau dŵr",
+        // ... in Greek too.
+        "καλά ένα",
     };
     std::u16string expected;
     for (const char* line : lines)
