@@ -5,6 +5,7 @@
 #include "stand_in.h"
 
 #include "arabic_forms.h"
+#include "enclosed_letters.h"
 #include "glyph_index.h"
 #include "kashida.h"
 #include "placed_char.h"
@@ -612,7 +613,7 @@ static void flushRow(Builder *b)
 {
     if (b->rowLength == 0)
         return;
-    b->rowLength = composeSpacingAccents(b->row, b->rowLength);
+    b->rowLength = composeEnclosedLetters(b->row, composeSpacingAccents(b->row, b->rowLength));
     int rightToLeft = 0;
     for (size_t i = 0; i < b->rowLength && !rightToLeft; ++i)
         rightToLeft = isRightToLeft(b->row[i].c);

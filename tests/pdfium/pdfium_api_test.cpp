@@ -702,6 +702,28 @@ TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
     EXPECT_GT(accented.top, plain.top + 3);
 }
 
+TEST(PdfiumText, ReadsALetterDrawnInsideACircleAsItsSign)
+{
+    Document doc(fixture("../made/enclosed-letters.pdf"));
+    const char* const lines[] = {
+        // TeX's copyright sign: a "c" and the enclosing circle drawn around it, after it ...
+        "Copyright ©2000",
+        // ... or before it, with no space left between the sign and the word it is set against.
+        "©2024 Name",
+        // A circle symbol around a capital R.
+        "Brand®",
+        // A circle standing alone and one set beside a letter enclose nothing.
+        "x \u20DD c\u25EF",
+    };
+    std::u16string expected;
+    for (const char* line : lines)
+        expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
+    EXPECT_EQ(doc.pageText(0), expected);
+    // The sign's box is the circle's, the font size (20 points) wide, where the letter's is 8.8 points.
+    const CharBox sign = boxOfFirst(doc, 0, u'\u00A9');
+    EXPECT_GT(sign.right - sign.left, 19);
+}
+
 TEST(PdfiumText, ReadsCidsAsUnicodeForAnIdentityFontWithoutDescriptor)
 {
     // Type0 font, Identity-H, no ToUnicode, no font descriptor: the CIDs are Cyrillic code points.
