@@ -92,6 +92,7 @@ def main():
         pdfs += found
     print(f"== Letters with a combining mark set apart from their word, {len(pdfs)} TeX Live documentation PDFs")
     print("   (splits whose joined word the other reader has whole; goal: ours at most pdftotext's, per file)")
+    print("  ours pdftotext   file")
     with tempfile.TemporaryDirectory() as tmp:
         inputs = []
         for number, pdf in enumerate(pdfs):
