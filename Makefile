@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files bench-page-panel package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files bench-accents bench-page-panel package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -38,6 +38,12 @@ bench-reading-order: build
 bench-text-files: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/text_files.py $(BUILD)
+
+# Only the letters with a combining mark set apart from their word in TeX Live's documentation (the last part of
+# `make bench`).
+bench-accents: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/accented_words.py $(BUILD)
 
 # Only the page panel on R's reference manual: caret to page drawn, and its memory (part of `make bench`).
 bench-page-panel: build

@@ -144,3 +144,6 @@ echo
 
 echo
 "$(dirname "$0")/text_files.py" "$build"
+
+echo
+"$(dirname "$0")/accented_words.py" "$build"

@@ -6,7 +6,7 @@
    takes characters from a font's CID-to-Unicode table, so filling that table in before the page
    runs gives the text without touching the interpreter. */
 
-#include "stand_in.h"
+#include "font_unicode.h"
 
 #include <mupdf/pdf.h>
 

@@ -3,6 +3,10 @@
 
 #include "stand_in.h"
 
+#include "font_unicode.h"
+#include "object_lister.h"
+#include "page_text.h"
+
 #include <mupdf/pdf.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,15 +40,6 @@ static int pageObjectNumber(fz_context *ctx, fz_page *page)
     return own ? number : 0;
 }
 
-void standInReleaseTextPage(StandInTextPage *textPage)
-{
-    if (!textPage || --textPage->holders > 0)
-        return;
-    free(textPage->text);
-    free(textPage->boxes);
-    free(textPage);
-}
-
 static StandInTextPage *keptBy(StandInTextPage *textPage)
 {
     ++textPage->holders;
@@ -56,19 +51,6 @@ static void keepAsLastText(StandInDocument *doc, int object, StandInTextPage *te
     standInReleaseTextPage(doc->lastTextPage);
     doc->lastTextPage = keptBy(textPage);
     doc->lastTextObject = object;
-}
-
-fz_matrix standInUserSpaceOf(fz_context *ctx, fz_page *page)
-{
-    fz_matrix ctm = fz_identity;
-    pdf_page *pdfPage = pdf_page_from_fz_page(ctx, page);
-    if (pdfPage) {
-        fz_try(ctx)
-            pdf_page_transform(ctx, pdfPage, NULL, &ctm);
-        fz_catch(ctx)
-            ctm = fz_identity;
-    }
-    return fz_invert_matrix(ctm);
 }
 
 FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)

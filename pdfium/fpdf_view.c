@@ -6,28 +6,7 @@
 #include <mupdf/pdf.h>
 #include <string.h>
 
-static fz_context *g_context;
 static _Thread_local unsigned long g_lastError;
-
-/* MuPDF reports repairs and broken objects on stderr by default; the program's console output must
-   not carry them, and the caller learns about failures from return values anyway. */
-static void swallowMessage(void *user, const char *message)
-{
-    (void)user;
-    (void)message;
-}
-
-fz_context *standInContext(void)
-{
-    if (!g_context) {
-        g_context = fz_new_context(NULL, NULL, FZ_STORE_DEFAULT);
-        if (g_context) {
-            fz_set_error_callback(g_context, swallowMessage, NULL);
-            fz_set_warning_callback(g_context, swallowMessage, NULL);
-        }
-    }
-    return g_context;
-}
 
 FPDF_EXPORT void FPDF_InitLibrary(void)
 {
@@ -42,10 +21,7 @@ FPDF_EXPORT void FPDF_InitLibraryWithConfig(const FPDF_LIBRARY_CONFIG *config)
 
 FPDF_EXPORT void FPDF_DestroyLibrary(void)
 {
-    if (g_context) {
-        fz_drop_context(g_context);
-        g_context = NULL;
-    }
+    standInDropContext();
 }
 
 FPDF_EXPORT FPDF_BOOL FSDK_SetUnSpObjProcessHandler(UNSUPPORT_INFO *handler)
@@ -380,27 +356,6 @@ static fz_page *loadContentPage(fz_context *ctx, StandInDocument *doc, int pageI
     page->super.bound_page = (fz_page_bound_page_fn *)pdf_bound_page;
     page->super.run_page_contents = (fz_page_run_page_fn *)pdf_run_page_contents;
     return &page->super;
-}
-
-fz_page *standInDrawnPage(fz_context *ctx, StandInPage *p)
-{
-    if (p->drawn)
-        return p->drawn;
-    StandInDocument *doc = p->document;
-    fz_page *page = NULL;
-    fz_var(page);
-    fz_try(ctx)
-        page = fz_load_page(ctx, doc->doc, p->page->number);
-    fz_catch(ctx)
-        page = NULL;
-    /* A page that was not open already was found through the map, whose reference goes back. */
-    if (page && doc->pageMap && doc->mapLookupKeeps && page->refs == 1) {
-        pdf_page *pdfPage = pdf_page_from_fz_page(ctx, page);
-        if (pdfPage)
-            pdf_drop_obj(ctx, pdfPage->obj);
-    }
-    p->drawn = page ? page : p->page;
-    return p->drawn;
 }
 
 FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)

@@ -3,6 +3,7 @@
 #ifndef QUILLORY_PDFIUM_PLACED_CHAR_H
 #define QUILLORY_PDFIUM_PLACED_CHAR_H
 
+#include <math.h>
 #include <mupdf/fitz.h>
 #include <stdint.h>
 
@@ -49,6 +50,13 @@ static inline void offsetBetween(const PlacedChar *a, const PlacedChar *b, float
     float ox = b->ch->origin.x - a->ch->origin.x, oy = b->ch->origin.y - a->ch->origin.y;
     *along = ox * dx + oy * dy;
     *up = ox * dy - oy * dx;
+}
+
+/* Glyphs further apart along the row than this share of the font size are words apart: the gap MuPDF sets a
+   space in. */
+static inline int standApart(const PlacedChar *left, const PlacedChar *right)
+{
+    return right->start - left->end > 0.15f * fminf(left->ch->size, right->ch->size);
 }
 
 #endif

@@ -145,6 +145,13 @@ size_t composeSpacingAccents(PlacedChar *row, size_t length)
         else
             letter->mark = accent->mark;
         letter->box = fz_union_rect(letter->box, row[i].box);
+        /* MuPDF judges word gaps from glyph to glyph, so the gap between a letter's neighbour and an accent
+           set over the letter's middle reads as a space. With the accent on its letter, that space stays only
+           where the letter itself stands apart from the neighbour. */
+        if (letter == after && out >= 2 && row[out - 1].c == ' ' && !standApart(&row[out - 2], letter))
+            --out;
+        else if (letter == before && i + 2 < length && row[i + 1].c == ' ' && !standApart(letter, &row[i + 2]))
+            ++i;
     }
     return out;
 }

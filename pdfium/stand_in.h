@@ -1,4 +1,5 @@
-/* Internal declarations shared by the stand-in's translation units. */
+/* The structures behind the C API's handles, and the helpers of stand_in.c that every file of the library may
+   call. What one file offers another has a header of its own. */
 #ifndef QUILLORY_PDFIUM_STAND_IN_H
 #define QUILLORY_PDFIUM_STAND_IN_H
 
@@ -52,15 +53,19 @@ typedef struct fpdf_page_t__ {
     fz_matrix toUserSpace;
 } StandInPage;
 
+/* The one MuPDF context of the library, created by FPDF_InitLibrary (or on first use), and dropped by
+   FPDF_DestroyLibrary. */
+fz_context *standInContext(void);
+void standInDropContext(void);
+
+/* The map from MuPDF's page space (y downwards, the page's rotation applied) to PDF user space. */
+fz_matrix standInUserSpaceOf(fz_context *ctx, fz_page *page);
+
 /* MuPDF's whole page, loaded when first asked for (the content page when it cannot be). */
 fz_page *standInDrawnPage(fz_context *ctx, StandInPage *page);
 
 /* Frees the page's list of objects. */
 void standInDropPageObjects(StandInPage *page);
-/* A device that lists the objects of the page's content it is run with and passes every call on to `next` (which
-   may be NULL); once closed, standInKeepListedObjects gives the list to the page, which then counts as listed. */
-fz_device *standInNewObjectLister(fz_context *ctx, StandInPage *page, fz_device *next);
-void standInKeepListedObjects(fz_context *ctx, fz_device *lister);
 
 /* A text page never changes once built, so one page listed many times shares it: it goes with its last holder. */
 typedef struct fpdf_textpage_t__ {
@@ -72,21 +77,5 @@ typedef struct fpdf_textpage_t__ {
 
 /* Lets go of a text page; the last holder frees it. Accepts NULL. */
 void standInReleaseTextPage(StandInTextPage *textPage);
-
-/* The map from MuPDF's page space (y downwards, the page's rotation applied) to PDF user space. */
-fz_matrix standInUserSpaceOf(fz_context *ctx, fz_page *page);
-
-/* The one MuPDF context of the library, created by FPDF_InitLibrary (or on first use). */
-fz_context *standInContext(void);
-
-/* Fonts given Unicode values before a page runs (font_unicode.c), held until the page text is
-   built. Either call accepts NULL. */
-typedef struct StandInFontHold StandInFontHold;
-StandInFontHold *standInPrepareFonts(fz_context *ctx, fz_page *page);
-void standInReleaseFonts(fz_context *ctx, StandInFontHold *fonts);
-
-/* Turns a structured text page into PDFium's UTF-16 page text, with the box of each unit; toUserSpace maps
-   the structured text's coordinates to PDF user space. Returns 0 when memory runs out. */
-int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextPage *out);
 
 #endif

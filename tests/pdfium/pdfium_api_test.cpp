@@ -683,6 +683,14 @@ TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
         "x\u0304",
         // A grave set before a word as an opening quote and an accent standing alone cover no letter.
         "`quoted' and \u00B4 alone",
+        // Accents of no width over their letter's middle, as TeX's Cyrillic and Greek fonts draw them, leave the
+        // word whole: on letters without a precomposed form, in a word and at its start after a narrow word gap,
+        // which stays ...
+        "жи-ття\u0301 і\u0301нший ёлка",
+        // ... drawn after their letter as well as before it ...
+        "Māori réseau dŵr",
+        // ... in Greek too.
+        "καλά ένα",
     };
     std::u16string expected;
     for (const char* line : lines)
@@ -692,6 +700,28 @@ TEST(PdfiumText, PutsSpacingAccentsOnTheLettersTheyCover)
     // size (4 points) reaches above the letters beside it.
     const CharBox accented = boxOfFirst(doc, 0, u'\u00C9'), plain = boxOfFirst(doc, 0, u'c');
     EXPECT_GT(accented.top, plain.top + 3);
+}
+
+TEST(PdfiumText, ReadsALetterDrawnInsideACircleAsItsSign)
+{
+    Document doc(fixture("../made/enclosed-letters.pdf"));
+    const char* const lines[] = {
+        // TeX's copyright sign: a "c" and the enclosing circle drawn around it, after it ...
+        "Copyright ©2000",
+        // ... or before it, with no space left between the sign and the word it is set against.
+        "©2024 Name",
+        // A circle symbol around a capital R.
+        "Brand®",
+        // A circle standing alone and one set beside a letter enclose nothing.
+        "x \u20DD c\u25EF",
+    };
+    std::u16string expected;
+    for (const char* line : lines)
+        expected += (expected.empty() ? u"" : u"\r\n") + utf16(line);
+    EXPECT_EQ(doc.pageText(0), expected);
+    // The sign's box is the circle's, the font size (20 points) wide, where the letter's is 8.8 points.
+    const CharBox sign = boxOfFirst(doc, 0, u'\u00A9');
+    EXPECT_GT(sign.right - sign.left, 19);
 }
 
 TEST(PdfiumText, ReadsCidsAsUnicodeForAnIdentityFontWithoutDescriptor)

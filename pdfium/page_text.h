@@ -1,0 +1,11 @@
+/* PDFium's page text, built from MuPDF's structured text. */
+#ifndef QUILLORY_PDFIUM_PAGE_TEXT_H
+#define QUILLORY_PDFIUM_PAGE_TEXT_H
+
+#include "stand_in.h"
+
+/* Turns a structured text page into PDFium's UTF-16 page text, with the box of each unit; toUserSpace maps
+   the structured text's coordinates to PDF user space. Returns 0 when memory runs out. */
+int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextPage *out);
+
+#endif
