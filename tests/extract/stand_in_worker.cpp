@@ -1,7 +1,7 @@
 // The program's worker with faults of its own, for the batch's tests: a PDF whose name starts with "abort"
 // makes it abort before converting, and one whose name starts with "stall" makes it wait in the middle of the
 // file until it is ended.
-#include "extract/ConversionWorker.h"
+#include "extract/worker/ConversionWorker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

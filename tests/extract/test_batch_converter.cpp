@@ -1,6 +1,6 @@
 #include "core/TextDocument.h"
-#include "extract/BatchConverter.h"
-#include "extract/PdfiumEngine.h"
+#include "extract/batch/BatchConverter.h"
+#include "extract/engines/PdfiumEngine.h"
 #include "support/Fixtures.h"
 #include "support/StandIns.h"
 

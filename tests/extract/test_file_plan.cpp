@@ -1,4 +1,4 @@
-#include "extract/FilePlan.h"
+#include "extract/batch/FilePlan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "extract/FileTextAssembly.h"
+#include "extract/batch/FileTextAssembly.h"
 
 #include <gtest/gtest.h>
 

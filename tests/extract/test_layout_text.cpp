@@ -1,4 +1,4 @@
-#include "extract/LayoutText.h"
+#include "extract/analysis/LayoutText.h"
 #include "support/MadePage.h"
 
 #include <gtest/gtest.h>

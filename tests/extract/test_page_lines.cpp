@@ -1,6 +1,6 @@
 #include "core/TextRules.h"
-#include "extract/PageLines.h"
-#include "extract/PageTextPlacement.h"
+#include "extract/analysis/PageLines.h"
+#include "extract/analysis/PageTextPlacement.h"
 
 #include <gtest/gtest.h>
 

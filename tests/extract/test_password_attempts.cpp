@@ -1,4 +1,4 @@
-#include "extract/PasswordAttempts.h"
+#include "extract/batch/PasswordAttempts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "extract/PdfSourceWalk.h"
+#include "extract/textfiles/PdfSourceWalk.h"
 #include "support/Fixtures.h"
 #include "support/PdfTree.h"
 

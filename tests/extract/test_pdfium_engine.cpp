@@ -1,7 +1,7 @@
-#include "extract/PasswordError.h"
-#include "extract/PdfDocument.h"
-#include "extract/PdfException.h"
-#include "extract/PdfiumEngine.h"
+#include "extract/engines/PdfiumEngine.h"
+#include "extract/pdf/PasswordError.h"
+#include "extract/pdf/PdfDocument.h"
+#include "extract/pdf/PdfException.h"
 #include "platform/OsError.h"
 #include "support/Fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "extract/PicturesOfText.h"
+#include "extract/analysis/PicturesOfText.h"
 #include "support/MadePage.h"
 
 #include <gtest/gtest.h>

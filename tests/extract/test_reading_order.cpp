@@ -1,4 +1,4 @@
-#include "extract/ReadingOrder.h"
+#include "extract/analysis/ReadingOrder.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "extract/RunningHeads.h"
+#include "extract/analysis/RunningHeads.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "extract/TextFilePlacement.h"
+#include "extract/textfiles/TextFilePlacement.h"
 #include "support/Fixtures.h"
 
 #include <QSet>

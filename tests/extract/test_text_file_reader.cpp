@@ -1,4 +1,4 @@
-#include "extract/TextFileReader.h"
+#include "extract/engines/TextFileReader.h"
 #include "platform/OsError.h"
 #include "support/Fixtures.h"
 

@@ -1,6 +1,6 @@
 #include "core/TextDocument.h"
-#include "extract/PdfiumEngine.h"
-#include "extract/TextFileRun.h"
+#include "extract/engines/PdfiumEngine.h"
+#include "extract/textfiles/TextFileRun.h"
 #include "platform/Exception.h"
 #include "platform/FileSystem.h"
 #include "platform/RegularFile.h"

@@ -1,4 +1,4 @@
-#include "extract/TextLayerReading.h"
+#include "extract/analysis/TextLayerReading.h"
 
 #include <QDir>
 #include <QFile>

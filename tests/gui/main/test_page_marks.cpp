@@ -1,5 +1,5 @@
 #include "EditorHost.h"
-#include "extract/PageLines.h"
+#include "extract/analysis/PageLines.h"
 #include "gui/main/PageMarks.h"
 #include "gui/main/TextEditor.h"
 

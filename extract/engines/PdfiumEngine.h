@@ -1,0 +1,98 @@
+#pragma once
+
+#include "extract/analysis/PicturesOfText.h"
+#include "extract/engines/TextEngine.h"
+#include "extract/pdf/PdfDocument.h"
+
+class ConsoleLog;
+class PageRecognizer;
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Converts a file with the PDFium library: the text of every page, pages separated by two carriage returns.
+// With a page recogniser, a page whose text is empty or blank, or does not read as text, is rendered and read by
+// OCR instead.
+class PdfiumEngine : public TextEngine
+{
+public:
+    // The text of some of a file's pages, joined by the rule of a whole file, and what it takes to join it
+    // to the text of the pages before them.
+    struct PageRange
+    {
+        QString text;
+        // The pages before the range's first page with text; all of them, with an empty text, when none has text.
+        int leadingEmptyPages = 0;
+    };
+
+    explicit PdfiumEngine(QString libraryPath);
+
+    // Loads the library and creates the document holder. Throws when the library cannot be loaded; a later
+    // conversion tries again and reports the failure once more.
+    void loadLibrary();
+    // Null until the library has been loaded.
+    PdfDocument* document() const { return m_document.get(); }
+
+    QString convert(const QString& fileName) override;
+    // The same text, with the pages without text before its first page with text.
+    PageRange convertFile(const QString& fileName);
+
+    // The number of pages of a file.
+    int pageCount(const QString& fileName);
+    // The pages first to last (from 0, inclusive) of a file; lastPage beyond the end means to the end. The file
+    // stays open for the next range of it, with what the library has read of it so far (fonts, the page tree).
+    PageRange convertPages(const QString& fileName, int firstPage, int lastPage);
+    // Adds the text of a file's next pages to the text of the pages before them: the result is the text that
+    // convert() gives for all of these pages at once.
+    static void appendPageRange(QString& text, const PageRange& range);
+
+    // Called after each page of a file with the page's number (from 1) and the page count.
+    void setPageProgress(std::function<void(int page, int pages)> progress) { m_pageProgress = std::move(progress); }
+
+    // The recogniser for pages without text, or none; it must outlive the engine's conversions.
+    void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
+    // Where each page read by OCR gets a line saying why, or nowhere; it must outlive the engine's conversions.
+    void setLog(ConsoleLog* log) { m_log = log; }
+    // Whether a page whose stored order is evidently no reading order is given in reading order (on by default).
+    void setFollowColumns(bool follow) { m_followColumns = follow; }
+    // Whether the text is set out as it stands on the page; it goes before the reading order.
+    void setKeepLayout(bool keep) { m_keepLayout = keep; }
+
+    // A picture of text and its page (from 1).
+    struct PagePictureOfText
+    {
+        int page;
+        PictureOfText picture;
+    };
+    // For another engine's text of a file: opens the file and finds the pictures worth reading by OCR on its pages,
+    // but for the pages (numbers from 1, ascending) skipped. Throws as convert() does.
+    std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QList<int>& skipped);
+    // A picture found by picturesOfTextIn, drawn for OCR from the file it opened.
+    GrayImage renderPicture(const PagePictureOfText& picture);
+
+private:
+    // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.
+    void findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures);
+    // With a recogniser, the pages without text and those whose text layer does not read (numbers from 1) of
+    // pageTexts, which starts at page index firstPage, are read by OCR, and so are the pictures of text, whose
+    // text joins their pages'; when OCR is off, the pages without text are counted.
+    void readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages, const QList<int>& unreadablePages,
+                              const std::vector<PagePictureOfText>& pictures, int firstPage);
+    // The pages first to last (from 0, inclusive, within the file) of the open document.
+    PageRange readPages(int firstPage, int lastPage);
+    void openForRanges(const QString& fileName);
+
+    QString m_libraryPath;
+    // The text of the current page, as the page analysis makes it.
+    QString currentPageText();
+
+    PageRecognizer* m_recognizer = nullptr;
+    ConsoleLog* m_log = nullptr;
+    bool m_followColumns = true;
+    bool m_keepLayout = false;
+    std::unique_ptr<PdfDocument> m_document;
+    std::function<void(int page, int pages)> m_pageProgress;
+    // The file that pageCount() or convertPages() left open, for the next range of the same file.
+    QString m_openRangeFile;
+};
