@@ -1,6 +1,6 @@
 #include "extract/analysis/PicturesOfText.h"
 
-#include "extract/engines/OcrText.h"
+#include "extract/analysis/RecognisedText.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "extract/analysis/PageCharacter.h"
-#include "extract/pdf/PdfDocument.h"
+#include "extract/analysis/PagePicture.h"
 
 #include <QString>
 
@@ -16,6 +16,13 @@ struct PictureOfText
     QString lineAbove;
     // Which of the lines with that text it is, from 0, as lines repeat.
     int occurrence = 0;
+};
+
+// A picture of text and its page (from 1).
+struct PagePictureOfText
+{
+    int page;
+    PictureOfText picture;
 };
 
 // Pictures that cover at least this share of the page are worth reading; smaller ones are logos and icons.

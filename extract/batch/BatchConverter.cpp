@@ -255,7 +255,7 @@ void BatchConverter::takeText(const Job& job, const Reply& reply)
     } else if (file.finishRange(job.range, {reply.text, reply.leadingEmptyPages})) {
         for (BatchFile::Range& range : file.ranges)
             file.log += std::exchange(range.log, QString());
-        const std::vector<PdfiumEngine::PageRange> ranges = file.takeRangeTexts();
+        const std::vector<PageRange> ranges = file.takeRangeTexts();
         file.text = FileTextAssembly::fromPageRanges(ranges, rules);
         file.leadingEmptyPages = FileTextAssembly::leadingEmptyPages(ranges);
     } else {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "extract/analysis/PageRange.h"
 #include "extract/batch/FilePlan.h"
-#include "extract/engines/PdfiumEngine.h"
 #include "extract/protocol/WorkerProtocol.h"
 
 #include <QElapsedTimer>
@@ -42,7 +42,7 @@ struct BatchFile
         FilePlan::PageSpan pages;
         Stage stage = Stage::Waiting;
         int pagesDone = 0;
-        PdfiumEngine::PageRange text;
+        PageRange text;
         // Its part of the file's log, which goes in in page order whatever order the ranges finish in.
         QString log;
     };
@@ -85,7 +85,7 @@ struct BatchFile
         return done;
     }
     // The range's text has come; true when every range's has.
-    bool finishRange(int index, PdfiumEngine::PageRange rangeText)
+    bool finishRange(int index, PageRange rangeText)
     {
         Range& range = ranges[size_t(index)];
         range.stage = Range::Stage::Done;
@@ -94,9 +94,9 @@ struct BatchFile
         return std::all_of(ranges.begin(), ranges.end(), [](const Range& r) { return r.stage == Range::Stage::Done; });
     }
     // The ranges' texts in page order, taken out of the ranges.
-    std::vector<PdfiumEngine::PageRange> takeRangeTexts()
+    std::vector<PageRange> takeRangeTexts()
     {
-        std::vector<PdfiumEngine::PageRange> texts;
+        std::vector<PageRange> texts;
         for (Range& range : ranges)
             texts.push_back(std::exchange(range.text, {}));
         return texts;

@@ -12,18 +12,18 @@ QString fromWholeFile(const QString& text, const Rules& rules)
     return rules.joinSplitWords ? joinHyphenatedWords(kept) : kept;
 }
 
-QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, const Rules& rules)
+QString fromPageRanges(const std::vector<PageRange>& ranges, const Rules& rules)
 {
     QString text;
-    for (const PdfiumEngine::PageRange& range : ranges)
-        PdfiumEngine::appendPageRange(text, range);
+    for (const PageRange& range : ranges)
+        appendPageRange(text, range);
     return fromWholeFile(text, rules);
 }
 
-int leadingEmptyPages(const std::vector<PdfiumEngine::PageRange>& ranges)
+int leadingEmptyPages(const std::vector<PageRange>& ranges)
 {
     int pages = 0;
-    for (const PdfiumEngine::PageRange& range : ranges) {
+    for (const PageRange& range : ranges) {
         pages += range.leadingEmptyPages;
         if (!range.text.isEmpty())
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "extract/analysis/PageRange.h"
 #include "extract/analysis/RunningHeads.h"
-#include "extract/engines/PdfiumEngine.h"
 
 #include <QString>
 
@@ -24,10 +24,10 @@ struct Rules
 QString fromWholeFile(const QString& text, const Rules& rules);
 
 // A file converted in page ranges, given in page order.
-QString fromPageRanges(const std::vector<PdfiumEngine::PageRange>& ranges, const Rules& rules);
+QString fromPageRanges(const std::vector<PageRange>& ranges, const Rules& rules);
 
 // The pages without text before the first page with text of a file converted in page ranges: the text starts
 // with the page after them.
-int leadingEmptyPages(const std::vector<PdfiumEngine::PageRange>& ranges);
+int leadingEmptyPages(const std::vector<PageRange>& ranges);
 
 } // namespace FileTextAssembly

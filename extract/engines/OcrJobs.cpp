@@ -5,12 +5,12 @@
 #include <algorithm>
 
 std::vector<OcrJob> ocrJobsInPageOrder(const QList<int>& blankPages, const QList<int>& unreadablePages,
-                                       const std::vector<PdfiumEngine::PagePictureOfText>& pictures)
+                                       const std::vector<PagePictureOfText>& pictures)
 {
     std::vector<OcrJob> jobs;
     for (const int page : pagesInOrder(blankPages, unreadablePages))
         jobs.push_back({page, blankPages.contains(page) ? OcrReason::NoText : OcrReason::UnreadableTextLayer, nullptr});
-    for (const PdfiumEngine::PagePictureOfText& picture : pictures)
+    for (const PagePictureOfText& picture : pictures)
         jobs.push_back({picture.page, OcrReason::PictureOfText, &picture});
     std::stable_sort(jobs.begin(), jobs.end(), [](const OcrJob& a, const OcrJob& b) { return a.page < b.page; });
     return jobs;

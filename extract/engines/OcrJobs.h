@@ -1,7 +1,7 @@
 #pragma once
 
+#include "extract/analysis/PicturesOfText.h"
 #include "extract/engines/OcrText.h"
-#include "extract/engines/PdfiumEngine.h"
 
 #include <QList>
 
@@ -15,13 +15,13 @@ struct OcrJob
     int page;
     OcrReason reason;
     // The picture, or none for the whole page.
-    const PdfiumEngine::PagePictureOfText* picture;
+    const PagePictureOfText* picture;
 };
 
 // The pages without text, those whose text layer does not read (numbers from 1, each list ascending) and the
 // pictures as one reading in page order, so that the progress counts them all.
 std::vector<OcrJob> ocrJobsInPageOrder(const QList<int>& blankPages, const QList<int>& unreadablePages,
-                                       const std::vector<PdfiumEngine::PagePictureOfText>& pictures);
+                                       const std::vector<PagePictureOfText>& pictures);
 
 // Their pages, as the recogniser takes them.
 QList<int> pagesOf(const std::vector<OcrJob>& jobs);

@@ -8,14 +8,8 @@
 // Pages are drawn for OCR at the resolution scanners and Tesseract are made for, in dots per inch.
 constexpr int kOcrResolution = 300;
 
-// Whether a page's text is empty or nothing but blanks, which makes it a page for OCR.
-bool isBlankPageText(const QString& text);
-
 // Two lists of page numbers, each in ascending order, merged into one.
 QList<int> pagesInOrder(const QList<int>& some, const QList<int>& others);
-
-// Recognised text ("\n" between lines) with the engine's line break between lines instead.
-QString withLineBreaks(const QString& recognised, const QString& lineBreak);
 
 // Why a page, or a picture on it, was read by OCR.
 enum class OcrReason

@@ -3,6 +3,7 @@
 #include "extract/analysis/LayoutText.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "extract/analysis/ReadingOrder.h"
+#include "extract/analysis/RecognisedText.h"
 #include "extract/analysis/TextLayerReading.h"
 #include "extract/engines/OcrJobs.h"
 #include "extract/engines/OcrText.h"
@@ -27,7 +28,7 @@ QString PdfiumEngine::convert(const QString& fileName)
     return convertFile(fileName).text;
 }
 
-PdfiumEngine::PageRange PdfiumEngine::convertFile(const QString& fileName)
+PageRange PdfiumEngine::convertFile(const QString& fileName)
 {
     loadLibrary();
     m_openRangeFile.clear();
@@ -51,13 +52,13 @@ void PdfiumEngine::openForRanges(const QString& fileName)
     m_openRangeFile = fileName;
 }
 
-PdfiumEngine::PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int lastPage)
+PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int lastPage)
 {
     openForRanges(fileName);
     return readPages(firstPage, std::min(lastPage, m_document->pageCount() - 1));
 }
 
-PdfiumEngine::PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
+PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
 {
     const int pages = m_document->pageCount();
     QStringList pageTexts;
@@ -119,8 +120,7 @@ void PdfiumEngine::findPicturesOfText(int page, std::vector<PagePictureOfText>& 
         pictures.push_back({page, std::move(picture)});
 }
 
-std::vector<PdfiumEngine::PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fileName,
-                                                                            const QList<int>& skipped)
+std::vector<PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fileName, const QList<int>& skipped)
 {
     loadLibrary();
     m_openRangeFile.clear();
@@ -170,18 +170,4 @@ void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>
         if (!isBlankPageText(read[i]) || isBlankPageText(text))
             text = withLineBreaks(read[i], QStringLiteral("\r\n"));
     }
-}
-
-void PdfiumEngine::appendPageRange(QString& text, const PageRange& range)
-{
-    // Before the first page with text, empty pages add nothing; after it, every page adds the separator.
-    if (text.isEmpty()) {
-        text = range.text;
-        return;
-    }
-    text.reserve(text.size() + 2 * range.leadingEmptyPages + 2 + range.text.size());
-    for (int i = 0; i < range.leadingEmptyPages; ++i)
-        text += QStringLiteral("\r\r");
-    if (!range.text.isEmpty())
-        text += QStringLiteral("\r\r") + range.text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/analysis/PageRange.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "extract/engines/TextEngine.h"
 #include "extract/pdf/PdfDocument.h"
@@ -17,15 +18,6 @@ class PageRecognizer;
 class PdfiumEngine : public TextEngine
 {
 public:
-    // The text of some of a file's pages, joined by the rule of a whole file, and what it takes to join it
-    // to the text of the pages before them.
-    struct PageRange
-    {
-        QString text;
-        // The pages before the range's first page with text; all of them, with an empty text, when none has text.
-        int leadingEmptyPages = 0;
-    };
-
     explicit PdfiumEngine(QString libraryPath);
 
     // Loads the library and creates the document holder. Throws when the library cannot be loaded; a later
@@ -43,9 +35,6 @@ public:
     // The pages first to last (from 0, inclusive) of a file; lastPage beyond the end means to the end. The file
     // stays open for the next range of it, with what the library has read of it so far (fonts, the page tree).
     PageRange convertPages(const QString& fileName, int firstPage, int lastPage);
-    // Adds the text of a file's next pages to the text of the pages before them: the result is the text that
-    // convert() gives for all of these pages at once.
-    static void appendPageRange(QString& text, const PageRange& range);
 
     // Called after each page of a file with the page's number (from 1) and the page count.
     void setPageProgress(std::function<void(int page, int pages)> progress) { m_pageProgress = std::move(progress); }
@@ -59,12 +48,6 @@ public:
     // Whether the text is set out as it stands on the page; it goes before the reading order.
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
 
-    // A picture of text and its page (from 1).
-    struct PagePictureOfText
-    {
-        int page;
-        PictureOfText picture;
-    };
     // For another engine's text of a file: opens the file and finds the pictures worth reading by OCR on its pages,
     // but for the pages (numbers from 1, ascending) skipped. Throws as convert() does.
     std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QList<int>& skipped);

@@ -1,6 +1,7 @@
 #include "extract/engines/XpdfEngine.h"
 
 #include "extract/analysis/PicturesOfText.h"
+#include "extract/analysis/RecognisedText.h"
 #include "extract/analysis/TextLayerReading.h"
 #include "extract/engines/OcrJobs.h"
 #include "extract/engines/OcrText.h"
@@ -150,7 +151,7 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
     }
     const QList<int> ocrPages = pagesInOrder(blankPages, unreadablePages);
     // The PDF library finds the pictures; a file it cannot open keeps pdftotext's text as it is.
-    std::vector<PdfiumEngine::PagePictureOfText> pictures;
+    std::vector<PagePictureOfText> pictures;
     if (m_pictureSource) {
         try {
             m_pictureSource->setPassword(password());

@@ -1,5 +1,6 @@
 #include "extract/pdf/PdfDocument.h"
 
+#include "extract/pdf/PdfErrorCode.h"
 #include "extract/pdf/PdfException.h"
 #include "platform/OsError.h"
 #include "platform/RegularFile.h"
@@ -82,7 +83,7 @@ void PdfDocument::openFile(const QString& fileName, const QString& password)
                                              password.isEmpty() ? nullptr : utf8.constData());
         checkMapping();
         if (!m_document)
-            PdfException::throwFromErrorCode(m_pdf.getLastError());
+            throwPdfErrorCode(m_pdf.getLastError());
         m_pageCount = m_pdf.getPageCount(m_document);
     } catch (...) {
         closeDocument();
@@ -103,7 +104,7 @@ void PdfDocument::loadCurrentPage()
     m_page = m_pdf.loadPage(m_document, m_pageIndex);
     checkMapping();
     if (!m_page)
-        PdfException::throwFromErrorCode(m_pdf.getLastError());
+        throwPdfErrorCode(m_pdf.getLastError());
     m_textPage = m_pdf.textLoadPage(m_page);
     checkMapping();
 }
@@ -277,7 +278,7 @@ GrayImage PdfDocument::render(int index, const PageBox* area, int resolution)
     PdfiumLibrary::Page page = m_pdf.loadPage(m_document, index);
     checkMapping();
     if (!page)
-        PdfException::throwFromErrorCode(m_pdf.getLastError());
+        throwPdfErrorCode(m_pdf.getLastError());
     struct Closer
     {
         const PdfiumLibrary::Functions& pdf;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/analysis/PageCharacter.h"
+#include "extract/analysis/PagePicture.h"
 #include "extract/pdf/PageDrawing.h"
 #include "extract/pdf/PdfiumLibrary.h"
 #include "ocr/GrayImage.h"
@@ -9,22 +10,6 @@
 #include <QString>
 
 #include <vector>
-
-// A box on a page in PDF user space (points, y upwards).
-struct PageBox
-{
-    double left = 0;
-    double bottom = 0;
-    double right = 0;
-    double top = 0;
-};
-
-// A picture drawn on a page: its box, and the share of the page's area it covers (0 to 1) within the page.
-struct PagePicture
-{
-    PageBox box;
-    double pageShare = 0;
-};
 
 // Holds one open PDF document of the PDFium library and the one page of it that is loaded. The document's
 // file stays open and mapped until the next document replaces it or the holder is destroyed.

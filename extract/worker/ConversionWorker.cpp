@@ -129,7 +129,7 @@ private:
             ~LogDetacher() { engine.setLog(nullptr); }
         } detacher{engine};
         if (request.firstPage != 0 || request.lastPage != -1) {
-            const PdfiumEngine::PageRange range =
+            const PageRange range =
                 engine.convertPages(request.file, request.firstPage, request.lastPage < 0 ? INT_MAX : request.lastPage);
             reply.text = range.text;
             reply.leadingEmptyPages = range.leadingEmptyPages;
@@ -143,7 +143,7 @@ private:
             // The fallback engine's OCR lines go to the same log.
             reply.text = xpdf.convert(request.file);
         } else {
-            const PdfiumEngine::PageRange whole = engine.convertFile(request.file);
+            const PageRange whole = engine.convertFile(request.file);
             reply.text = whole.text;
             reply.leadingEmptyPages = whole.leadingEmptyPages;
         }

@@ -1,4 +1,4 @@
-#include "extract/pdf/PdfException.h"
+#include "extract/pdf/PdfErrorCode.h"
 
 #include "extract/pdf/PasswordError.h"
 #include "pdfium/fpdf_api.h"
@@ -25,7 +25,7 @@ QString messageForErrorCode(unsigned long code)
 
 } // namespace
 
-void PdfException::throwFromErrorCode(unsigned long code)
+void throwPdfErrorCode(unsigned long code)
 {
     if (code == FPDF_ERR_PASSWORD)
         throw PasswordError();

@@ -276,7 +276,7 @@ TEST(PdfiumEngineTest, PageRangesJoinToTheWholeText)
             int first = 0;
             for (int page = 0; page < pages; ++page) {
                 if (page == pages - 1 || (cuts & (1 << page))) {
-                    PdfiumEngine::appendPageRange(joined, engine.convertPages(path, first, page));
+                    appendPageRange(joined, engine.convertPages(path, first, page));
                     first = page + 1;
                 }
             }

@@ -10,7 +10,7 @@ TEST(FileTextAssemblyTest, RangesJoinAsTheWholeFileAndSplitWordsJoinOnce)
 {
     const struct
     {
-        std::vector<PdfiumEngine::PageRange> ranges;
+        std::vector<PageRange> ranges;
         bool join;
         QString text;
     } cases[] = {
