@@ -1,7 +1,7 @@
 // Converts one file with the program's PDFium engine and writes the text as UTF-8, or nothing with -q.
 // The benchmark script times it against mutool and pdftotext on the same file.
 
-#include "extract/PdfiumEngine.h"
+#include "extract/engines/PdfiumEngine.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // does it. For choosing the share of the page a picture must cover and for going over a corpus of real files.
 //   picture_check LIBPDFIUM FILE.pdf...
 
-#include "extract/PdfDocument.h"
-#include "extract/PicturesOfText.h"
+#include "extract/analysis/PicturesOfText.h"
+#include "extract/pdf/PdfDocument.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 // file ending in .txt is text as pdftotext writes it, pages ended by form feeds, as the Xpdf engine judges it.
 //   text_layer_check LIBPDFIUM FILE.pdf|FILE.txt...
 
-#include "extract/PdfDocument.h"
-#include "extract/TextLayerReading.h"
+#include "extract/analysis/TextLayerReading.h"
+#include "extract/pdf/PdfDocument.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>

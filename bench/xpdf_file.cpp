@@ -1,9 +1,9 @@
 // Converts one file with the program's Xpdf engine and writes the text as UTF-8, or nothing with -q.
 // The benchmark script times it against pdftotext alone on the same file.
 
-#include "extract/ConsoleLog.h"
-#include "extract/XpdfEngine.h"
 #include "extract/engines/PdfLibrarySupport.h"
+#include "extract/engines/XpdfEngine.h"
+#include "extract/tools/ConsoleLog.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TextFileFormat.h"
-#include "extract/BatchSetup.h"
-#include "extract/TextFilePlacement.h"
+#include "extract/batch/BatchSetup.h"
+#include "extract/textfiles/TextFilePlacement.h"
 
 #include <QString>
 #include <QStringList>

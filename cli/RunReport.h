@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/TextFileRun.h"
+#include "extract/textfiles/TextFileRun.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ExtractCommand.h"
-#include "extract/ConversionWorker.h"
-#include "extract/WorkerProtocol.h"
+#include "extract/protocol/WorkerProtocol.h"
+#include "extract/worker/ConversionWorker.h"
 #include "platform/FileNames.h"
 
 #include <QCoreApplication>

@@ -19,5 +19,5 @@
 //
 // PDFium marks such line ends with U+FFFE, but for every hyphen between two letters, compounds such as
 // "FAA-approved" included, so the mark tells no more than the text does; the PDFium engine gives the mark back
-// as a hyphen and a line break (extract/PdfDocument), and the marked places are judged like all others.
+// as a hyphen and a line break (extract/pdf/PdfDocument), and the marked places are judged like all others.
 QString joinHyphenatedWords(QStringView text);

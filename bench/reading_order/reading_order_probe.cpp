@@ -4,8 +4,8 @@
 // usage: reading_order_probe LIBPDFIUM FILE.pdf [PAGE]      PAGE from 1; all pages without it
 //        reading_order_probe LIBPDFIUM FILE.pdf time        the time of each step over all pages
 
-#include "extract/PdfDocument.h"
-#include "extract/ReadingOrder.h"
+#include "extract/analysis/ReadingOrder.h"
+#include "extract/pdf/PdfDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

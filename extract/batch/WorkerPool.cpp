@@ -1,7 +1,7 @@
 #include "extract/batch/WorkerPool.h"
 
-#include "extract/FilePlan.h"
-#include "extract/WorkerProcess.h"
+#include "extract/batch/FilePlan.h"
+#include "extract/batch/WorkerProcess.h"
 
 #include <QThread>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extract/BatchWorker.h"
-#include "extract/WorkerProtocol.h"
+#include "extract/batch/BatchWorker.h"
+#include "extract/protocol/WorkerProtocol.h"
 
 #include <QObject>
 #include <QStringList>

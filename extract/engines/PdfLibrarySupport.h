@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/PicturesOfText.h"
+#include "extract/analysis/PicturesOfText.h"
 #include "ocr/GrayImage.h"
 
 #include <QList>

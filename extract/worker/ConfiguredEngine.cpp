@@ -1,7 +1,7 @@
 #include "extract/worker/ConfiguredEngine.h"
 
-#include "extract/PdfiumEngine.h"
-#include "extract/XpdfEngine.h"
+#include "extract/engines/PdfiumEngine.h"
+#include "extract/engines/XpdfEngine.h"
 #include "ocr/PageRecognizer.h"
 
 #include <QThread>

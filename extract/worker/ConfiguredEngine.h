@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extract/ConsoleLog.h"
-#include "extract/ConversionOptions.h"
+#include "extract/protocol/ConversionOptions.h"
+#include "extract/tools/ConsoleLog.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/BatchConverter.h"
+#include "extract/batch/BatchConverter.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "gui/main/EditorConversion.h"
 
-#include "extract/PageLines.h"
+#include "extract/analysis/PageLines.h"
 #include "gui/editor/CaretPage.h"
 #include "gui/editor/SaveLocation.h"
 #include "gui/editor/TextEditor.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extract/BatchConverter.h"
-#include "extract/ConsoleLog.h"
+#include "extract/batch/BatchConverter.h"
+#include "extract/tools/ConsoleLog.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "gui/main/MainWindow.h"
 
-#include "extract/PdfSourceWalk.h"
-#include "extract/PdfiumEngine.h"
+#include "extract/engines/PdfiumEngine.h"
+#include "extract/textfiles/PdfSourceWalk.h"
 #include "gui/common/ErrorBox.h"
 #include "gui/common/FileDialogs.h"
 #include "gui/common/RestartQuestion.h"

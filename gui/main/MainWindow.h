@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/AppIdentity.h"
-#include "extract/BatchConverter.h"
-#include "extract/ConsoleLog.h"
+#include "extract/batch/BatchConverter.h"
+#include "extract/tools/ConsoleLog.h"
 #include "gui/common/AppContext.h"
 #include "gui/main/EditorConversion.h"
 #include "gui/main/ProgramStart.h"

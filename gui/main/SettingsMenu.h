@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/BatchSetup.h"
+#include "extract/batch/BatchSetup.h"
 
 #include <QObject>
 

@@ -1,7 +1,7 @@
 #include "gui/page/PageLoader.h"
 
-#include "extract/PasswordError.h"
-#include "extract/PdfDocument.h"
+#include "extract/pdf/PasswordError.h"
+#include "extract/pdf/PdfDocument.h"
 #include "ocr/WordReader.h"
 #include "platform/Exception.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/PageDrawing.h"
+#include "extract/pdf/PageDrawing.h"
 
 #include <QImage>
 #include <QObject>

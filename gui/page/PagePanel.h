@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/PageTextPlacement.h"
+#include "extract/analysis/PageTextPlacement.h"
 #include "gui/page/PageLoader.h"
 #include "gui/page/PagePictureCache.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/TextFileChoices.h"
-#include "extract/BatchSetup.h"
-#include "extract/TextFileRun.h"
+#include "extract/batch/BatchSetup.h"
+#include "extract/textfiles/TextFileRun.h"
 
 #include <QDialog>
 #include <QStringList>

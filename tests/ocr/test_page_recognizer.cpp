@@ -1,4 +1,4 @@
-#include "extract/PdfDocument.h"
+#include "extract/pdf/PdfDocument.h"
 #include "ocr/PageRecognizer.h"
 #include "support/Fixtures.h"
 #include "support/ScannedPages.h"

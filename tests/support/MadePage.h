@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extract/PageCharacter.h"
+#include "extract/analysis/PageCharacter.h"
 
 #include <QString>
 

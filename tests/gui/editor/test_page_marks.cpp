@@ -1,5 +1,5 @@
 #include "EditorHost.h"
-#include "extract/PageLines.h"
+#include "extract/analysis/PageLines.h"
 #include "gui/editor/PageMarks.h"
 #include "gui/editor/TextEditor.h"
 

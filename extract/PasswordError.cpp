@@ -1,6 +1,0 @@
-#include "extract/PasswordError.h"
-
-PasswordError::PasswordError()
-    : PdfException(QStringLiteral("Password required oder invalid password"))
-{
-}

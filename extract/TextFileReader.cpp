@@ -1,8 +1,0 @@
-#include "extract/TextFileReader.h"
-
-#include "platform/RegularFile.h"
-
-QStringList readTextLines(const QString& fileName, TextDecoding::Encoding withoutMark)
-{
-    return TextDecoding::splitLines(TextDecoding::decodeByMark(readRegularFile(fileName), withoutMark));
-}

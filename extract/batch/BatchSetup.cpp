@@ -1,0 +1,27 @@
+#include "extract/batch/BatchSetup.h"
+
+#include "platform/ProgramFolder.h"
+
+FileTextAssembly::Rules BatchSetup::textRules(RunningHeads::PageBreak pageBreak) const
+{
+    return {joinHyphenatedWords, skipHeadersFooters, pageBreak};
+}
+
+BatchSetup BatchSetup::forProgram(const ProgramFolder& program, const QString& dataFolder,
+                                  const ConversionChoices& choices)
+{
+    BatchSetup setup;
+    setup.workerProgram = program.extractProgram();
+    setup.conversion.engine = choices.engine;
+    setup.conversion.pdfiumLibrary = program.pdfiumLibrary();
+    setup.conversion.toolFolder = program.xpdfFolder();
+    setup.conversion.dataFolder = dataFolder;
+    setup.conversion.ocr = choices.ocr;
+    setup.conversion.ocrModule = program.ocrModule();
+    setup.conversion.ocrLanguages = choices.ocrLanguages;
+    setup.conversion.followColumns = choices.followColumns;
+    setup.conversion.keepLayout = choices.keepLayout;
+    setup.joinHyphenatedWords = choices.joinHyphenatedWords;
+    setup.skipHeadersFooters = choices.skipHeadersFooters;
+    return setup;
+}

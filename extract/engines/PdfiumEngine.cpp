@@ -1,0 +1,181 @@
+#include "extract/engines/PdfiumEngine.h"
+
+#include "extract/analysis/LayoutText.h"
+#include "extract/analysis/PicturesOfText.h"
+#include "extract/analysis/ReadingOrder.h"
+#include "extract/analysis/RecognisedText.h"
+#include "extract/analysis/TextLayerReading.h"
+#include "extract/engines/OcrJobs.h"
+#include "extract/engines/OcrText.h"
+#include "extract/tools/ConsoleLog.h"
+#include "ocr/PageRecognizer.h"
+
+#include <algorithm>
+
+PdfiumEngine::PdfiumEngine(QString libraryPath)
+    : m_libraryPath(std::move(libraryPath))
+{
+}
+
+void PdfiumEngine::loadLibrary()
+{
+    if (!m_document)
+        m_document = std::make_unique<PdfDocument>(m_libraryPath);
+}
+
+QString PdfiumEngine::convert(const QString& fileName)
+{
+    return convertFile(fileName).text;
+}
+
+PageRange PdfiumEngine::convertFile(const QString& fileName)
+{
+    loadLibrary();
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password());
+    return readPages(0, m_document->pageCount() - 1);
+}
+
+int PdfiumEngine::pageCount(const QString& fileName)
+{
+    openForRanges(fileName);
+    return m_document->pageCount();
+}
+
+void PdfiumEngine::openForRanges(const QString& fileName)
+{
+    loadLibrary();
+    if (m_openRangeFile == fileName && !fileName.isEmpty())
+        return;
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password());
+    m_openRangeFile = fileName;
+}
+
+PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int lastPage)
+{
+    openForRanges(fileName);
+    return readPages(firstPage, std::min(lastPage, m_document->pageCount() - 1));
+}
+
+PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
+{
+    const int pages = m_document->pageCount();
+    QStringList pageTexts;
+    QList<int> blankPages;
+    QList<int> unreadablePages;
+    std::vector<PagePictureOfText> pictures;
+    const bool judgeTextLayers = m_recognizer && m_recognizer->isEnabled();
+    for (int i = firstPage; i <= lastPage; ++i) {
+        m_document->goToPage(i);
+        pageTexts.append(currentPageText());
+        if (isBlankPageText(pageTexts.last()))
+            blankPages.append(i + 1);
+        else if (judgeTextLayers && judgeTextLayer(pageTexts.last()) != TextLayerReading::Reads)
+            unreadablePages.append(i + 1);
+        else if (judgeTextLayers)
+            findPicturesOfText(i + 1, pictures);
+        if (m_pageProgress)
+            m_pageProgress(i + 1, pages);
+    }
+    readPagesWithoutText(pageTexts, blankPages, unreadablePages, pictures, firstPage);
+
+    // Pages without text before the first page with text add nothing; every later page adds the separator.
+    PageRange range;
+    for (const QString& page : pageTexts) {
+        if (!range.text.isEmpty())
+            range.text += QStringLiteral("\r\r") + page;
+        else if (page.isEmpty())
+            ++range.leadingEmptyPages;
+        else
+            range.text = page;
+    }
+    return range;
+}
+
+QString PdfiumEngine::currentPageText()
+{
+    if (!m_followColumns && !m_keepLayout)
+        return m_document->currentPageText();
+    const PageCharacters& characters = m_document->currentPageCharacters();
+    if (m_keepLayout)
+        return LayoutText::setOut(characters);
+    if (std::optional<QString> reordered = ReadingOrder::reorder(characters))
+        return *reordered;
+    QString text(qsizetype(characters.size()), Qt::Uninitialized);
+    std::transform(characters.begin(), characters.end(), text.begin(), [](const PageCharacter& c) { return c.unit; });
+    return text;
+}
+
+void PdfiumEngine::findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures)
+{
+    // Listing the page's objects is the whole cost of a page without a large picture.
+    std::vector<PagePicture> drawn = m_document->currentPagePictures();
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
+                               [](const PagePicture& picture) { return picture.pageShare < kLargePictureShare; }),
+                drawn.end());
+    if (drawn.empty())
+        return;
+    for (PictureOfText& picture : picturesOfText(drawn, m_document->currentPageCharacters()))
+        pictures.push_back({page, std::move(picture)});
+}
+
+QString PdfiumEngine::libraryText(const QString& fileName, const QString& password)
+{
+    setPassword(password);
+    return convert(fileName);
+}
+
+std::vector<PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fileName, const QString& password,
+                                                              const QList<int>& skipped)
+{
+    setPassword(password);
+    loadLibrary();
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password);
+    std::vector<PagePictureOfText> pictures;
+    for (int i = 0; i < m_document->pageCount(); ++i) {
+        if (std::binary_search(skipped.cbegin(), skipped.cend(), i + 1))
+            continue;
+        m_document->goToPage(i);
+        findPicturesOfText(i + 1, pictures);
+    }
+    return pictures;
+}
+
+GrayImage PdfiumEngine::renderPicture(const PagePictureOfText& picture)
+{
+    return m_document->renderPageArea(picture.page - 1, picture.picture.box, kOcrResolution);
+}
+
+void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages,
+                                        const QList<int>& unreadablePages,
+                                        const std::vector<PagePictureOfText>& pictures, int firstPage)
+{
+    if (!m_recognizer || (blankPages.isEmpty() && unreadablePages.isEmpty() && pictures.empty()))
+        return;
+    if (!m_recognizer->isEnabled()) {
+        m_recognizer->countSkippedPages(int(blankPages.size()));
+        return;
+    }
+    const std::vector<OcrJob> jobs = ocrJobsInPageOrder(blankPages, unreadablePages, pictures);
+    size_t next = 0;
+    const QStringList read = m_recognizer->recognise(pagesOf(jobs), [&](int page) {
+        const OcrJob& job = jobs[next++];
+        return job.picture ? renderPicture(*job.picture) : m_document->renderPage(page - 1, kOcrResolution);
+    });
+    if (m_log)
+        logOcrReasons(*m_log, jobs, m_recognizer->lastNotes());
+    // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow as they
+    // were.
+    for (int i = int(jobs.size()) - 1; i >= 0; --i) {
+        QString& text = pageTexts[jobs[size_t(i)].page - 1 - firstPage];
+        if (const PagePictureOfText* picture = jobs[size_t(i)].picture) {
+            text = withPictureText(text, picture->picture, read[i], QStringLiteral("\r\n"));
+            continue;
+        }
+        // A text layer that does not read is still kept when OCR finds nothing on its page.
+        if (!isBlankPageText(read[i]) || isBlankPageText(text))
+            text = withLineBreaks(read[i], QStringLiteral("\r\n"));
+    }
+}

@@ -1,0 +1,182 @@
+#include "extract/engines/XpdfEngine.h"
+
+#include "extract/analysis/PicturesOfText.h"
+#include "extract/analysis/RecognisedText.h"
+#include "extract/analysis/TextLayerReading.h"
+#include "extract/engines/OcrJobs.h"
+#include "extract/engines/OcrText.h"
+#include "extract/engines/PdfLibrarySupport.h"
+#include "extract/engines/PdftoppmRenderer.h"
+#include "extract/engines/TextFileReader.h"
+#include "extract/pdf/PasswordError.h"
+#include "extract/tools/ConsoleLog.h"
+#include "extract/tools/ConsoleTool.h"
+#include "extract/tools/ToolInputPath.h"
+#include "extract/tools/ToolOutputFile.h"
+#include "ocr/PageRecognizer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// The modification time the text file gets before the tool runs. A tool that opens the file for writing
+// sets it to the present, an empty text included, so that a text file the tool never touched is told apart
+// from an empty text.
+QDateTime untouchedTime()
+{
+    return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+}
+
+} // namespace
+
+XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, PdfLibrarySupport& library)
+    : m_toolFolder(std::move(toolFolder))
+    , m_dataFolder(std::move(dataFolder))
+    , m_log(log)
+    , m_library(library)
+{
+}
+
+QString XpdfEngine::convert(const QString& fileName)
+{
+    // The tool runs in its own folder, so a name relative to ours would name another file or none, and one
+    // that starts with "-" would be taken for an option.
+    // QFileInfo would lose the bytes of a name that are not UTF-8.
+    const QString file = QDir::isAbsolutePath(fileName) ? fileName : QDir::currentPath() + QLatin1Char('/') + fileName;
+    const ToolInputPath input(file);
+    std::optional<QStringList> lines = readWithPdftotext(file, input.path());
+    if (!lines)
+        return m_library.libraryText(fileName, password());
+
+    // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
+    if (m_recognizer)
+        readPagesWithoutText(input.path(), *lines);
+
+    qsizetype length = 0;
+    for (const QString& line : *lines)
+        length += line.size() + 2;
+    QString text;
+    text.reserve(length);
+    for (const QString& line : *lines) {
+        text += line;
+        text += QLatin1String("\r\n");
+    }
+    return text;
+}
+
+std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file, const QString& toolPath)
+{
+    // Every conversion has a text file of its own, so that conversions at the same time in the same data
+    // folder (two windows, or scripts) never read each other's text.
+    const ToolOutputFile textFile(m_dataFolder, QStringLiteral(".txt"), untouchedTime());
+    // Without a file for the tool there is no text from it, as when the tool cannot write one.
+    if (!textFile.isCreated())
+        return std::nullopt;
+    const QString& output = textFile.fileName();
+    const QDateTime createdTime = QFileInfo(output).lastModified();
+
+    // The log shows the tool's command line as one line of text, quoted as a command interpreter would take
+    // it, with *** for a password; the tool itself gets the arguments one by one, so that no character of a
+    // file name or password means anything to a shell.
+    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    QString commandLine = QStringLiteral("pdftotext.exe -enc UTF-8");
+    if (m_keepLayout) {
+        arguments << QStringLiteral("-layout");
+        commandLine += QStringLiteral(" -layout");
+    }
+    if (!password().isEmpty()) {
+        // The tool takes an owner password only with -opw and a user password only with -upw; the user may
+        // know either, so it gets both.
+        arguments << QStringLiteral("-opw") << password() << QStringLiteral("-upw") << password();
+        commandLine += QStringLiteral(" -opw *** -upw ***");
+    }
+    arguments << toolPath << output;
+    m_log.appendLine(commandLine + QStringLiteral(" \"%1\" \"%2\"").arg(file, output));
+    const QString toolOutput = runConsoleTool(QStringLiteral("pdftotext"), arguments, m_toolFolder, m_log);
+
+    // The tool passes a password on to the file's encryption as UTF-8, which older encryptions (up to AES-128)
+    // define in their own 8-bit encoding, and no argument can carry those bytes. Such a password goes to the
+    // PDF library, which converts it; any other wrong or missing password is the user's to give.
+    if (toolOutput.contains(QLatin1String("Incorrect password"))) {
+        const bool ascii =
+            std::all_of(password().cbegin(), password().cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii)
+            throw PasswordError();
+        return std::nullopt;
+    }
+
+    // A tool that could not convert the file (not found, or stopped by the file before writing) leaves the
+    // text file as it was made, or removes it. Anything else at that name counts, a folder too: it then fails
+    // to read instead of going unnoticed. A text written before a failure or a crash is kept, as it always was.
+    const QFileInfo written(output);
+    if (!written.exists() || (written.isFile() && written.size() == 0 && written.lastModified() == createdTime))
+        return std::nullopt;
+
+    // Text that is not UTF-8, a sequence cut off at the end of the file included, is read as Windows-1252,
+    // where every byte is a character, so that none of it is lost.
+    QStringList lines;
+    try {
+        lines = readTextLines(output, TextDecoding::Encoding::Utf8);
+    } catch (...) {
+        lines = readTextLines(output, TextDecoding::Encoding::Windows1252);
+    }
+    return lines;
+}
+
+void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& lines)
+{
+    // pdftotext ends every page with a form feed, so the part after the last one is no page.
+    QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
+    QList<int> blankPages;
+    QList<int> unreadablePages;
+    for (int i = 0; i + 1 < pages.size(); ++i) {
+        if (isBlankPageText(pages[i]))
+            blankPages.append(i + 1);
+        else if (m_recognizer->isEnabled() && judgeTextLayer(pages[i]) != TextLayerReading::Reads)
+            unreadablePages.append(i + 1);
+    }
+    if (!m_recognizer->isEnabled()) {
+        m_recognizer->countSkippedPages(int(blankPages.size()));
+        return;
+    }
+    const QList<int> ocrPages = pagesInOrder(blankPages, unreadablePages);
+    // The PDF library finds the pictures; a file it cannot open keeps pdftotext's text as it is.
+    std::vector<PagePictureOfText> pictures;
+    try {
+        pictures = m_library.picturesOfTextIn(fileName, password(), ocrPages);
+    } catch (const Exception&) {
+        pictures.clear();
+    }
+    pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                  [&](const auto& picture) { return picture.page >= pages.size(); }),
+                   pictures.end());
+    if (ocrPages.isEmpty() && pictures.empty())
+        return;
+
+    const std::vector<OcrJob> jobs = ocrJobsInPageOrder(blankPages, unreadablePages, pictures);
+    size_t next = 0;
+    const QStringList read = m_recognizer->recognise(pagesOf(jobs), [&](int page) {
+        const OcrJob& job = jobs[next++];
+        return job.picture
+            ? m_library.renderPicture(*job.picture)
+            : renderPageWithPdftoppm(m_toolFolder, m_dataFolder, fileName, page, kOcrResolution, password());
+    });
+    logOcrReasons(m_log, jobs, m_recognizer->lastNotes());
+    // A page's lines as pdftotext writes them: each line ends with a line break, and an empty line follows the
+    // last. A page where nothing was recognised keeps what it had: nothing, or a text layer that does not read.
+    // Pictures go in from the last, so that a page's earlier pictures still find the lines they follow.
+    for (int i = int(jobs.size()) - 1; i >= 0; --i) {
+        QString& page = pages[jobs[size_t(i)].page - 1];
+        if (jobs[size_t(i)].picture) {
+            page = withPictureText(page, jobs[size_t(i)].picture->picture, read[i], QStringLiteral("\n"));
+            if (!page.endsWith(QLatin1Char('\n')))
+                page += QLatin1Char('\n');
+        } else if (!isBlankPageText(read[i]))
+            page = read[i] + QStringLiteral("\n\n");
+    }
+    lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
+}

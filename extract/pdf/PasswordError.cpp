@@ -1,0 +1,6 @@
+#include "extract/pdf/PasswordError.h"
+
+PasswordError::PasswordError()
+    : PdfException(QStringLiteral("Password required oder invalid password"))
+{
+}

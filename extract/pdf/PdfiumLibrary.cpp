@@ -1,0 +1,115 @@
+#include "extract/pdf/PdfiumLibrary.h"
+
+#include "platform/OsError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <link.h>
+#include <mutex>
+
+namespace {
+
+// PDFium calls this for document features it does not support; the program has no use for the notes.
+UNSUPPORT_INFO unsupportedFeatureInfo{1, [](UNSUPPORT_INFO*, int) {}};
+
+// The library of the process, finalised and closed when the program ends.
+struct LoadedLibrary
+{
+    ~LoadedLibrary()
+    {
+        if (handle) {
+            functions.destroyLibrary();
+            dlclose(handle);
+        }
+    }
+
+    void* handle = nullptr;
+    PdfiumLibrary::Functions functions{};
+};
+
+LoadedLibrary loaded;
+std::mutex loadMutex;
+
+template <typename Pointer> bool resolve(void* handle, const char* name, Pointer& pointer)
+{
+    pointer = reinterpret_cast<Pointer>(dlsym(handle, name));
+    return pointer != nullptr;
+}
+
+} // namespace
+
+const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
+{
+    const std::lock_guard<std::mutex> lock(loadMutex);
+    if (loaded.handle)
+        return loaded.functions;
+
+    const QString fileName = QFileInfo(libraryPath).fileName();
+    const bool inProgramFolder = QFileInfo::exists(libraryPath);
+    void* handle =
+        dlopen(QFile::encodeName(inProgramFolder ? libraryPath : fileName).constData(), RTLD_NOW | RTLD_LOCAL);
+    // dlopen tells no error code: a library that is there but does not load counts as damaged, and one that
+    // the system's search does not bring counts as missing.
+    if (!handle)
+        throw OsError(inProgramFolder ? ELIBBAD : ENOENT, QStringLiteral(".\n\n") + fileName);
+
+    Functions f{};
+    const char* missing = nullptr;
+    auto need = [&](const char* name, auto& pointer) {
+        if (!missing && !resolve(handle, name, pointer))
+            missing = name;
+    };
+    need("FPDF_InitLibrary", f.initLibrary);
+    need("FPDF_DestroyLibrary", f.destroyLibrary);
+    need("FPDF_LoadMemDocument64", f.loadMemDocument64);
+    need("FPDF_CloseDocument", f.closeDocument);
+    need("FPDF_GetLastError", f.getLastError);
+    need("FPDF_GetPageCount", f.getPageCount);
+    need("FPDF_LoadPage", f.loadPage);
+    need("FPDF_ClosePage", f.closePage);
+    need("FPDFText_LoadPage", f.textLoadPage);
+    need("FPDFText_ClosePage", f.textClosePage);
+    need("FPDFText_CountChars", f.textCountChars);
+    need("FPDFText_GetText", f.textGetText);
+    need("FPDFText_GetCharBox", f.textGetCharBox);
+    need("FPDFText_GetFontSize", f.textGetFontSize);
+    need("FPDFText_IsGenerated", f.textIsGenerated);
+    need("FPDF_GetPageWidthF", f.getPageWidthF);
+    need("FPDF_GetPageHeightF", f.getPageHeightF);
+    need("FPDFBitmap_Create", f.bitmapCreate);
+    need("FPDFBitmap_CreateEx", f.bitmapCreateEx);
+    need("FPDFBitmap_FillRect", f.bitmapFillRect);
+    need("FPDFBitmap_GetBuffer", f.bitmapGetBuffer);
+    need("FPDFBitmap_GetWidth", f.bitmapGetWidth);
+    need("FPDFBitmap_GetHeight", f.bitmapGetHeight);
+    need("FPDFBitmap_GetStride", f.bitmapGetStride);
+    need("FPDFBitmap_Destroy", f.bitmapDestroy);
+    need("FPDF_RenderPageBitmap", f.renderPageBitmap);
+    need("FPDF_PageToDevice", f.pageToDevice);
+    need("FPDFPage_CountObjects", f.pageCountObjects);
+    need("FPDFPage_GetObject", f.pageGetObject);
+    need("FPDFPageObj_GetType", f.pageObjectGetType);
+    need("FPDFPageObj_GetBounds", f.pageObjectGetBounds);
+    if (missing) {
+        dlclose(handle);
+        throw Exception(QStringLiteral("Symbol \"%1\" was not found in %2").arg(QLatin1String(missing), fileName));
+    }
+    resolve(handle, "FPDF_InitEmbeddedLibraries", f.initEmbeddedLibraries);
+    resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.setUnsupportedObjectHandler);
+
+    link_map* map = nullptr;
+    if (f.initEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {
+        const QString folder = QFileInfo(QFile::decodeName(map->l_name)).absolutePath();
+        f.initEmbeddedLibraries(QFile::encodeName(folder).constData());
+    }
+    f.initLibrary();
+    if (f.setUnsupportedObjectHandler)
+        f.setUnsupportedObjectHandler(&unsupportedFeatureInfo);
+
+    loaded.handle = handle;
+    loaded.functions = f;
+    return loaded.functions;
+}
