@@ -12,6 +12,7 @@
 #include "extract/TextLayerReading.h"
 #include "extract/ToolInputPath.h"
 #include "extract/ToolOutputFile.h"
+#include "extract/analysis/CodePageReading.h"
 #include "ocr/PageRecognizer.h"
 
 #include <QDateTime>
@@ -28,6 +29,21 @@ namespace {
 QDateTime untouchedTime()
 {
     return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+}
+
+// Reads the pages whose words a font of an 8-bit code page gave as Latin-1 in that code page. pdftotext's text
+// has no fonts, so each page is judged by its words as a whole.
+void rereadMisreadCodePages(QStringList& lines)
+{
+    const auto beyondAscii = [](const QString& line) {
+        return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+    };
+    if (std::none_of(lines.cbegin(), lines.cend(), beyondAscii))
+        return;
+    QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
+    for (QString& page : pages)
+        page = withCodePageReread(page);
+    lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -56,6 +72,7 @@ QString XpdfEngine::convert(const QString& fileName)
     std::optional<QStringList> lines = readWithPdftotext(file, input.path());
     if (!lines)
         return fallbackConvert(fileName);
+    rereadMisreadCodePages(*lines);
 
     // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
     if (m_recognizer)
