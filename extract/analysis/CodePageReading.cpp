@@ -12,9 +12,9 @@ constexpr int kFewestLetters = 12;
 // Cyrillic reads better by two units a letter or more; Latin-1 text reads worse in any Cyrillic code page.
 constexpr double kGainPerLetter = 1.0;
 // Words that read better in a code page still read as text there only when their letters are about as likely as
-// those of real text (about -3.1 in natural logarithm a letter); a Cyrillic text read in the wrong code page gives
-// a jumble of letters, about -4 a letter.
-constexpr double kLikelyLetters = -3.7;
+// those of real text (about -3.1 in natural logarithm a letter, Russian set in TeX Live's guide); Russian read in the
+// other code page gives a jumble of letters at -3.7 a letter.
+constexpr double kLikelyLetters = -3.45;
 
 // How often each letter a-z occurs, per thousand letters, in the languages written in Latin-1 letters (English,
 // German, French, Spanish, Italian, Portuguese), taken together.
@@ -135,10 +135,14 @@ struct PageReading
     double codePageScore = 0;
 };
 
+// A page is judged by its words of two letters or more: a lone letter tells little, and a table of accented letters
+// or a page of products ("3 × 4", × being a letter in both code pages) has many.
 PageReading readingOf(const std::vector<Word>& words)
 {
     PageReading reading;
     for (const Word& word : words) {
+        if (word.end - word.start < 2)
+            continue;
         reading.misreadLetters += word.misreadLetters;
         reading.letters += int(word.end - word.start);
         reading.gain += word.gain;
@@ -151,6 +155,15 @@ bool readsInCodePage(const PageReading& reading)
 {
     return reading.misreadLetters >= kFewestLetters && reading.gain >= kGainPerLetter * reading.misreadLetters
         && reading.codePageScore >= kLikelyLetters * reading.letters;
+}
+
+// Whether the last character before a position, spaces aside, is a digit: a lone letter after a number is more
+// likely a sign between numbers ("2 × 3") than a one-letter word.
+bool followsNumber(const QString& text, qsizetype position)
+{
+    while (position > 0 && text[position - 1].isSpace())
+        --position;
+    return position > 0 && text[position - 1].isDigit();
 }
 
 } // namespace
@@ -183,7 +196,7 @@ QString withCodePageReread(const QString& pageText)
         return pageText;
     QString text = pageText;
     for (const Word& word : misreadableWords(*codePage, pageText)) {
-        if (word.gain <= 0)
+        if (word.gain <= 0 || (word.end - word.start == 1 && followsNumber(pageText, word.start)))
             continue;
         for (qsizetype i = word.start; i < word.end; ++i)
             if (const QChar read = inCodePage(*codePage, text[i]); read.isLetter())

@@ -73,7 +73,8 @@ QString translations(const QString& file)
 }
 
 // Text in Latin-1 letters stays as it is, also where it is dense with accents or sets whole words of them
-// (Icelandic "á", "í", "þú"); so does Cyrillic that needs no reading, and a misread word or two too few to tell.
+// (Icelandic "á", "í", "þú") or lone ones; so does Cyrillic that needs no reading, and a misread word or two too few
+// to tell.
 TEST(CodePageReadingTest, KeepsTextThatReadsAsItIs)
 {
     QStringList texts{
@@ -87,6 +88,10 @@ TEST(CodePageReadingTest, KeepsTextThatReadsAsItIs)
                           "Reykjavík og þú býrð í Kópavogi; við hittumst á kaffihúsi í miðbænum."),
         QString::fromUtf8("ÉTÉ À PARIS : LES ÉLÈVES DÉJÀ PARTIS, LA FÊTE CONTINUE À L'ÎLE SAINT-LOUIS, OÙ L'ON "
                           "DÎNE TARD."),
+        // A table of letters with accents, and products, whose letters and signs stand alone.
+        QString::fromUtf8("à è á é í ó ú ï ò ü ç\nà è á é í ó ú ï ò ü ç\nTable 2: Specific Occitan characters"),
+        QString::fromUtf8("2 × 3 = 6; 3 × 4 = 12; 4 × 5 = 20; 5 × 6 = 30; 6 × 7 = 42; 7 × 8 = 56; 8 × 9 = 72; "
+                          "9 × 10 = 90; 10 × 11 = 110; 11 × 12 = 132; 12 × 13 = 156; 13 × 14 = 182."),
         QString::fromUtf8(kRussian),
         QString::fromUtf8("Ïðèâåò, ìèð"),
     };
