@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order bench-text-files bench-accents bench-page-panel package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-code-pages bench-text-files bench-accents bench-page-panel package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -32,6 +32,12 @@ bench-words: build
 bench-reading-order: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/reading_order/similarity.py $(BUILD)
+
+# Only Cyrillic that fonts of an 8-bit code page give as Latin-1: Russian dictionary words in such documents, and
+# the Latin-script documents and corpus files whose text changes.
+bench-code-pages: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/code_pages.py $(BUILD)
 
 # Only the text files of 5,000 small PDFs with quillory-extract --output-dir beside pdftotext and mutool (the last
 # part of `make bench`).

@@ -137,6 +137,9 @@ echo
 "$(dirname "$0")/reading_order/similarity.py" "$build"
 
 echo
+"$(dirname "$0")/code_pages.py" "$build"
+
+echo
 "$(dirname "$0")/ocr_pages.py" "$build"
 
 echo

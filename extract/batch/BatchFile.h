@@ -1,9 +1,9 @@
 #pragma once
 
+#include "extract/analysis/PageRange.h"
 #include "extract/analysis/RunningHeads.h"
 #include "extract/batch/FilePlan.h"
 #include "extract/batch/FileTextAssembly.h"
-#include "extract/engines/PdfiumEngine.h"
 #include "extract/protocol/WorkerProtocol.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,6 @@
 #include "extract/engines/PdfiumEngine.h"
 
+#include "extract/analysis/CodePageReading.h"
 #include "extract/analysis/LayoutText.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "extract/analysis/ReadingOrder.h"
@@ -68,7 +69,8 @@ PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
     const bool judgeTextLayers = m_recognizer && m_recognizer->isEnabled();
     for (int i = firstPage; i <= lastPage; ++i) {
         m_document->goToPage(i);
-        pageTexts.append(currentPageText());
+        // Words that a font of an 8-bit code page gave as Latin-1 are read in it before the layer is judged.
+        pageTexts.append(withCodePageReread(currentPageText()));
         if (isBlankPageText(pageTexts.last()))
             blankPages.append(i + 1);
         else if (judgeTextLayers && judgeTextLayer(pageTexts.last()) != TextLayerReading::Reads)

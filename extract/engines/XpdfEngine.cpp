@@ -1,5 +1,6 @@
 #include "extract/engines/XpdfEngine.h"
 
+#include "extract/analysis/CodePageReading.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "extract/analysis/RecognisedText.h"
 #include "extract/analysis/TextLayerReading.h"
@@ -31,6 +32,21 @@ QDateTime untouchedTime()
     return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
 }
 
+// Reads the pages whose words a font of an 8-bit code page gave as Latin-1 in that code page. pdftotext's text
+// has no fonts, so each page is judged by its words as a whole.
+void rereadMisreadCodePages(QStringList& lines)
+{
+    const auto beyondAscii = [](const QString& line) {
+        return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+    };
+    if (std::none_of(lines.cbegin(), lines.cend(), beyondAscii))
+        return;
+    QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
+    for (QString& page : pages)
+        page = withCodePageReread(page);
+    lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
+}
+
 } // namespace
 
 XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, PdfLibrarySupport& library)
@@ -51,6 +67,7 @@ QString XpdfEngine::convert(const QString& fileName)
     std::optional<QStringList> lines = readWithPdftotext(file, input.path());
     if (!lines)
         return m_library.libraryText(fileName, password());
+    rereadMisreadCodePages(*lines);
 
     // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
     if (m_recognizer)

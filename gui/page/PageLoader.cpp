@@ -1,5 +1,6 @@
 #include "gui/page/PageLoader.h"
 
+#include "extract/analysis/CodePageReading.h"
 #include "extract/pdf/PasswordError.h"
 #include "extract/pdf/PdfDocument.h"
 #include "ocr/WordReader.h"
@@ -150,7 +151,8 @@ PageLoader::Result PageLoader::draw(const Request& request)
         result.image = QImage(
             pixels->data(), picture.width, picture.height, qsizetype(picture.width) * 4, QImage::Format_RGB32,
             [](void* data) { delete static_cast<std::vector<unsigned char>*>(data); }, pixels);
-        result.text = std::move(picture.text);
+        // Read as the engines read it, so that the page's lines are found in the converted text.
+        result.text = withCodePageReread(picture.text);
         result.boxes = std::move(picture.boxes);
     } catch (const Exception& error) {
         m_openFile.clear();
