@@ -52,6 +52,8 @@ constexpr double kGridSlack = 1.0;
 // blank rows where the other has text: a table's rows line up across all its columns; one blank row the other
 // side lacks may be a cell that wraps.
 constexpr int kOwnBlankRows = 2;
+// Segments whose middles stand closer than this share of their font size are on one line.
+constexpr double kSameLine = 0.5;
 
 struct Box
 {
@@ -432,9 +434,15 @@ private:
         // A wide gap across the whole region parts it before any gutter: blocks side by side in rows (verses, a
         // form's fields) are read row by row.
         bool columns = gutter >= kGutter && gutter >= band && band < kStrongBandGap;
+        // Columns that each have blank lines of their own beside the other's text are separate flows: they stand
+        // where blank lines of both fall side by side, parting them as widely as their gutter does, and where a
+        // ragged line leaves a wider gutter below it.
+        const bool flows = gutter >= kGutter && band < kStrongBandGap && areSeparateFlows(segments, vertical.at, em);
+        columns = columns || flows;
         // A heading or a line of labels across the page can cover the gutter between the columns below it: a cut
-        // under it that opens a gutter much wider than any of the whole comes first.
-        if (gutter < kRevealingGutterLimit) {
+        // under it that opens a gutter much wider than any of the whole comes first. A wide gap across the region
+        // (to a page number under the gutter) parts it first.
+        if (gutter < kRevealingGutterLimit && band < kStrongBandGap && !flows) {
             // Of the cuts that open a gutter, the one whose columns hold the most of the region: a heading, a
             // box or a footer goes, the columns stay whole.
             Gap revealing;
@@ -556,6 +564,21 @@ private:
         return {};
     }
 
+    // Whether the parts either side of a gutter are columns of text, each with blank rows of its own beside the
+    // other's text (the columns of a table hold short cells, and its rows line up across them).
+    bool areSeparateFlows(const std::vector<int>& segments, double gutter, double em) const
+    {
+        Node parts[2];
+        for (int s : segments) {
+            Node& part = parts[isLeftOf(m_segments[size_t(s)], gutter) ? 0 : 1];
+            part.segments.push_back(s);
+            part.box.add(m_segments[size_t(s)].box);
+        }
+        return !parts[0].segments.empty() && !parts[1].segments.empty() && isTextColumn(parts[0])
+            && isTextColumn(parts[1]) && ownBlankRows(parts[0].segments, parts[1].segments, em) >= kOwnBlankRows
+            && ownBlankRows(parts[1].segments, parts[0].segments, em) >= kOwnBlankRows;
+    }
+
     // How many of the blank rows between one column's lines have a line of the other beside them.
     int ownBlankRows(const std::vector<int>& column, const std::vector<int>& other, double em) const
     {
@@ -591,16 +614,27 @@ private:
         std::vector<int> segments;
     };
     // The node's lines: its segments side by side, raised or lowered marks (footnote numbers) with their line.
+    // Boxes reach from the font's ascent to its descent, which overlap from line to line in tightly set text: a
+    // segment whose middle stands a line's half height below the line's starts the next one.
     std::vector<Line> linesOf(const Node& node) const
     {
         const std::vector<int> order = fromTheTop(node.segments);
         std::vector<Line> lines;
+        double lineMiddle = 0;
+        double lineSize = 0;
         for (int s : order) {
-            const Box& box = m_segments[size_t(s)].box;
-            if (lines.empty() || box.top < lines.back().box.bottom + 0.2 * m_segments[size_t(s)].fontSize)
+            const Segment& segment = m_segments[size_t(s)];
+            const Box& box = segment.box;
+            const double size = std::max(lineSize, segment.fontSize);
+            if (lines.empty() || box.top < lines.back().box.bottom + 0.2 * segment.fontSize
+                || lineMiddle - middleOf(segment) > kSameLine * size) {
                 lines.push_back({box, {}});
-            else
+                lineMiddle = middleOf(segment);
+                lineSize = segment.fontSize;
+            } else {
                 lines.back().box.add(box);
+                lineSize = size;
+            }
             lines.back().segments.push_back(s);
         }
         return lines;
@@ -805,7 +839,7 @@ private:
                 upright.push_back({s});
                 continue;
             }
-            if (lines.empty() || std::abs(middleOf(segment) - lineMiddle) > 0.5 * segment.fontSize) {
+            if (lines.empty() || std::abs(middleOf(segment) - lineMiddle) > kSameLine * segment.fontSize) {
                 lines.emplace_back();
                 lineMiddle = middleOf(segment);
             }
