@@ -145,14 +145,13 @@ public:
         // form's fields) are read row by row.
         bool columns = gutter >= kGutter && gutter >= band && band < kStrongBandGap;
         // Columns that each have blank lines of their own beside the other's text are separate flows: they stand
-        // where blank lines of both fall side by side, parting them as widely as their gutter does, and where a
-        // ragged line leaves a wider gutter below it.
+        // where blank lines of both fall side by side, parting them as widely as their gutter does.
         const bool flows = gutter >= kGutter && band < kStrongBandGap && areSeparateFlows(segments, vertical.at, em);
         columns = columns || flows;
         // A heading or a line of labels across the page can cover the gutter between the columns below it: a cut
         // under it that opens a gutter much wider than any of the whole comes first. A wide gap across the region
         // (to a page number under the gutter) parts it first.
-        if (gutter < kRevealingGutterLimit && band < kStrongBandGap && !flows) {
+        if (gutter < kRevealingGutterLimit && band < kStrongBandGap) {
             // Of the cuts that open a gutter, the one whose columns hold the most of the region: a heading, a
             // box or a footer goes, the columns stay whole.
             Gap revealing;
@@ -175,7 +174,7 @@ public:
                     revealed = size;
                 }
             }
-            if (revealed > 0) {
+            if (revealed > 0 && !(flows && continuesColumns(segments, revealing.at, vertical.at))) {
                 horizontal = revealing;
                 band = kBandGap;
                 columns = false;
@@ -289,6 +288,29 @@ public:
             && m_segments.isTextColumn(parts[1].segments, parts[1].box)
             && ownBlankRows(parts[0].segments, parts[1].segments, em) >= kOwnBlankRows
             && ownBlankRows(parts[1].segments, parts[0].segments, em) >= kOwnBlankRows;
+    }
+
+    // Whether the smaller part a cut at y makes is lines of the columns either side of the gutter, half of them on
+    // each side filling their column as lines of text do: the ragged last lines of separate flows, not a footer
+    // or a heading that a cut leaves.
+    bool continuesColumns(const std::vector<int>& segments, double y, double gutter) const
+    {
+        Box columns[2];
+        std::vector<int> parts[2];
+        for (int s : segments) {
+            const Segment& segment = m_segments[s];
+            columns[isLeftOf(segment, gutter) ? 0 : 1].add(segment.box);
+            parts[isAbove(segment, y) ? 0 : 1].push_back(s);
+        }
+        int lines[2] = {0, 0};
+        int full[2] = {0, 0};
+        for (int s : parts[0].size() < parts[1].size() ? parts[0] : parts[1]) {
+            const Segment& segment = m_segments[s];
+            const int side = isLeftOf(segment, gutter) ? 0 : 1;
+            ++lines[side];
+            full[side] += segment.box.width() >= kTextColumnFill * columns[side].width();
+        }
+        return lines[0] > 0 && lines[1] > 0 && 2 * full[0] >= lines[0] && 2 * full[1] >= lines[1];
     }
 
     // How many of the blank rows between one column's lines have a line of the other beside them.

@@ -9,9 +9,8 @@ namespace {
 // A gap inside a row at least this many font sizes wide parts two segments: wider than any word gap of
 // justified text, narrower than the gutters between columns of text.
 constexpr double kSegmentGap = 0.7;
-// A column of text: half of its lines at least this share of its width, and at least this many of its lines, and
-// half of them, lines of words: this share of their characters letters, this many words.
-constexpr double kTextColumnFill = 0.6;
+// A column of text: at least this many of its lines, and half of them, lines of words: this share of their
+// characters letters, this many words.
 constexpr int kTextColumnRows = 3;
 constexpr double kTextColumnLetters = 0.6;
 constexpr int kTextColumnWords = 4;

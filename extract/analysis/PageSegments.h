@@ -42,8 +42,10 @@ struct SegmentLine
 // Segments whose middles stand closer than this share of their font size are on one line.
 inline constexpr double kSameLine = 0.5;
 
-// A column of text is at least this many font sizes wide.
+// A column of text is at least this many font sizes wide, and half of its lines fill at least this share of its
+// width.
 inline constexpr double kTextColumnWidth = 10;
+inline constexpr double kTextColumnFill = 0.6;
 
 // Reorders values.
 double median(std::vector<double>& values);
