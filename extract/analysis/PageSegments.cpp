@@ -1,5 +1,7 @@
 #include "extract/analysis/PageSegments.h"
 
+#include "extract/analysis/PageRows.h"
+
 #include <algorithm>
 
 namespace ReadingOrder {
@@ -18,11 +20,6 @@ constexpr int kTextColumnWords = 4;
 Box boxOf(const PageCharacter& c)
 {
     return {c.left, c.bottom, c.right, c.top};
-}
-
-bool isBlank(const PageCharacter& c)
-{
-    return c.unit.isSpace() || c.width() <= 0 || c.height() <= 0;
 }
 
 bool isRightToLeft(QChar c)
@@ -56,16 +53,10 @@ PageSegments::PageSegments(const PageCharacters& page)
 {
     m_blank.resize(m_page.size());
     for (size_t i = 0; i < m_page.size(); ++i)
-        m_blank[i] = ReadingOrder::isBlank(m_page[i]);
+        m_blank[i] = !PageRows::isVisible(m_page[i]);
     int rowNumber = 0;
-    size_t start = 0;
-    for (size_t i = 0; i <= m_page.size(); ++i) {
-        if (i < m_page.size() && m_page[i].unit != QLatin1Char('\r') && m_page[i].unit != QLatin1Char('\n'))
-            continue;
-        if (i > start)
-            cutRow(int(start), int(i), rowNumber++);
-        start = i + 1;
-    }
+    for (const PageRows::Row& row : PageRows::rowsOf(m_page))
+        cutRow(row.first, row.end, rowNumber++);
 }
 
 // Cuts the row of the characters from first to before end.
