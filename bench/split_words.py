@@ -90,6 +90,15 @@ def f1(truth, text):
     return 2 * precision * recall / (precision + recall)
 
 
+# A running head of Texinfo's PDF: the chapter's or appendix's title on a line of its own, its page number after it
+# (the PDF library's text) or on a line of its own (pdftotext's).
+RUNNING_HEAD = re.compile(r"(Chapter|Appendix) [0-9A-Z]+: [^.]*?( [0-9]+)?")
+
+
+def running_heads(text):
+    return sum(1 for line in text.splitlines() if RUNNING_HEAD.fullmatch(line.strip()))
+
+
 def run(command, output):
     result = subprocess.run(command, capture_output=True)
     if result.returncode != 0:
@@ -119,6 +128,7 @@ def main():
 
     columns = ["PDFium+heads", "Xpdf+heads", "PDFium+join", "Xpdf+join", "PDFium", "Xpdf", "mutool", "pdftotext"]
     tables = {"tokens": [], "words": []}
+    heads_left = []
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "out.txt")
         for manual in MANUALS:
@@ -135,6 +145,8 @@ def main():
                 "mutool": run(["mutool", "draw", "-q", "-F", "txt", "-o", out, pdf], out),
                 "pdftotext": run(["pdftotext", "-enc", "UTF-8", pdf, out], out),
             }
+            heads_left.append((manual, {n: running_heads(texts[n]) for n in ("PDFium+heads", "Xpdf+heads",
+                                                                               "PDFium", "Xpdf")}))
             counted = {name: tokens(text) for name, text in texts.items()}
             tables["tokens"].append((manual, {n: f1(truth, c) for n, c in counted.items()}))
             tables["words"].append(
@@ -156,6 +168,11 @@ def main():
                 heads_met &= heads
             print(f"{manual:9s} " + " ".join(f"{scores[c]:12.4f}" for c in columns)
                   + f"  {'yes' if joined else 'NO':>17s}  {'yes' if heads else 'NO':>21s}")
+    print("== Running heads (\"Chapter N: Title\" lines) left with --no-headers-footers, of those in the text")
+    print(f"{'manual':9s} {'PDFium':>12s} {'Xpdf':>12s}")
+    for manual, counts in heads_left:
+        print(f"{manual:9s} " + " ".join(f"{counts[e + '+heads']:5d} of {counts[e]:4d}" for e in ("PDFium", "Xpdf")))
+    print(f"goal (no running head left): {'met' if all(c['PDFium+heads'] + c['Xpdf+heads'] == 0 for _, c in heads_left) else 'NOT met'}")
     print(f"goal (both engines with joining at or above pdftotext in words on every manual): "
           f"{'met' if joined_met else 'NOT met'}")
     print(f"goal (both engines with heads and footers left out above the same engine without it and above pdftotext "

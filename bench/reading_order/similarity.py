@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Word-sequence similarity of each engine's page text against the page's text in reading order.
 
-Three sets of pages: the made pages (made_pages.py), the real pages of the corpus's columns folder with the
+Three sets of pages: the made pages (made_pages.py, alternating_pages.py), the real pages of the corpus's columns folder with the
 references written by reading them, and pages of the IRS's three-column instructions i1040nr.pdf with the
 references beside this script (each column's words by position, checked by reading the page). The last two
 need ../shared/corpus beside the repository and are skipped without it.
@@ -30,6 +30,7 @@ I1040NR_PAGES = (8, 20, 27)
 WORD = re.compile(r"\w+")
 
 sys.path.insert(0, HERE)
+import alternating_pages  # noqa: E402
 import made_pages  # noqa: E402
 
 
@@ -62,6 +63,11 @@ def pages(tmp):
     made_pages.main(["made_pages.py", made])
     for name in made_pages.made_pages():
         yield "made", name, os.path.join(made, name + ".pdf"), read_file(os.path.join(made, name + ".txt"))
+    for name, (document, reference) in alternating_pages.alternating_pages().items():
+        pdf = os.path.join(made, name + ".pdf")
+        with open(pdf, "wb") as f:
+            f.write(document)
+        yield "made", name, pdf, reference
     columns = os.path.join(CORPUS, "columns")
     if not os.path.isdir(columns):
         print(f"(the corpus's pages are skipped: {os.path.normpath(CORPUS)} is absent)")
@@ -96,7 +102,7 @@ def main():
     }
     print("== Word-sequence similarity against the reading order (goals: PDFium >= pdftotext - 0.01, >= 0.97 where "
           "pdftotext is; a page right in its stored order falls by at most 0.005)")
-    print(f"{'set':8s} {'page':30s} " + " ".join(f"{r:>9s}" for r in readers) + "  goal")
+    print(f"{'set':8s} {'page':36s} " + " ".join(f"{r:>9s}" for r in readers) + "  goal")
     failed = []
     with tempfile.TemporaryDirectory() as tmp:
         for kind, name, pdf, reference in pages(tmp):
@@ -108,7 +114,7 @@ def main():
                 met &= scores["PDFium"] >= scores["stored"] - 0.005
             if not met:
                 failed.append(f"{kind} {name}")
-            print(f"{kind:8s} {name:30s} " + " ".join(f"{scores[r]:9.4f}" for r in readers)
+            print(f"{kind:8s} {name:36s} " + " ".join(f"{scores[r]:9.4f}" for r in readers)
                   + f"  {'met' if met else 'NOT met'}")
     print("goals met on every page" if not failed else f"goals not met on: {', '.join(failed)}")
     return 0

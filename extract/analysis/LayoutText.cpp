@@ -1,5 +1,7 @@
 #include "extract/analysis/LayoutText.h"
 
+#include "extract/analysis/PageRows.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -29,11 +31,6 @@ struct Piece
     double fontSize = 0;
 };
 
-bool isVisible(const PageCharacter& c)
-{
-    return !c.generated && !c.unit.isSpace() && c.width() > 0 && c.height() > 0;
-}
-
 double median(std::vector<double> values)
 {
     if (values.empty())
@@ -58,11 +55,11 @@ std::vector<Piece> piecesOf(const PageCharacters& page)
         last = nullptr;
     };
     for (const PageCharacter& c : page) {
-        if (c.unit == QLatin1Char('\r') || c.unit == QLatin1Char('\n')) {
+        if (PageRows::isLineBreak(c)) {
             close();
             continue;
         }
-        if (!isVisible(c)) {
+        if (!PageRows::isVisible(c)) {
             if (last)
                 current.text += c.unit;
             continue;
@@ -98,7 +95,7 @@ QString setOut(const PageCharacters& page)
     std::vector<double> widths;
     double pageLeft = std::numeric_limits<double>::max();
     for (const PageCharacter& c : page) {
-        if (isVisible(c))
+        if (PageRows::isVisible(c))
             widths.push_back(c.width());
     }
     for (const Piece& piece : pieces)

@@ -11,7 +11,8 @@
 // cut, widest gap first, into columns (side by side) and bands (one above the other), as an XY-cut does, and
 // read band by band, column by column, right to left on a right-to-left page. Columns of one width side by side
 // whose blank lines fall at different heights are the page's columns even where a wider gutter stands inside one
-// of them (between the names and the figures of the small tables they hold).
+// of them (between the names and the figures of the small tables they hold); two columns of text that each have
+// blank lines of their own stand even where blank lines of both fall side by side.
 //
 // The stored order stands unless it is evidently wrong: a row runs across a gutter between columns of text or
 // the page's columns, a column is stored entirely before the one read ahead of it, or a band as wide as the

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -19,6 +20,8 @@ constexpr int kAnywherePages = 3;
 constexpr int kNearPages = 2;
 // A head's page number is one of its first few numbers ("Chapter 2: Objects 3").
 constexpr int kNumbersPerLine = 4;
+// A head's shape is its first few words.
+constexpr int kShapeWords = 2;
 
 enum class Zone
 {
@@ -60,18 +63,117 @@ int romanValue(const QString& numeral)
 // The keys a line at the top or bottom of a page is known by: its words as they are, and, for each number it
 // holds, its words with that number less the page's place in the file, so that a page number that counts up
 // with the pages gives one key while numbers that do not (a chapter's own beside it) stay apart.
+int numberValue(const QString& number);
+
 QStringList keysOf(const QString& line, int page)
 {
     const QString words = line.simplified();
     QStringList keys{words};
     QRegularExpressionMatchIterator numbers = numberPattern().globalMatch(words);
     for (int which = 0; numbers.hasNext() && which < kNumbersPerLine; ++which) {
-        const QString found = numbers.next().captured();
-        const int value = found.at(0).isDigit() ? found.left(9).toInt() : romanValue(found);
+        const int value = numberValue(numbers.next().captured());
         keys << comparableLine(words) + QLatin1Char('@') + QString::number(which) + QLatin1Char(':')
                 + QString::number(qint64(value) - page);
     }
     return keys;
+}
+
+bool isNumber(const QString& token)
+{
+    const QRegularExpressionMatch match = numberPattern().match(token);
+    return match.hasMatch() && match.capturedLength() == token.size();
+}
+
+int numberValue(const QString& number)
+{
+    return number.at(0).isDigit() ? number.left(9).toInt() : romanValue(number);
+}
+
+// A chapter's or an appendix's number or letter ("3:", "A.") is one sign, as the page number is.
+QString shapeWord(const QString& word)
+{
+    static const QRegularExpression numbering(QStringLiteral("^(\\d+|[A-Z])([.:]?)$"));
+    QString shaped = word;
+    shaped.replace(numbering, QStringLiteral("#\\2"));
+    return shaped;
+}
+
+// The running heads of a file: the pages where each line at the top or the bottom of a page stands, and the page
+// numbers that count with the pages (their distance from the page's place in the file).
+class HeadPlaces
+{
+public:
+    void add(Zone zone, const QString& line, int page)
+    {
+        for (const QString& key : keysOf(line, page)) {
+            std::vector<int>& seen = m_places[int(zone)][key];
+            if (seen.empty() || seen.back() != page)
+                seen.push_back(page);
+        }
+    }
+
+    // Whether the line stands at the top or the bottom of other pages: of many anywhere, or of one close by.
+    bool isRepeated(Zone zone, const QString& line, int page) const
+    {
+        const QStringList keys = keysOf(line, page);
+        return std::any_of(keys.begin(), keys.end(), [&](const QString& key) {
+            const auto found = m_places[int(zone)].constFind(key);
+            if (found == m_places[int(zone)].constEnd())
+                return false;
+            const std::vector<int>& seen = *found;
+            if (seen.size() >= size_t(kAnywherePages))
+                return true;
+            return std::any_of(seen.begin(), seen.end(),
+                               [page](int other) { return other != page && std::abs(other - page) <= kNearPages; });
+        });
+    }
+
+    // The distances from the page's place of the numbers that count with the pages in heads seen anywhere.
+    void findPageNumbers()
+    {
+        static const QRegularExpression numberKey(QStringLiteral("@\\d+:(-?\\d+)$"));
+        for (int zone = 0; zone < 2; ++zone) {
+            for (auto it = m_places[zone].constBegin(); it != m_places[zone].constEnd(); ++it) {
+                if (it.value().size() < size_t(kAnywherePages))
+                    continue;
+                const QRegularExpressionMatch match = numberKey.match(it.key());
+                if (match.hasMatch())
+                    m_pageOffsets[zone].insert(match.captured(1).toInt());
+            }
+        }
+    }
+
+    bool isPageNumber(Zone zone, const QString& token, int page) const
+    {
+        return isNumber(token) && m_pageOffsets[int(zone)].contains(numberValue(token) - page);
+    }
+
+private:
+    QHash<QString, std::vector<int>> m_places[2];
+    QSet<int> m_pageOffsets[2];
+};
+
+// The shape of a head that carries the page's number: its first words, with chapter numbers as one sign, and
+// where the number stands (last, first, or alone on the next line of the zone); nothing for a line without one.
+QString headShape(const HeadPlaces& heads, Zone zone, const QStringList& zoneLines, int which, int page)
+{
+    QStringList words = zoneLines[which].simplified().split(QLatin1Char(' '));
+    QString place;
+    if (words.size() > 1 && heads.isPageNumber(zone, words.last(), page)) {
+        place = QStringLiteral("last");
+        words.removeLast();
+    } else if (words.size() > 1 && heads.isPageNumber(zone, words.first(), page)) {
+        place = QStringLiteral("first");
+        words.removeFirst();
+    } else if (which + 1 < zoneLines.size() && heads.isPageNumber(zone, zoneLines[which + 1].trimmed(), page)) {
+        place = QStringLiteral("next");
+    } else {
+        return QString();
+    }
+    QString shape = place;
+    for (qsizetype i = 0; i < std::min<qsizetype>(words.size(), kShapeWords); ++i)
+        shape += QLatin1Char(' ') + shapeWord(words[i]);
+    return shape;
 }
 
 } // namespace
@@ -98,8 +200,7 @@ QString leaveOut(const QString& text, PageBreak pageBreak)
 
     std::vector<Page> pages;
     pages.reserve(size_t(pageTexts.size()));
-    // Where each comparable line stands at the top and at the bottom of pages: the pages' numbers.
-    QHash<QString, std::vector<int>> places[2];
+    HeadPlaces heads;
     for (const QString& pageText : pageTexts) {
         Page page;
         page.lines = pageText.split(QStringLiteral("\r\n"));
@@ -114,27 +215,49 @@ QString leaveOut(const QString& text, PageBreak pageBreak)
         }
         const int number = int(pages.size());
         for (const Zone zone : {Zone::Top, Zone::Bottom}) {
-            for (int i : zone == Zone::Top ? page.top : page.bottom) {
-                for (const QString& key : keysOf(page.lines[i], number)) {
-                    std::vector<int>& seen = places[int(zone)][key];
-                    if (seen.empty() || seen.back() != number)
-                        seen.push_back(number);
-                }
-            }
+            for (int i : zone == Zone::Top ? page.top : page.bottom)
+                heads.add(zone, page.lines[i], number);
         }
         pages.push_back(std::move(page));
     }
+    heads.findPageNumbers();
 
-    const auto isRunning = [&](Zone zone, const QString& line, int number) {
-        const QStringList keys = keysOf(line, number);
-        return std::any_of(keys.begin(), keys.end(), [&](const QString& key) {
-            const std::vector<int>& seen = places[int(zone)][key];
-            if (seen.size() >= size_t(kAnywherePages))
-                return true;
-            return std::any_of(seen.begin(), seen.end(), [number](int other) {
-                return other != number && std::abs(other - number) <= kNearPages;
-            });
-        });
+    // The zone's lines with text in the page's order, for a head whose page number stands on the line below it.
+    const auto zoneLines = [](const Page& page, Zone zone) {
+        QStringList lines;
+        for (int i : zone == Zone::Top ? page.top : page.bottom)
+            lines << page.lines[i];
+        if (zone == Zone::Bottom)
+            std::reverse(lines.begin(), lines.end());
+        return lines;
+    };
+    // The shapes of the heads that repeat, and on how many pages each stands: a head of a chapter of one page, which
+    // stands once, has the shape of the other chapters' heads.
+    QHash<QString, int> shapes[2];
+    for (int number = 0; number < int(pages.size()); ++number) {
+        for (const Zone zone : {Zone::Top, Zone::Bottom}) {
+            const QStringList lines = zoneLines(pages[size_t(number)], zone);
+            QSet<QString> seen;
+            for (int i = 0; i < int(lines.size()); ++i) {
+                if (!heads.isRepeated(zone, lines[i], number))
+                    continue;
+                const QString shape = headShape(heads, zone, lines, i, number);
+                if (!shape.isEmpty() && !seen.contains(shape)) {
+                    seen.insert(shape);
+                    ++shapes[int(zone)][shape];
+                }
+            }
+        }
+    }
+    const auto isRunning = [&](Zone zone, const Page& page, int i, int number) {
+        if (heads.isRepeated(zone, page.lines[i], number))
+            return true;
+        const QStringList lines = zoneLines(page, zone);
+        const std::vector<int>& indexes = zone == Zone::Top ? page.top : page.bottom;
+        const int which = int(std::find(indexes.begin(), indexes.end(), i) - indexes.begin());
+        const QString shape =
+            headShape(heads, zone, lines, zone == Zone::Top ? which : int(lines.size()) - 1 - which, number);
+        return !shape.isEmpty() && shapes[int(zone)].value(shape) >= kAnywherePages;
     };
 
     QStringList kept;
@@ -145,12 +268,12 @@ QString leaveOut(const QString& text, PageBreak pageBreak)
         int first = 0;
         int end = int(page.lines.size());
         for (int i : page.top) {
-            if (!isRunning(Zone::Top, page.lines[i], number))
+            if (!isRunning(Zone::Top, page, i, number))
                 break;
             first = i + 1;
         }
         for (int i : page.bottom) {
-            if (i < first || !isRunning(Zone::Bottom, page.lines[i], number))
+            if (i < first || !isRunning(Zone::Bottom, page, i, number))
                 break;
             end = i;
         }

@@ -5,8 +5,9 @@
 // Page headers and footers left out of a file's text: lines at the top or the bottom of pages that repeat on
 // other pages in the same place (a running head with a page number that counts with the pages, the different
 // heads of odd and even pages, a chapter's title on the pages of the chapter) and lone page numbers. A line
-// that stands on one page only is never left out, and a page keeps every line from its first that is not a
-// running head on.
+// that stands on one page only is left out only when it has the shape of the file's running heads (the head of a
+// chapter of one page: the same first words, and the page's number in the same place), and a page keeps every
+// line from its first that is not a running head on.
 namespace RunningHeads {
 
 enum class PageBreak

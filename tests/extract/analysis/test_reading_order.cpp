@@ -14,6 +14,14 @@ namespace {
 class MadePage
 {
 public:
+    MadePage() = default;
+    // Characters whose boxes reach this far above and below their baseline, as a font's ascent and descent do.
+    MadePage(double ascent, double descent)
+        : m_ascent(ascent)
+        , m_descent(descent)
+    {
+    }
+
     // One row of the stored text made of pieces, each at its own left edge, all on one baseline.
     MadePage& row(std::vector<std::pair<QString, double>> pieces, double baseline)
     {
@@ -31,8 +39,8 @@ public:
                 c.unit = text[i];
                 c.left = x;
                 c.right = x + 5;
-                c.bottom = baseline - 2;
-                c.top = baseline + 8;
+                c.bottom = baseline - m_descent;
+                c.top = baseline + m_ascent;
                 c.fontSize = 10;
                 m_page.push_back(c);
             }
@@ -58,6 +66,8 @@ private:
         generated(QLatin1Char('\n'));
     }
 
+    double m_ascent = 8;
+    double m_descent = 2;
     PageCharacters m_page;
 };
 
@@ -114,6 +124,66 @@ TEST(ReadingOrderTest, ColumnsStoredAcrossOrOutOfOrderAreReadOneAfterTheOther)
     EXPECT_EQ(ReadingOrder::reorder(three.characters()),
               joined(column(QStringLiteral("a"), lines) + column(QStringLiteral("b"), lines)
                      + column(QStringLiteral("c"), lines)));
+}
+
+// Two columns of paragraphs with a blank line between them, stored line by line across the columns, the lines of
+// one row at one baseline; a heading over the gutter and a page number under it stored last.
+struct AlternatingColumns
+{
+    const char* what;
+    double ascent;
+    double descent;
+    double leading;
+    // Where the right column starts: the left one's lines end at 222.
+    double rightColumn;
+    std::vector<int> leftParagraphs;
+    std::vector<int> rightParagraphs;
+    bool headingAndNumber;
+};
+
+// Each paragraph's lines, then a blank line (an empty string).
+QStringList paragraphLines(const QString& column, const std::vector<int>& paragraphs)
+{
+    QStringList lines;
+    int number = 0;
+    for (int count : paragraphs) {
+        if (!lines.isEmpty())
+            lines << QString();
+        for (int i = 0; i < count; ++i)
+            lines << columnLine(column, ++number);
+    }
+    return lines;
+}
+
+TEST(ReadingOrderTest, AlternatingColumnsAreReadOneAfterTheOtherHoweverTheyAreSet)
+{
+    const AlternatingColumns cases[] = {
+        {"boxes taller than the leading", 10, 3, 11, 320, {14}, {14}, false},
+        {"blank lines side by side and a gutter narrower than them", 8, 2, 14, 234, {2, 3, 3, 4}, {2, 4, 4, 2}, false},
+        {"a heading over the gutter and a page number under it", 8, 2, 14, 234, {2, 3, 3, 4}, {2, 4, 4, 2}, true},
+        {"all of them", 10, 3, 11, 234, {2, 3, 3, 4}, {2, 4, 4, 2}, true},
+    };
+    for (const AlternatingColumns& page : cases) {
+        const QStringList left = paragraphLines(QStringLiteral("left"), page.leftParagraphs);
+        const QStringList right = paragraphLines(QStringLiteral("right"), page.rightParagraphs);
+        MadePage made(page.ascent, page.descent);
+        for (qsizetype i = 0; i < std::max(left.size(), right.size()); ++i) {
+            const double baseline = kTop - page.leading * double(i);
+            if (i < left.size() && !left[i].isEmpty())
+                made.line(left[i], 72, baseline);
+            if (i < right.size() && !right[i].isEmpty())
+                made.line(right[i], page.rightColumn, baseline);
+        }
+        const QString heading = QStringLiteral("Terms of use");
+        const QString number = QStringLiteral("7");
+        if (page.headingAndNumber)
+            made.line(heading, 200, kTop + 30).line(number, 226, 60);
+        QStringList read = left + right;
+        read.removeAll(QString());
+        if (page.headingAndNumber)
+            read = QStringList{heading} + read + QStringList{number};
+        EXPECT_EQ(ReadingOrder::reorder(made.characters()), joined(read)) << page.what;
+    }
 }
 
 // As wide as the columns, or narrower and set over their gutter.

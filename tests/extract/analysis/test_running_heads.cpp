@@ -68,6 +68,43 @@ TEST(RunningHeadsTest, LinesOnOnePageOrFarApartStay)
     EXPECT_EQ(RunningHeads::leaveOut(one, PageBreak::DoubleCarriageReturn), one);
 }
 
+// A chapter of one page has a head that stands once; it has the shape of the other chapters' heads (their first
+// words, a page number that counts with the pages in the same place), with the number after the title or, as
+// pdftotext gives it, on a line of its own. Lines that begin as the heads do but carry no page number, or another
+// number, stay.
+TEST(RunningHeadsTest, HeadsOfShortChaptersAreLeftOutByTheirShape)
+{
+    const auto document = [](bool numberOnItsOwnLine) {
+        const QStringList titles = {"Chapter 1: Objects", "Chapter 1: Objects", "Chapter 1: Objects",
+                                    "Chapter 2: Short",   "Chapter 3: Memory",  "Chapter 3: Memory",
+                                    "Chapter 3: Memory",  "Chapter 4: Brief",   "Chapter 5: Tools"};
+        QList<QStringList> pages, kept;
+        for (int i = 0; i < int(titles.size()); ++i) {
+            const QString number = QString::number(i + 11);
+            const QStringList head = numberOnItsOwnLine ? QStringList{titles[i], QString(), number}
+                                                        : QStringList{titles[i] + QLatin1Char(' ') + number};
+            const QChar letter(u'a' + i);
+            QStringList body = {QStringLiteral("the text of page %1").arg(letter),
+                                QStringLiteral("more of page %1").arg(letter),
+                                QStringLiteral("the end of page %1").arg(letter)};
+            // A line that begins as a head but carries no page number, and one whose number is not the page's.
+            if (i == 5)
+                body.prepend(QStringLiteral("Chapter 5: see the next one"));
+            if (i == 7)
+                body.prepend(QStringLiteral("Chapter 9: Figures 44"));
+            pages.append(head + body);
+            kept.append(body);
+        }
+        return std::make_pair(pages, kept);
+    };
+    for (const bool numberOnItsOwnLine : {false, true}) {
+        const auto [pages, kept] = document(numberOnItsOwnLine);
+        for (const PageBreak pageBreak : {PageBreak::DoubleCarriageReturn, PageBreak::FormFeed})
+            EXPECT_EQ(RunningHeads::leaveOut(pagesOf(pages, pageBreak), pageBreak), pagesOf(kept, pageBreak))
+                << numberOnItsOwnLine << int(pageBreak);
+    }
+}
+
 TEST(RunningHeadsTest, PageNumbersCompareAsAnyNumber)
 {
     const struct
