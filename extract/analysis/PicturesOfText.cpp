@@ -1,5 +1,6 @@
 #include "extract/analysis/PicturesOfText.h"
 
+#include "extract/analysis/PageRows.h"
 #include "extract/analysis/RecognisedText.h"
 
 #include <algorithm>
@@ -19,31 +20,32 @@ struct Line
     int characters = 0;
 };
 
-bool isInk(const PageCharacter& c)
-{
-    return !c.generated && !c.unit.isSpace();
-}
-
-// The page's lines in stored order, a line ending where the text page put a line break.
+// The page's lines in stored order, a line ending where the text page put a line feed; a row the text page
+// broke with a lone carriage return stays part of its line, and a line without characters keeps its place.
 std::vector<Line> linesOf(const PageCharacters& characters)
 {
     std::vector<Line> lines(1);
-    for (const PageCharacter& c : characters) {
-        if (c.unit == QLatin1Char('\n')) {
-            lines.emplace_back();
-            continue;
-        }
-        if (c.unit == QLatin1Char('\r'))
-            continue;
+    size_t scanned = 0;
+    for (const PageRows::Row& row : PageRows::rowsOf(characters)) {
+        for (; scanned < size_t(row.first); ++scanned)
+            if (characters[scanned].unit == QLatin1Char('\n'))
+                lines.emplace_back();
         Line& line = lines.back();
-        line.text += c.unit;
-        if (!isInk(c))
-            continue;
-        line.left = std::min(line.left, c.left);
-        line.right = std::max(line.right, c.right);
-        line.middle += (c.bottom + c.top) / 2;
-        ++line.characters;
+        for (int i = row.first; i < row.end; ++i) {
+            const PageCharacter& c = characters[size_t(i)];
+            line.text += c.unit;
+            if (!PageRows::isVisible(c))
+                continue;
+            line.left = std::min(line.left, c.left);
+            line.right = std::max(line.right, c.right);
+            line.middle += (c.bottom + c.top) / 2;
+            ++line.characters;
+        }
+        scanned = size_t(row.end);
     }
+    for (; scanned < characters.size(); ++scanned)
+        if (characters[scanned].unit == QLatin1Char('\n'))
+            lines.emplace_back();
     for (Line& line : lines) {
         line.text = line.text.simplified();
         if (line.characters > 0)
@@ -56,7 +58,7 @@ bool holdsCharacter(const PageBox& box, const PageCharacters& characters)
 {
     return std::any_of(characters.cbegin(), characters.cend(), [&](const PageCharacter& c) {
         const double x = (c.left + c.right) / 2, y = (c.bottom + c.top) / 2;
-        return isInk(c) && x >= box.left && x <= box.right && y >= box.bottom && y <= box.top;
+        return PageRows::isVisible(c) && x >= box.left && x <= box.right && y >= box.bottom && y <= box.top;
     });
 }
 

@@ -14,13 +14,13 @@ ButtonBar::ButtonBar(const char* name, Side side, const QMargins& margins, const
     row->setSpacing(2);
     if (side == Side::Right)
         row->addStretch();
-    for (const Button& spec : buttons) {
-        auto* button = new QPushButton(picture(spec.icon), spec.caption, this);
-        button->setObjectName(QLatin1String(spec.name));
-        button->setMinimumSize(spec.width, 34);
+    for (const Button& entry : buttons) {
+        auto* button = new QPushButton(picture(entry.icon), entry.caption, this);
+        button->setObjectName(QLatin1String(entry.name));
+        button->setMinimumSize(entry.width, 34);
         button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         row->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, item = spec.menuItem] {
+        connect(button, &QPushButton::clicked, this, [this, item = entry.menuItem] {
             if (auto* action = window()->findChild<QAction*>(QLatin1String(item)))
                 action->trigger();
         });

@@ -128,12 +128,6 @@ QString words(const QString& text)
     return text.simplified();
 }
 
-class FallbackEngine : public TextEngine
-{
-public:
-    QString convert(const QString&) override { return {}; }
-};
-
 TEST(CodePageFontsTest, BothEnginesReadMisreadCyrillicInItsCodePageAndKeepLatin1)
 {
     const QStringList russian = {
@@ -166,9 +160,8 @@ TEST(CodePageFontsTest, BothEnginesReadMisreadCyrillicInItsCodePageAndKeepLatin1
     ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is not installed";
     ASSERT_TRUE(QFile::link(pdftotext, dir.filePath(QStringLiteral("xpdf/pdftotext"))));
     TextConsoleLog log;
-    FallbackEngine fallback;
-    XpdfEngine xpdf(dir.filePath(QStringLiteral("xpdf")), dir.path() + QLatin1Char('/'), log, fallback);
     PdfiumEngine pdfium(QStringLiteral(PDFIUM_LIBRARY));
+    XpdfEngine xpdf(dir.filePath(QStringLiteral("xpdf")), dir.path() + QLatin1Char('/'), log, pdfium);
     for (const auto& c : cases) {
         std::vector<QByteArray> lines;
         for (const QString& line : c.text)
