@@ -43,8 +43,8 @@ struct BatchSetup
     QStringList workerArguments{QString::fromLatin1(WorkerProtocol::kWorkerOption)};
     ConversionOptions conversion;
     // What is done to each file's whole text: words split at line ends joined, page headers and footers left
-    // out (core/HyphenJoining.h, extract/RunningHeads.h). They are the batch's, not the worker's, as they need
-    // every page of the file, which a file split into page ranges has only here.
+    // out (core/HyphenJoining.h, extract/analysis/RunningHeads.h). They are the batch's, not the worker's, as they
+    // need every page of the file, which a file split into page ranges has only here.
     bool joinHyphenatedWords = false;
     bool skipHeadersFooters = false;
     // At most this many workers; 0 means one per core.
