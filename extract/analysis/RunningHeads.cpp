@@ -154,7 +154,7 @@ private:
 };
 
 // The shape of a head that carries the page's number: its first words, with chapter numbers as one sign, and
-// where the number stands (last, first, or alone on the next line of the zone); nothing for a line without one.
+// where the number stands (last, first, or alone on a later line of the zone); nothing for a line without one.
 QString headShape(const HeadPlaces& heads, Zone zone, const QStringList& zoneLines, int which, int page)
 {
     QStringList words = zoneLines[which].simplified().split(QLatin1Char(' '));
@@ -165,8 +165,10 @@ QString headShape(const HeadPlaces& heads, Zone zone, const QStringList& zoneLin
     } else if (words.size() > 1 && heads.isPageNumber(zone, words.first(), page)) {
         place = QStringLiteral("first");
         words.removeFirst();
-    } else if (which + 1 < zoneLines.size() && heads.isPageNumber(zone, zoneLines[which + 1].trimmed(), page)) {
-        place = QStringLiteral("next");
+    } else if (std::any_of(zoneLines.begin() + which + 1, zoneLines.end(),
+                           [&](const QString& line) { return heads.isPageNumber(zone, line.trimmed(), page); })) {
+        // pdftotext sets the number apart from the head, on the next line or after a line of the page's text.
+        place = QStringLiteral("below");
     } else {
         return QString();
     }

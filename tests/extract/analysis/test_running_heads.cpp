@@ -81,19 +81,22 @@ TEST(RunningHeadsTest, HeadsOfShortChaptersAreLeftOutByTheirShape)
         QList<QStringList> pages, kept;
         for (int i = 0; i < int(titles.size()); ++i) {
             const QString number = QString::number(i + 11);
-            const QStringList head = numberOnItsOwnLine ? QStringList{titles[i], QString(), number}
-                                                        : QStringList{titles[i] + QLatin1Char(' ') + number};
             const QChar letter(u'a' + i);
             QStringList body = {QStringLiteral("the text of page %1").arg(letter),
                                 QStringLiteral("more of page %1").arg(letter),
                                 QStringLiteral("the end of page %1").arg(letter)};
+            // The short chapter's number stands after the page's first line, as pdftotext may set it.
+            const QStringList head = !numberOnItsOwnLine ? QStringList{titles[i] + QLatin1Char(' ') + number}
+                : i == 3                                 ? QStringList{titles[i], QString(), body.takeFirst(), number}
+                                                         : QStringList{titles[i], QString(), number};
             // A line that begins as a head but carries no page number, and one whose number is not the page's.
             if (i == 5)
                 body.prepend(QStringLiteral("Chapter 5: see the next one"));
             if (i == 7)
                 body.prepend(QStringLiteral("Chapter 9: Figures 44"));
             pages.append(head + body);
-            kept.append(body);
+            // The head goes; its number, set among the page's text, stays with that text.
+            kept.append(numberOnItsOwnLine && i == 3 ? QStringList{head[2], number} + body : body);
         }
         return std::make_pair(pages, kept);
     };
