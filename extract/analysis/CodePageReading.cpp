@@ -1,5 +1,7 @@
 #include "extract/analysis/CodePageReading.h"
 
+#include "extract/analysis/LatinLetters.h"
+
 #include <cmath>
 #include <vector>
 
@@ -16,10 +18,6 @@ constexpr double kGainPerLetter = 1.0;
 // other code page gives a jumble of letters at -3.7 a letter.
 constexpr double kLikelyLetters = -3.45;
 
-// How often each letter a-z occurs, per thousand letters, in the languages written in Latin-1 letters (English,
-// German, French, Spanish, Italian, Portuguese), taken together.
-constexpr double kLatinShares[26] = {95, 14, 33, 42, 125, 10, 18, 16, 78, 5, 13, 55, 29,
-                                     72, 67, 25, 6,  65,  63, 58, 38, 11, 5, 3,  7,  7};
 // How often each letter а-я occurs, per thousand letters, in Russian, Ukrainian, Belarusian and Bulgarian text taken
 // together, and the letters of U+0450 to U+045F (ѐ ё ђ ѓ є ѕ і ї ј љ њ ћ ќ ѝ ў џ) that these and Serbian and
 // Macedonian add.
@@ -32,29 +30,16 @@ constexpr double kOtherLetter = 0.002;
 // A sign that is no letter inside a word.
 constexpr double kSignInWord = 0.0005;
 
-// The letter a-z that a Latin letter is written with (e for é), or -1.
-int latinBaseLetter(QChar c)
-{
-    const char16_t unit = c.toLower().unicode();
-    if (unit >= 'a' && unit <= 'z')
-        return unit - 'a';
-    if (unit == 0xDF)
-        return 's' - 'a';
-    if (unit < 0xC0 || c.decompositionTag() != QChar::Canonical)
-        return -1;
-    return latinBaseLetter(c.decomposition().at(0));
-}
-
 // The natural logarithm of how likely a character is in a word of Latin-1 text: an accented letter a tenth as
 // likely as its letter.
 double latinLogLikelihood(QChar c)
 {
     if (!c.isLetter())
         return std::log(kSignInWord);
-    const int letter = latinBaseLetter(c);
+    const int letter = latinBaseLetter(c.unicode());
     if (letter < 0)
         return std::log(kOtherLetter);
-    return std::log(kLatinShares[letter] / 1000 * (c.unicode() < 0x80 ? 1.0 : 0.1));
+    return std::log(kLatinLetterShares[letter] / 1000 * (c.unicode() < 0x80 ? 1.0 : 0.1));
 }
 
 double cyrillicLogLikelihood(QChar c)

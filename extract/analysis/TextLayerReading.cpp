@@ -1,5 +1,7 @@
 #include "extract/analysis/TextLayerReading.h"
 
+#include "extract/analysis/LatinLetters.h"
+
 #include <QList>
 #include <QStringView>
 
@@ -31,36 +33,12 @@ constexpr double kKindsOfLetters = 12;
 // best as it is; text whose letters are all shifted reads better by half a unit a letter or more.
 constexpr double kShiftMargin = 0.3;
 
-// How often each letter a-z occurs, per thousand letters, in the languages written in Latin letters that OCR
-// reads (English, German, French, Spanish, Italian, Portuguese, Turkish), taken together.
-constexpr double kLetterShares[26] = {95, 14, 33, 42, 125, 10, 18, 16, 78, 5, 13, 55, 29,
-                                      72, 67, 25, 6,  65,  63, 58, 38, 11, 5, 3,  7,  7};
-
 bool isStrange(char32_t c)
 {
     if (c == 0xFFFD || (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000 || (c >= 0xD800 && c <= 0xDFFF))
         return true;
     const QChar::Category category = QChar::category(c);
     return category == QChar::Other_Control || category == QChar::Other_NotAssigned;
-}
-
-// The letter a-z that a Latin letter is written with (e for é, i for ı), or -1.
-int baseLetter(char32_t c)
-{
-    if (c >= 'a' && c <= 'z')
-        return int(c - 'a');
-    if (c >= 'A' && c <= 'Z')
-        return int(c - 'A');
-    if (c < 0xC0 || c > 0x24F)
-        return -1;
-    if (c == 0x131)
-        return 'i' - 'a';
-    if (c == 0xDF)
-        return 's' - 'a';
-    const QString decomposed = QChar::decomposition(c);
-    if (decomposed.isEmpty() || QChar::decompositionTag(c) != QChar::Canonical)
-        return -1;
-    return baseLetter(decomposed.at(0).unicode());
 }
 
 // The natural logarithm of how likely a character is in a text that reads, by a rough model of the languages
@@ -71,8 +49,8 @@ double modelLogLikelihood(char32_t c)
 {
     if (isStrange(c))
         return std::log(1e-5);
-    if (const int letter = baseLetter(c); letter >= 0)
-        return std::log(0.75 * kLetterShares[letter] / 1000.0 * (c < 0x80 ? 1.0 : 0.1));
+    if (const int letter = latinBaseLetter(c); letter >= 0)
+        return std::log(0.75 * kLatinLetterShares[letter] / 1000.0 * (c < 0x80 ? 1.0 : 0.1));
     return std::log(0.03);
 }
 
@@ -95,7 +73,7 @@ double logLikelihood(char32_t c)
 
 int tabledBaseLetter(char32_t c)
 {
-    static const std::vector<int> table = tableOf(baseLetter);
+    static const std::vector<int> table = tableOf(latinBaseLetter);
     return c < kTabled ? table[c] : -1;
 }
 

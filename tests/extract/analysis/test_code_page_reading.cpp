@@ -1,5 +1,6 @@
 #include "extract/analysis/CodePageReading.h"
 #include "support/Fixtures.h"
+#include "support/LanguageFileText.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,18 +59,6 @@ TEST(CodePageReadingTest, ReadsMisreadCyrillicInItsCodePage)
         EXPECT_EQ(misreadCodePage(c.misread), c.codePage) << qPrintable(c.misread);
         EXPECT_EQ(withCodePageReread(c.misread), c.expected);
     }
-}
-
-// The translations of a language file of the program: a few hundred words of real text in its language.
-QString translations(const QString& file)
-{
-    QFile lines(file);
-    EXPECT_TRUE(lines.open(QIODevice::ReadOnly)) << qPrintable(file);
-    QString text;
-    for (const QString& line : QString::fromUtf8(lines.readAll()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1Char('{')))
-            text += line.section(QLatin1Char('}'), 1) + QLatin1Char('\n');
-    return text;
 }
 
 // Text in Latin-1 letters stays as it is, also where it is dense with accents or sets whole words of them

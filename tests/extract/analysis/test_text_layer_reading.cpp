@@ -1,4 +1,5 @@
 #include "extract/analysis/TextLayerReading.h"
+#include "support/LanguageFileText.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +18,6 @@ QString shifted(const QString& text, int shift)
         out += QString::fromUcs4(&moved, 1);
     }
     return out;
-}
-
-// The translations of a language file of the program: a few hundred words of real text in its language.
-QString translations(const QString& file)
-{
-    QFile lines(file);
-    EXPECT_TRUE(lines.open(QIODevice::ReadOnly)) << qPrintable(file);
-    QString text;
-    for (const QString& line : QString::fromUtf8(lines.readAll()).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1Char('{')))
-            text += line.section(QLatin1Char('}'), 1) + QLatin1Char('\n');
-    return text;
 }
 
 const char* const kEnglish = "Scanned letters and reports often reach the office in poor shape. A page may lie on "
