@@ -60,8 +60,10 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
     if (!p || !ctx)
         return NULL;
     const int object = pageObjectNumber(ctx, p->page);
-    if (object > 0 && object == p->document->lastTextObject && p->document->lastTextPage)
+    if (object > 0 && object == p->document->lastTextObject && p->document->lastTextPage) {
+        p->document->lastTextPage->page = p;
         return keptBy(p->document->lastTextPage);
+    }
 
     fz_stext_page *stext = NULL;
     fz_device *device = NULL;
@@ -101,8 +103,10 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
     }
 
     StandInTextPage *result = calloc(1, sizeof *result);
-    if (result)
+    if (result) {
         result->holders = 1;
+        result->page = p;
+    }
     if (result && !buildPageText(stext, standInUserSpaceOf(ctx, p->page), result)) {
         standInReleaseTextPage(result);
         result = NULL;

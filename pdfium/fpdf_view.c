@@ -385,6 +385,8 @@ FPDF_EXPORT FPDF_PAGE FPDF_LoadPage(FPDF_DOCUMENT document, int pageIndex)
     result->objects = NULL;
     result->objectCount = 0;
     result->objectsListed = 0;
+    result->objectsMarked = 0;
+    result->marks = NULL;
     return result;
 }
 
@@ -394,6 +396,9 @@ FPDF_EXPORT void FPDF_ClosePage(FPDF_PAGE page)
     if (!p)
         return;
     standInDropPageObjects(p);
+    /* The text page kept for the next load of the same page no longer gives this page's objects. */
+    if (p->document->lastTextPage && p->document->lastTextPage->page == p)
+        p->document->lastTextPage->page = NULL;
     if (p->drawn != p->page)
         fz_drop_page(standInContext(), p->drawn);
     fz_drop_page(standInContext(), p->page);

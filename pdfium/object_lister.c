@@ -5,6 +5,8 @@
 
 #include "object_lister.h"
 
+#include "mark_stack.h"
+
 #include <stdlib.h>
 
 typedef struct {
@@ -15,6 +17,8 @@ typedef struct {
     int count;
     int capacity;
     int failed;
+    void (*textDrawn)(void *opaque, int objectIndex);
+    void *opaque;
 } ObjectLister;
 
 static StandInPageObject *added(fz_device *device, int type)
@@ -39,6 +43,7 @@ static StandInPageObject *added(fz_device *device, int type)
     object->text = NULL;
     object->stroke = NULL;
     object->ctm = fz_identity;
+    object->mark = standInOpenMark();
     return object;
 }
 
@@ -69,6 +74,14 @@ static void noteText(fz_context *ctx, fz_device *device, const fz_text *text, co
 
 #define NEXT(dev) (((ObjectLister *)(dev))->next)
 
+/* Tells the watcher of the text that the last object's characters reached the next device. */
+static void textDrawn(fz_device *device)
+{
+    ObjectLister *lister = (ObjectLister *)device;
+    if (lister->textDrawn && !lister->failed)
+        lister->textDrawn(lister->opaque, lister->count - 1);
+}
+
 static void fillPath(fz_context *ctx, fz_device *dev, const fz_path *path, int evenOdd, fz_matrix ctm,
                      fz_colorspace *cs, const float *color, float alpha, fz_color_params params)
 {
@@ -91,6 +104,7 @@ static void fillText(fz_context *ctx, fz_device *dev, const fz_text *text, fz_ma
     noteText(ctx, dev, text, NULL, ctm);
     if (NEXT(dev))
         fz_fill_text(ctx, NEXT(dev), text, ctm, cs, color, alpha, params);
+    textDrawn(dev);
 }
 
 static void strokeText(fz_context *ctx, fz_device *dev, const fz_text *text, const fz_stroke_state *stroke,
@@ -99,6 +113,7 @@ static void strokeText(fz_context *ctx, fz_device *dev, const fz_text *text, con
     noteText(ctx, dev, text, stroke, ctm);
     if (NEXT(dev))
         fz_stroke_text(ctx, NEXT(dev), text, stroke, ctm, cs, color, alpha, params);
+    textDrawn(dev);
 }
 
 static void clipText(fz_context *ctx, fz_device *dev, const fz_text *text, fz_matrix ctm, fz_rect scissor)
@@ -106,6 +121,7 @@ static void clipText(fz_context *ctx, fz_device *dev, const fz_text *text, fz_ma
     noteText(ctx, dev, text, NULL, ctm);
     if (NEXT(dev))
         fz_clip_text(ctx, NEXT(dev), text, ctm, scissor);
+    textDrawn(dev);
 }
 
 static void clipStrokeText(fz_context *ctx, fz_device *dev, const fz_text *text, const fz_stroke_state *stroke,
@@ -114,6 +130,7 @@ static void clipStrokeText(fz_context *ctx, fz_device *dev, const fz_text *text,
     noteText(ctx, dev, text, stroke, ctm);
     if (NEXT(dev))
         fz_clip_stroke_text(ctx, NEXT(dev), text, stroke, ctm, scissor);
+    textDrawn(dev);
 }
 
 /* Invisible text (render mode 3, as over a scan) is a text object too. */
@@ -122,6 +139,7 @@ static void ignoreText(fz_context *ctx, fz_device *dev, const fz_text *text, fz_
     noteText(ctx, dev, text, NULL, ctm);
     if (NEXT(dev))
         fz_ignore_text(ctx, NEXT(dev), text, ctm);
+    textDrawn(dev);
 }
 
 static void fillShade(fz_context *ctx, fz_device *dev, fz_shade *shade, fz_matrix ctm, float alpha,
@@ -292,6 +310,13 @@ fz_device *standInNewObjectLister(fz_context *ctx, StandInPage *page, fz_device 
     if (next)
         lister->super.hints = next->hints;
     return &lister->super;
+}
+
+void standInWatchListedText(fz_device *device, void (*textDrawn)(void *opaque, int objectIndex), void *opaque)
+{
+    ObjectLister *lister = (ObjectLister *)device;
+    lister->textDrawn = textDrawn;
+    lister->opaque = opaque;
 }
 
 void standInKeepListedObjects(fz_context *ctx, fz_device *device)

@@ -10,5 +10,7 @@
    may be NULL); once closed, standInKeepListedObjects gives the list to the page, which then counts as listed. */
 fz_device *standInNewObjectLister(fz_context *ctx, StandInPage *page, fz_device *next);
 void standInKeepListedObjects(fz_context *ctx, fz_device *lister);
+/* Calls `textDrawn` after each text object has passed to the next device, with the object's index. */
+void standInWatchListedText(fz_device *lister, void (*textDrawn)(void *opaque, int objectIndex), void *opaque);
 
 #endif

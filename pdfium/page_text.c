@@ -9,6 +9,7 @@
 #include "glyph_index.h"
 #include "kashida.h"
 #include "placed_char.h"
+#include "pointer_map.h"
 #include "right_to_left_row.h"
 #include "shared_letter_forms.h"
 #include "spacing_accents.h"
@@ -219,8 +220,16 @@ static void addChar(Builder *b, const fz_stext_line *line, const fz_stext_char *
 
 int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextPage *out)
 {
+    return buildPageTextWithSources(page, toUserSpace, NULL, out, NULL);
+}
+
+int buildPageTextWithSources(const fz_stext_page *page, fz_matrix toUserSpace, const PointerMap *charSources,
+                             StandInTextPage *out, int **unitSources)
+{
     Builder b;
     memset(&b, 0, sizeof b);
+    b.charSources = charSources;
+    b.currentSource = -1;
     b.ctx = standInContext();
     b.toUserSpace = toUserSpace;
     b.repeatNext = kNoMatch;
@@ -246,8 +255,13 @@ int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextP
     if (b.failed || b.length > 0x7FFFFFFF) {
         free(b.text);
         free(b.boxes);
+        free(b.unitSources);
         return 0;
     }
+    if (unitSources)
+        *unitSources = b.unitSources;
+    else
+        free(b.unitSources);
     out->text = b.text;
     out->boxes = b.boxes;
     out->count = (int)b.length;

@@ -8,4 +8,10 @@
    the structured text's coordinates to PDF user space. Returns 0 when memory runs out. */
 int buildPageText(const fz_stext_page *page, fz_matrix toUserSpace, StandInTextPage *out);
 
+/* The same, and for each unit the value charSources gives its character less one (the index of the object that
+   drew it), -1 for the units the text page adds; the caller frees *unitSources. */
+struct PointerMap;
+int buildPageTextWithSources(const fz_stext_page *page, fz_matrix toUserSpace, const struct PointerMap *charSources,
+                             StandInTextPage *out, int **unitSources);
+
 #endif

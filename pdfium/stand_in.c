@@ -80,6 +80,12 @@ void standInDropPageObjects(StandInPage *p)
     free(p->objects);
     p->objects = NULL;
     p->objectCount = 0;
+    p->objectsMarked = 0;
+    while (p->marks) {
+        StandInMark *next = p->marks->nextMade;
+        free(p->marks);
+        p->marks = next;
+    }
 }
 
 void standInReleaseTextPage(StandInTextPage *textPage)
@@ -88,5 +94,6 @@ void standInReleaseTextPage(StandInTextPage *textPage)
         return;
     free(textPage->text);
     free(textPage->boxes);
+    free(textPage->objectOf);
     free(textPage);
 }

@@ -29,6 +29,16 @@ typedef struct fpdf_document_t__ {
     struct fpdf_textpage_t__ *lastTextPage;
 } StandInDocument;
 
+/* A marked-content sequence that objects are drawn in: its tag, its number (MCID, -1 for none) and the sequence
+   it lies in. The run for marks makes them (marked_content.c); they go with the page's objects. */
+typedef struct fpdf_pageobjectmark_t__ {
+    struct fpdf_pageobjectmark_t__ *outer;
+    struct fpdf_pageobjectmark_t__ *nextMade;
+    int depth; /* 1 for an outermost sequence */
+    int mcid;
+    char tag[];
+} StandInMark;
+
 /* An object of a page's content: its type (FPDF_PAGEOBJ_*) and its box in PDF user space. A text object's box is
    measured when first asked for, from its text kept until then, as measuring glyphs costs more than running the
    page. */
@@ -39,6 +49,9 @@ typedef struct fpdf_pageobject_t__ {
     fz_text *text;
     fz_matrix ctm;
     fz_stroke_state *stroke;
+    /* The innermost marked-content sequence the object is drawn in; NULL for none or until the page has run for
+       its marks (marked_content.c). */
+    StandInMark *mark;
 } StandInPageObject;
 
 typedef struct fpdf_page_t__ {
@@ -50,6 +63,8 @@ typedef struct fpdf_page_t__ {
     StandInPageObject *objects;
     int objectCount;
     int objectsListed;
+    int objectsMarked;
+    StandInMark *marks; /* all sequences of the run for marks */
     fz_matrix toUserSpace;
 } StandInPage;
 
@@ -73,6 +88,10 @@ typedef struct fpdf_textpage_t__ {
     StandInCharBox *boxes; /* one for each unit of text */
     int count;
     int holders;
+    /* The page that loaded the text page last, whose objects FPDFText_GetTextObject gives; and for each unit the
+       index of the object that draws it (-1 for a unit of the text page's own), found when first asked for. */
+    struct fpdf_page_t__ *page;
+    int *objectOf;
 } StandInTextPage;
 
 /* Lets go of a text page; the last holder frees it. Accepts NULL. */

@@ -3,6 +3,7 @@
 #include "text_builder.h"
 
 #include "arabic_forms.h"
+#include "pointer_map.h"
 
 #include <stdlib.h>
 
@@ -32,6 +33,11 @@ void appendUnit(Builder *b, uint16_t unit)
             return;
         b->capacity = textCapacity < boxCapacity ? textCapacity : boxCapacity;
     }
+    if (b->charSources) {
+        if (!builderGrow(b, (void **)&b->unitSources, &b->unitSourceCapacity, b->length + 1, sizeof *b->unitSources))
+            return;
+        b->unitSources[b->length] = b->currentSource;
+    }
     b->boxes[b->length] = b->current;
     b->text[b->length++] = unit;
 }
@@ -43,6 +49,8 @@ void takeBoxOf(Builder *b, const PlacedChar *placed)
     fz_point origin = fz_transform_point(ch->origin, b->toUserSpace);
     StandInCharBox c = { box.x0, box.y0, box.x1, box.y1, origin.x, origin.y, ch->size, 0 };
     b->current = c;
+    if (b->charSources)
+        b->currentSource = (int)(intptr_t)pointerMapFind(b->charSources, ch) - 1;
 }
 
 void takeGeneratedBox(Builder *b)
@@ -50,6 +58,7 @@ void takeGeneratedBox(Builder *b)
     b->current.left = b->current.right;
     b->current.originX = b->current.right;
     b->current.generated = 1;
+    b->currentSource = -1;
 }
 
 static void appendCodePoint(Builder *b, uint32_t c)

@@ -42,6 +42,12 @@ typedef struct Builder {
     size_t holeCount;
     size_t holeCapacity;
     int failed;
+    /* While the text is built for the objects its characters come from: the map from a character to its object's
+       index plus one, and each unit's object index (-1 for a unit of the text page's own). */
+    const struct PointerMap *charSources;
+    int *unitSources;
+    size_t unitSourceCapacity;
+    int currentSource;
 } Builder;
 
 /* Makes room for needed elements in a buffer of the builder; on failure marks the builder failed and returns 0. */

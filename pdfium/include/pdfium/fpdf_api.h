@@ -183,6 +183,75 @@ FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap);
 FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,
                                                      int size_x, int size_y, int rotate, int flags);
 
+/* The document's outline, its destinations, and the tags of a page: its structure tree and the marked content its
+   characters are drawn in. Strings come as UTF-16LE with a NUL of two bytes; the functions return the length in
+   bytes the whole string needs and write it only when `buflen` holds it. Bookmarks and destinations are owned by
+   the document, elements by their tree. */
+typedef struct fpdf_bookmark_t__ *FPDF_BOOKMARK;
+typedef struct fpdf_dest_t__ *FPDF_DEST;
+typedef struct fpdf_structtree_t__ *FPDF_STRUCTTREE;
+typedef struct fpdf_structelement_t__ *FPDF_STRUCTELEMENT;
+typedef float FS_FLOAT;
+
+/* The first child of `bookmark`, or the first top-level bookmark for NULL. The caller guards against outlines
+   that loop. */
+FPDF_EXPORT FPDF_BOOKMARK FPDF_CALLCONV FPDFBookmark_GetFirstChild(FPDF_DOCUMENT document, FPDF_BOOKMARK bookmark);
+FPDF_EXPORT FPDF_BOOKMARK FPDF_CALLCONV FPDFBookmark_GetNextSibling(FPDF_DOCUMENT document, FPDF_BOOKMARK bookmark);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFBookmark_GetTitle(FPDF_BOOKMARK bookmark, void *buffer,
+                                                              unsigned long buflen);
+/* The bookmark's destination, its own or its GoTo action's; NULL when it has none. */
+FPDF_EXPORT FPDF_DEST FPDF_CALLCONV FPDFBookmark_GetDest(FPDF_DOCUMENT document, FPDF_BOOKMARK bookmark);
+/* The page index from 0, or -1. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFDest_GetDestPageIndex(FPDF_DOCUMENT document, FPDF_DEST dest);
+/* The point the destination shows, in PDF user space, and its zoom, each where the destination gives it. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFDest_GetLocationInPage(FPDF_DEST dest, FPDF_BOOL *hasXVal, FPDF_BOOL *hasYVal,
+                                                               FPDF_BOOL *hasZoomVal, FS_FLOAT *x, FS_FLOAT *y,
+                                                               FS_FLOAT *zoom);
+
+/* The elements of the structure tree that hold content of the page, with their ancestors. A child index may
+   give NULL: a child that holds nothing of the page, or a piece of content rather than an element. */
+FPDF_EXPORT FPDF_STRUCTTREE FPDF_CALLCONV FPDF_StructTree_GetForPage(FPDF_PAGE page);
+FPDF_EXPORT void FPDF_CALLCONV FPDF_StructTree_Close(FPDF_STRUCTTREE struct_tree);
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructTree_CountChildren(FPDF_STRUCTTREE struct_tree);
+FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructTree_GetChildAtIndex(FPDF_STRUCTTREE struct_tree, int index);
+/* The element's type, mapped through the document's role map. */
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetType(FPDF_STRUCTELEMENT struct_element, void *buffer,
+                                                                   unsigned long buflen);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetAltText(FPDF_STRUCTELEMENT struct_element, void *buffer,
+                                                                      unsigned long buflen);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetActualText(FPDF_STRUCTELEMENT struct_element,
+                                                                         void *buffer, unsigned long buflen);
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_CountChildren(FPDF_STRUCTELEMENT struct_element);
+FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructElement_GetChildAtIndex(FPDF_STRUCTELEMENT struct_element,
+                                                                                int index);
+/* The marked content of a child that is a piece of content, or -1. */
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_GetChildMarkedContentID(FPDF_STRUCTELEMENT struct_element, int index);
+/* NULL for an element at the top of the tree. */
+FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructElement_GetParent(FPDF_STRUCTELEMENT struct_element);
+/* The marked content of an element whose only child is one, or -1. */
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_GetMarkedContentID(FPDF_STRUCTELEMENT struct_element);
+/* The number of the element's children (pieces of content and elements alike), or -1; and the marked content of
+   the child at `index`, or -1 for a child that is none. */
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_GetMarkedContentIdCount(FPDF_STRUCTELEMENT struct_element);
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_GetMarkedContentIdAtIndex(FPDF_STRUCTELEMENT struct_element,
+                                                                           int index);
+
+/* The text object that draws the character at `index` of the text page, owned by the page; NULL for a character
+   the text page added. */
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFText_GetTextObject(FPDF_TEXTPAGE text_page, int index);
+/* The marked content the object is drawn in (the outermost that has one), or -1. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFPageObj_GetMarkedContentID(FPDF_PAGEOBJECT page_object);
+/* The marked-content sequences the object is drawn in, the outermost at index 0. */
+typedef struct fpdf_pageobjectmark_t__ *FPDF_PAGEOBJECTMARK;
+FPDF_EXPORT int FPDF_CALLCONV FPDFPageObj_CountMarks(FPDF_PAGEOBJECT page_object);
+FPDF_EXPORT FPDF_PAGEOBJECTMARK FPDF_CALLCONV FPDFPageObj_GetMark(FPDF_PAGEOBJECT page_object, unsigned long index);
+/* The sequence's tag; `out_buflen` gets the bytes it needs. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObjMark_GetName(FPDF_PAGEOBJECTMARK mark, void *buffer,
+                                                            unsigned long buflen, unsigned long *out_buflen);
+/* An integer of the sequence's properties, such as its "MCID". */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObjMark_GetParamIntValue(FPDF_PAGEOBJECTMARK mark, FPDF_BYTESTRING key,
+                                                                     int *out_value);
+
 #ifdef __cplusplus
 }
 #endif
