@@ -1,5 +1,7 @@
 #include "extract/pdf/PdfDocument.h"
 
+#include "extract/pdf/OutlineReader.h"
+#include "extract/pdf/PageTagsReader.h"
 #include "extract/pdf/PdfErrorCode.h"
 #include "extract/pdf/PdfException.h"
 #include "platform/OsError.h"
@@ -377,4 +379,26 @@ void PdfDocument::goToPage(int index)
         return;
     closePage();
     m_pageIndex = page;
+}
+
+DocumentOutline PdfDocument::outline() const
+{
+    return readDocumentOutline(m_pdf, m_document);
+}
+
+PageTags PdfDocument::currentPageTags()
+{
+    loadCurrentPage();
+    PageTags tags = readPageTags(m_pdf, m_page, m_textPage);
+    checkMapping();
+    // The mark of a hyphen at a line's end stands for three units of the page's text, all of its element.
+    const QString text = tags.isEmpty() ? QString() : storedPageText();
+    if (text.contains(QChar(0xFFFE)) && text.size() == static_cast<int>(tags.elementOfCharacter.size())) {
+        std::vector<int> expanded;
+        expanded.reserve(tags.elementOfCharacter.size() + 2 * static_cast<size_t>(text.count(QChar(0xFFFE))));
+        for (int i = 0; i < text.size(); ++i)
+            expanded.insert(expanded.end(), text[i] == QChar(0xFFFE) ? 3 : 1, tags.elementOfCharacter[size_t(i)]);
+        tags.elementOfCharacter = std::move(expanded);
+    }
+    return tags;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "extract/analysis/DocumentOutline.h"
 #include "extract/analysis/PageCharacter.h"
 #include "extract/analysis/PagePicture.h"
+#include "extract/analysis/PageTags.h"
 #include "extract/pdf/PageDrawing.h"
 #include "extract/pdf/PdfiumLibrary.h"
 #include "ocr/GrayImage.h"
@@ -47,6 +49,12 @@ public:
     GrayImage renderPageArea(int index, const PageBox& area, int resolution);
     // Makes a page current (from 0); a page beyond the last one makes the last one current.
     void goToPage(int index);
+    // The open document's outline; empty for a document without one.
+    DocumentOutline outline() const;
+    // The tags of the current page: the element of the page's structure tree each character of its text is drawn
+    // in, by the characters' indexes in currentPageText() and currentPageCharacters(). Empty for an untagged page.
+    // Throws PdfException when the page cannot be loaded.
+    PageTags currentPageTags();
 
 private:
     // Draws the page, pageWide by pageHigh pixels with its corner at (startX, startY), into a new four-byte-a-pixel

@@ -99,6 +99,27 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     }
     resolve(handle, "FPDF_InitEmbeddedLibraries", f.initEmbeddedLibraries);
     resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.setUnsupportedObjectHandler);
+    resolve(handle, "FPDFBookmark_GetFirstChild", f.bookmarkGetFirstChild);
+    resolve(handle, "FPDFBookmark_GetNextSibling", f.bookmarkGetNextSibling);
+    resolve(handle, "FPDFBookmark_GetTitle", f.bookmarkGetTitle);
+    resolve(handle, "FPDFBookmark_GetDest", f.bookmarkGetDest);
+    resolve(handle, "FPDFDest_GetDestPageIndex", f.destGetDestPageIndex);
+    resolve(handle, "FPDFDest_GetLocationInPage", f.destGetLocationInPage);
+    resolve(handle, "FPDF_StructTree_GetForPage", f.structTreeGetForPage);
+    resolve(handle, "FPDF_StructTree_Close", f.structTreeClose);
+    resolve(handle, "FPDF_StructTree_CountChildren", f.structTreeCountChildren);
+    resolve(handle, "FPDF_StructTree_GetChildAtIndex", f.structTreeGetChildAtIndex);
+    resolve(handle, "FPDF_StructElement_GetType", f.structElementGetType);
+    resolve(handle, "FPDF_StructElement_GetAltText", f.structElementGetAltText);
+    resolve(handle, "FPDF_StructElement_GetActualText", f.structElementGetActualText);
+    resolve(handle, "FPDF_StructElement_CountChildren", f.structElementCountChildren);
+    resolve(handle, "FPDF_StructElement_GetChildAtIndex", f.structElementGetChildAtIndex);
+    resolve(handle, "FPDF_StructElement_GetMarkedContentIdAtIndex", f.structElementGetMarkedContentIdAtIndex);
+    resolve(handle, "FPDFText_GetTextObject", f.textGetTextObject);
+    resolve(handle, "FPDFPageObj_GetMarkedContentID", f.pageObjectGetMarkedContentID);
+    resolve(handle, "FPDFPageObj_CountMarks", f.pageObjectCountMarks);
+    resolve(handle, "FPDFPageObj_GetMark", f.pageObjectGetMark);
+    resolve(handle, "FPDFPageObjMark_GetParamIntValue", f.pageObjectMarkGetParamIntValue);
 
     link_map* map = nullptr;
     if (f.initEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {

@@ -52,6 +52,29 @@ public:
         // Null where the library does not export them.
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;
+        // The outline, the structure tree and marked content; null where the library does not export them, when the
+        // readers of outlines and tags give nothing.
+        decltype(&FPDFBookmark_GetFirstChild) bookmarkGetFirstChild;
+        decltype(&FPDFBookmark_GetNextSibling) bookmarkGetNextSibling;
+        decltype(&FPDFBookmark_GetTitle) bookmarkGetTitle;
+        decltype(&FPDFBookmark_GetDest) bookmarkGetDest;
+        decltype(&FPDFDest_GetDestPageIndex) destGetDestPageIndex;
+        decltype(&FPDFDest_GetLocationInPage) destGetLocationInPage;
+        decltype(&FPDF_StructTree_GetForPage) structTreeGetForPage;
+        decltype(&FPDF_StructTree_Close) structTreeClose;
+        decltype(&FPDF_StructTree_CountChildren) structTreeCountChildren;
+        decltype(&FPDF_StructTree_GetChildAtIndex) structTreeGetChildAtIndex;
+        decltype(&FPDF_StructElement_GetType) structElementGetType;
+        decltype(&FPDF_StructElement_GetAltText) structElementGetAltText;
+        decltype(&FPDF_StructElement_GetActualText) structElementGetActualText;
+        decltype(&FPDF_StructElement_CountChildren) structElementCountChildren;
+        decltype(&FPDF_StructElement_GetChildAtIndex) structElementGetChildAtIndex;
+        decltype(&FPDF_StructElement_GetMarkedContentIdAtIndex) structElementGetMarkedContentIdAtIndex;
+        decltype(&FPDFText_GetTextObject) textGetTextObject;
+        decltype(&FPDFPageObj_GetMarkedContentID) pageObjectGetMarkedContentID;
+        decltype(&FPDFPageObj_CountMarks) pageObjectCountMarks;
+        decltype(&FPDFPageObj_GetMark) pageObjectGetMark;
+        decltype(&FPDFPageObjMark_GetParamIntValue) pageObjectMarkGetParamIntValue;
     };
 
     // The library of the process, loaded and initialised on first use: the file `libraryPath` (the program
