@@ -258,8 +258,10 @@ static unsigned long textOf(pdf_obj *dict, pdf_obj *key, void *buffer, unsigned 
     unsigned long length = 0;
     fz_try(ctx) {
         pdf_obj *value = pdf_dict_get(ctx, dict, key);
-        if (pdf_is_string(ctx, value))
-            length = standInWriteUtf16(pdf_to_text_string(ctx, value), 0, buffer, buflen);
+        /* An empty text is none, as PDFium gives it. */
+        const char *text = pdf_is_string(ctx, value) ? pdf_to_text_string(ctx, value) : NULL;
+        if (text && *text)
+            length = standInWriteUtf16(text, 0, buffer, buflen);
     }
     fz_catch(ctx)
         length = 0;

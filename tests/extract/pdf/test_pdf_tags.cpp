@@ -4,6 +4,7 @@
 #include "extract/pdf/PdfDocument.h"
 #include "support/Fixtures.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -161,11 +162,11 @@ TEST(PdfTags, OutlinesOfRManualsAreTheBookmarksMuPdfLists)
     const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
     if (!QFileInfo(folder).isDir() || mutool.isEmpty())
         GTEST_SKIP() << "needs R's manuals (r-doc-pdf) and mutool";
-    for (const char* name : {"R-intro.pdf", "R-admin.pdf", "R-exts.pdf", "R-lang.pdf"}) {
-        const QString file = folder + QLatin1Char('/') + QLatin1String(name);
-        if (!QFileInfo::exists(file))
-            continue;
-        SCOPED_TRACE(name);
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        const QString file = folder + QLatin1Char('/') + name;
+        SCOPED_TRACE(name.toStdString());
         PdfDocument document(kLibrary);
         document.openFile(file);
         const DocumentOutline outline = document.outline();
