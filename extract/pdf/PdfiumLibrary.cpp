@@ -99,6 +99,7 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     }
     resolve(handle, "FPDF_InitEmbeddedLibraries", f.initEmbeddedLibraries);
     resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.setUnsupportedObjectHandler);
+    resolve(handle, "QuilloryPage_MayDrawImage", f.pageMayDrawImage);
 
     link_map* map = nullptr;
     if (f.initEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {

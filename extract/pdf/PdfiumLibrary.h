@@ -52,6 +52,8 @@ public:
         // Null where the library does not export them.
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;
+        // The stand-in library's own call; a real PDFium has none like it.
+        decltype(&QuilloryPage_MayDrawImage) pageMayDrawImage;
     };
 
     // The library of the process, loaded and initialised on first use: the file `libraryPath` (the program

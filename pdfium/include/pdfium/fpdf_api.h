@@ -183,6 +183,13 @@ FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap);
 FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,
                                                      int size_x, int size_y, int rotate, int flags);
 
+/* The library's own call, outside PDFium's API, which has none like it (a real PDFium lacks it, and its callers
+   then run the page): whether the page's content (index from 0) may draw an image of at least min_width by
+   min_height pixels, told from its resources and its content's bytes without running it. 1 when it may or cannot
+   be told, 0 when it cannot. */
+FPDF_EXPORT int FPDF_CALLCONV QuilloryPage_MayDrawImage(FPDF_DOCUMENT document, int page_index, int min_width,
+                                                        int min_height);
+
 #ifdef __cplusplus
 }
 #endif
