@@ -71,6 +71,11 @@ static int bigEnough(const Precheck *check, int width, int height)
 static int inlineImagesMay(const Precheck *check, const unsigned char *data, size_t size)
 {
     for (size_t i = 0; i + 2 <= size; ++i) {
+        /* A page of text runs to megabytes, which memchr skips far faster than a byte at a time. */
+        const unsigned char *b = memchr(data + i, 'B', size - i);
+        if (!b)
+            return 0;
+        i = (size_t)(b - data);
         if (!keywordAt(data, size, i, "BI"))
             continue;
         int width = -1, height = -1;
