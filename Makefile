@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order bench-code-pages bench-text-files bench-accents bench-page-panel package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-code-pages bench-text-files bench-accents bench-page-panel bench-cores package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -50,6 +50,11 @@ bench-text-files: build
 bench-accents: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/accented_words.py $(BUILD)
+
+# Only the PDFium engine against mutool on R's manuals with the idle share of each core (part of `make bench`).
+bench-cores: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/core_idle.py $(BUILD)
 
 # Only the page panel on R's reference manual: caret to page drawn, and its memory (part of `make bench`).
 bench-page-panel: build

@@ -74,6 +74,26 @@ print(f"engine / pdftotext: {wall['engine'] / wall['pdftotext']:5.3f} wall, "
       f"{cpu['engine'] / cpu['pdftotext']:5.3f} CPU")
 PY
 
+echo "== quillory-extract --engine xpdf (OCR on, its default: pictures of text looked for) against pdftotext alone,"
+echo "   alternating, $runs runs each, medians (goal: at most 1.05); load average $(cut -d' ' -f1 /proc/loadavg)"
+for round in $(seq "$runs"); do
+    hyperfine -N --style none --runs 1 --export-json "$tmp/xpdf-ocr-$round.json" \
+        -n engine "$build/bin/quillory-extract --engine xpdf --output $tmp/data/xpdf.txt $pdf" \
+        -n pdftotext "pdftotext -enc UTF-8 $pdf $tmp/data/alone.txt" >/dev/null
+done
+python3 - "$tmp"/xpdf-ocr-*.json <<'PY'
+import json, statistics, sys
+times = {"engine": [], "pdftotext": []}
+for path in sys.argv[1:]:
+    for r in json.load(open(path))["results"]:
+        times[r["command"]].append(r["times"][0])
+wall = {name: statistics.median(t) for name, t in times.items()}
+print(f"engine {wall['engine']:7.3f} s, pdftotext {wall['pdftotext']:7.3f} s: {wall['engine'] / wall['pdftotext']:5.3f} x")
+PY
+
+echo
+"$(dirname "$0")/core_idle.py" "$build"
+
 echo "== Peak memory (max resident set; goal for the program: at most 3 x the text + 100 MB)"
 extract="$build/bin/quillory-extract"
 "$extract" --output "$tmp/text.txt" "$pdf"

@@ -27,6 +27,9 @@ struct PagePictureOfText
 
 // Pictures that cover at least this share of the page are worth reading; smaller ones are logos and icons.
 constexpr double kLargePictureShare = 1.0 / 6.0;
+// An image with fewer pixels than this either way holds no text that OCR reads, however large it is drawn: a
+// line of readable letters needs more.
+constexpr int kSmallestPictureOfTextPixels = 16;
 
 // The pictures of a page worth reading by OCR: large ones where no character of the page's text layer stands, as a
 // text layer over a picture (a scan with its recognised text, a label) already gives its words. The picture's

@@ -6,8 +6,10 @@ namespace FilePlan {
 
 namespace {
 
-// Ranges per worker: enough for the workers to even out ranges of unequal cost.
-constexpr int kRangesPerWorker = 8;
+// Each range takes this share of the pages left per worker, so that the ranges shrink towards the end of the file:
+// the first ones cost few requests, and the last ones are short, so that a worker that finishes early waits at most
+// for a short range of the other.
+constexpr int kRangesPerWorkerOfThePagesLeft = 2;
 
 } // namespace
 
@@ -19,13 +21,17 @@ bool countsPagesFirst(PdfEngine engine, qint64 fileSize, const Limits& limits)
 
 std::vector<PageSpan> pageRanges(int pages, const Limits& limits)
 {
-    const int wanted = std::max(1, limits.workers) * kRangesPerWorker;
-    const int rangePages = std::max(std::max(1, limits.fewestRangePages), (pages + wanted - 1) / wanted);
+    const int fewest = std::max(1, limits.fewestRangePages);
+    const int share = std::max(1, limits.workers) * kRangesPerWorkerOfThePagesLeft;
     std::vector<PageSpan> ranges;
-    if (pages < 2 * rangePages)
+    if (pages < 2 * fewest)
         return ranges;
-    for (int first = 0; first < pages; first += rangePages)
-        ranges.push_back({first, std::min(pages, first + rangePages) - 1});
+    for (int first = 0; first < pages;) {
+        const int left = pages - first;
+        const int rangePages = std::min(left, std::max(fewest, (left + share - 1) / share));
+        ranges.push_back({first, first + rangePages - 1});
+        first += rangePages;
+    }
     return ranges;
 }
 

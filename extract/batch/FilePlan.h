@@ -30,8 +30,10 @@ struct PageSpan
 // Whether the file's pages are counted first, to split it: only the PDF library's engine converts page ranges.
 bool countsPagesFirst(PdfEngine engine, qint64 fileSize, const Limits& limits);
 
-// The page ranges of a counted file, in page order: enough for the workers to even out ranges of unequal
-// cost, none shorter than the fewest pages. Empty when the file is too short for two ranges and converts whole.
+// The page ranges of a counted file, in page order, each shorter than the one before it down to the fewest pages
+// (the last one may have fewer): long ones first, which cost few requests, and short ones at the end, so that the
+// workers finish close together however unequal the pages' cost. Empty when the file is too short for two ranges
+// of the fewest pages and converts whole.
 std::vector<PageSpan> pageRanges(int pages, const Limits& limits);
 
 // The recognition threads of one worker's request. The cores are shared among the workers that will be busy at

@@ -116,7 +116,10 @@ void PdfiumEngine::findPicturesOfText(int page, std::vector<PagePictureOfText>& 
     drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
                                [](const PagePicture& picture) { return picture.pageShare < kLargePictureShare; }),
                 drawn.end());
-    if (drawn.empty())
+    // Images too small to hold readable text count for nothing, however large they are drawn: the same rule that
+    // spares the Xpdf engine's pages their run.
+    if (drawn.empty()
+        || !m_document->pageMayDrawImage(page - 1, kSmallestPictureOfTextPixels, kSmallestPictureOfTextPixels))
         return;
     for (PictureOfText& picture : picturesOfText(drawn, m_document->currentPageCharacters()))
         pictures.push_back({page, std::move(picture)});
@@ -138,6 +141,9 @@ std::vector<PagePictureOfText> PdfiumEngine::picturesOfTextIn(const QString& fil
     std::vector<PagePictureOfText> pictures;
     for (int i = 0; i < m_document->pageCount(); ++i) {
         if (std::binary_search(skipped.cbegin(), skipped.cend(), i + 1))
+            continue;
+        // Running a page's content costs as much as reading its text; most pages declare no image to run it for.
+        if (!m_document->pageMayDrawImage(i, kSmallestPictureOfTextPixels, kSmallestPictureOfTextPixels))
             continue;
         m_document->goToPage(i);
         findPicturesOfText(i + 1, pictures);

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -64,14 +65,29 @@ QString XpdfEngine::convert(const QString& fileName)
     // QFileInfo would lose the bytes of a name that are not UTF-8.
     const QString file = QDir::isAbsolutePath(fileName) ? fileName : QDir::currentPath() + QLatin1Char('/') + fileName;
     const ToolInputPath input(file);
+    // The PDF library looks for pictures of text while the tool reads the text, on a core the tool leaves idle;
+    // those on pages that OCR reads whole are dropped once the tool's text tells which they are. A file the library
+    // cannot open keeps the tool's text as it is.
+    std::future<std::vector<PagePictureOfText>> pictures;
+    if (m_recognizer && m_recognizer->isEnabled())
+        pictures = std::async(std::launch::async, [this, path = input.path(), password = password()] {
+            try {
+                return m_library.picturesOfTextIn(path, password, {});
+            } catch (const Exception&) {
+                return std::vector<PagePictureOfText>();
+            }
+        });
     std::optional<QStringList> lines = readWithPdftotext(file, input.path());
-    if (!lines)
+    if (!lines) {
+        if (pictures.valid())
+            pictures.wait();
         return m_library.libraryText(fileName, password());
+    }
     rereadMisreadCodePages(*lines);
 
     // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
     if (m_recognizer)
-        readPagesWithoutText(input.path(), *lines);
+        readPagesWithoutText(input.path(), *lines, pictures);
 
     qsizetype length = 0;
     for (const QString& line : *lines)
@@ -144,7 +160,8 @@ std::optional<QStringList> XpdfEngine::readWithPdftotext(const QString& file, co
     return lines;
 }
 
-void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& lines)
+void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& lines,
+                                      std::future<std::vector<PagePictureOfText>>& found)
 {
     // pdftotext ends every page with a form feed, so the part after the last one is no page.
     QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
@@ -161,15 +178,12 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
         return;
     }
     const QList<int> ocrPages = pagesInOrder(blankPages, unreadablePages);
-    // The PDF library finds the pictures; a file it cannot open keeps pdftotext's text as it is.
-    std::vector<PagePictureOfText> pictures;
-    try {
-        pictures = m_library.picturesOfTextIn(fileName, password(), ocrPages);
-    } catch (const Exception&) {
-        pictures.clear();
-    }
+    std::vector<PagePictureOfText> pictures = found.valid() ? found.get() : std::vector<PagePictureOfText>();
     pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
-                                  [&](const auto& picture) { return picture.page >= pages.size(); }),
+                                  [&](const auto& picture) {
+                                      return picture.page >= pages.size()
+                                          || std::binary_search(ocrPages.cbegin(), ocrPages.cend(), picture.page);
+                                  }),
                    pictures.end());
     if (ocrPages.isEmpty() && pictures.empty())
         return;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "extract/analysis/PicturesOfText.h"
 #include "extract/engines/TextEngine.h"
 
 #include <QStringList>
 
+#include <future>
 #include <optional>
+#include <vector>
 
 class ConsoleLog;
 class PageRecognizer;
@@ -41,7 +44,9 @@ private:
     // ToolInputPath); nothing when the file goes to the PDF library.
     std::optional<QStringList> readWithPdftotext(const QString& file, const QString& toolPath);
 
-    void readPagesWithoutText(const QString& fileName, QStringList& lines);
+    // found: the pictures of text of every page, or none.
+    void readPagesWithoutText(const QString& fileName, QStringList& lines,
+                              std::future<std::vector<PagePictureOfText>>& found);
 
     PageRecognizer* m_recognizer = nullptr;
     bool m_keepLayout = false;

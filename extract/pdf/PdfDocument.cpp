@@ -262,6 +262,15 @@ std::vector<PagePicture> PdfDocument::currentPagePictures()
     return pictures;
 }
 
+bool PdfDocument::pageMayDrawImage(int index, int minWidth, int minHeight) const
+{
+    if (!m_pdf.pageMayDrawImage)
+        return true;
+    const bool may = m_pdf.pageMayDrawImage(m_document, index, minWidth, minHeight) != 0;
+    checkMapping();
+    return may;
+}
+
 GrayImage PdfDocument::renderPage(int index, int resolution)
 {
     return render(index, nullptr, resolution);

@@ -38,6 +38,9 @@ public:
     const PageCharacters& currentPageCharacters();
     // The pictures (image objects) of the current page, in the order the page draws them.
     std::vector<PagePicture> currentPagePictures();
+    // Whether a page (index from 0) may draw an image of at least minWidth by minHeight pixels, told without
+    // running its content where the library can tell it; true where it cannot.
+    bool pageMayDrawImage(int index, int minWidth, int minHeight) const;
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);

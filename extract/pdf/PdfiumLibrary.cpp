@@ -120,6 +120,7 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     resolve(handle, "FPDFPageObj_CountMarks", f.pageObjectCountMarks);
     resolve(handle, "FPDFPageObj_GetMark", f.pageObjectGetMark);
     resolve(handle, "FPDFPageObjMark_GetParamIntValue", f.pageObjectMarkGetParamIntValue);
+    resolve(handle, "QuilloryPage_MayDrawImage", f.pageMayDrawImage);
 
     link_map* map = nullptr;
     if (f.initEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {

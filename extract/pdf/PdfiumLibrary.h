@@ -75,6 +75,8 @@ public:
         decltype(&FPDFPageObj_CountMarks) pageObjectCountMarks;
         decltype(&FPDFPageObj_GetMark) pageObjectGetMark;
         decltype(&FPDFPageObjMark_GetParamIntValue) pageObjectMarkGetParamIntValue;
+        // The stand-in library's own call; a real PDFium has none like it.
+        decltype(&QuilloryPage_MayDrawImage) pageMayDrawImage;
     };
 
     // The library of the process, loaded and initialised on first use: the file `libraryPath` (the program

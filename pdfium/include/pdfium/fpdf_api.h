@@ -251,6 +251,12 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObjMark_GetName(FPDF_PAGEOBJECTMARK 
 /* An integer of the sequence's properties, such as its "MCID". */
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObjMark_GetParamIntValue(FPDF_PAGEOBJECTMARK mark, FPDF_BYTESTRING key,
                                                                      int *out_value);
+/* The library's own call, outside PDFium's API, which has none like it (a real PDFium lacks it, and its callers
+   then run the page): whether the page's content (index from 0) may draw an image of at least min_width by
+   min_height pixels, told from its resources and its content's bytes without running it. 1 when it may or cannot
+   be told, 0 when it cannot. */
+FPDF_EXPORT int FPDF_CALLCONV QuilloryPage_MayDrawImage(FPDF_DOCUMENT document, int page_index, int min_width,
+                                                        int min_height);
 
 #ifdef __cplusplus
 }

@@ -36,13 +36,46 @@ TEST(FilePlanTest, RangesCoverEveryPageOnceAndEvenOutTheWorkers)
         {127, {2, 1, 64}, {}},
         {128, {2, 1, 64}, {{0, 63}, {64, 127}}},
         {130, {2, 1, 64}, {{0, 63}, {64, 127}, {128, 129}}},
-        // Eight ranges a worker when the pages allow it.
-        {5, {1, 1, 1}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
-        {20, {2, 1, 1}, {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {12, 13}, {14, 15}, {16, 17}, {18, 19}}},
+        // Each range a quarter of the pages left for two workers, half of them for one, down to the fewest pages.
+        {5, {1, 1, 1}, {{0, 2}, {3, 3}, {4, 4}}},
+        {20, {2, 1, 1}, {{0, 4}, {5, 8}, {9, 11}, {12, 13}, {14, 15}, {16, 16}, {17, 17}, {18, 18}, {19, 19}}},
         {1, {3, 1, 1}, {}},
+        // A long file: long ranges first, the last ones of the fewest pages, the rest after them.
+        {1000,
+         {2, 1, 64},
+         {{0, 249}, {250, 437}, {438, 578}, {579, 684}, {685, 763}, {764, 827}, {828, 891}, {892, 955}, {956, 999}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilePlan::pageRanges(c.pages, c.limits), c.ranges) << c.pages;
+}
+
+// Whatever the pages and workers: every page once, in order, no range longer than the one before it, none but the
+// last shorter than the fewest pages, and the last range no longer than a share of the file that a worker waits for.
+TEST(FilePlanTest, RangesShrinkTowardsTheEndOfAnyFile)
+{
+    for (const int workers : {2, 3, 8})
+        for (const int fewest : {1, 64})
+            for (int pages = 1; pages <= 3000; ++pages) {
+                const std::vector<PageSpan> ranges = FilePlan::pageRanges(pages, {workers, 1, fewest});
+                if (pages < 2 * fewest) {
+                    EXPECT_TRUE(ranges.empty()) << pages;
+                    continue;
+                }
+                ASSERT_GE(ranges.size(), 2u) << pages;
+                int next = 0;
+                for (size_t i = 0; i < ranges.size(); ++i) {
+                    const int length = ranges[i].last - ranges[i].first + 1;
+                    ASSERT_EQ(ranges[i].first, next) << pages << ' ' << i;
+                    ASSERT_GE(length, i + 1 < ranges.size() ? fewest : 1) << pages << ' ' << i;
+                    if (i > 0) {
+                        ASSERT_LE(length, ranges[i - 1].last - ranges[i - 1].first + 1) << pages << ' ' << i;
+                    }
+                    next = ranges[i].last + 1;
+                }
+                EXPECT_EQ(next, pages);
+                const PageSpan& last = ranges.back();
+                EXPECT_LE(last.last - last.first + 1, std::max(fewest, pages / (2 * workers) + 1)) << pages;
+            }
 }
 
 TEST(FilePlanTest, TheCoresAreSharedAmongTheWorkersBusyAtOnce)
