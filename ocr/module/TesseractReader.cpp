@@ -246,7 +246,34 @@ char* readWords(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
     }
 }
 
-const QuilloryOcrModule kModule{&create, &destroy, &recognise, &freeText, &readWords};
+int detectScript(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
+                 int resolution, char* script, int size)
+{
+    if (!reader || !reader->findsOrientation || !script || size < 1)
+        return 0;
+    try {
+        PixPointer picture = grayPicture(pixels, width, height, stride, resolution);
+        if (!picture)
+            return 0;
+        reader->orientation.SetImage(picture.get());
+        reader->orientation.SetSourceResolution(resolution);
+        int degrees = 0;
+        float confidence = 0;
+        const char* name = nullptr;
+        float scriptConfidence = 0;
+        const bool found = reader->orientation.DetectOrientationScript(&degrees, &confidence, &name, &scriptConfidence);
+        reader->orientation.Clear();
+        if (!found || !name)
+            return 0;
+        std::snprintf(script, size_t(size), "%s", name);
+        return 1;
+    } catch (...) {
+        reader->orientation.Clear();
+        return 0;
+    }
+}
+
+const QuilloryOcrModule kModule{&create, &destroy, &recognise, &freeText, &readWords, &detectScript};
 
 } // namespace
 
