@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -69,4 +70,10 @@ QString likeliestLanguage(const QString& text, const QStringList& candidates, co
         if (scores[i] >= kLeastEvidence && scores[i] > currentScore && (best < 0 || scores[i] > scores[best]))
             best = i;
     return best >= 0 ? candidates[best] : current;
+}
+
+bool tellsLanguage(const QString& text, const QStringList& candidates)
+{
+    const QList<double> scores = languageScores(text, candidates);
+    return std::any_of(scores.cbegin(), scores.cend(), [](double score) { return score >= kLeastEvidence; });
 }

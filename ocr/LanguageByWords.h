@@ -17,3 +17,6 @@ QList<double> languageScores(const QString& text, const QStringList& candidates)
 // The candidate the text speaks for: the one that scores best, when it scores at least a few words and more than
 // `current`, the language the text was read in; `current` otherwise.
 QString likeliestLanguage(const QString& text, const QStringList& candidates, const QString& current);
+
+// Whether the text has enough common words of a candidate to tell its language at all.
+bool tellsLanguage(const QString& text, const QStringList& candidates);

@@ -15,7 +15,9 @@ const QString kEnglish = QStringLiteral("eng");
 // tell. The lines of the sample that tells the language of the script: each costs about a fortieth of a page of
 // print to read.
 constexpr int kScriptLines[] = {2, 6, 0};
-constexpr int kSampleLines = 3;
+// The lines of the samples read in turn until one has enough common words to tell the language: lines of formulas
+// or names may have too few, and a page read whole in the wrong language costs twice.
+constexpr int kSampleLines[] = {3, 10};
 
 } // namespace
 
@@ -112,14 +114,19 @@ PageLanguage choosePageLanguage(LanguageReaders& readers, ScriptLanguages& langu
     if (chosen.candidates.size() < 2 || guess.held)
         return chosen;
 
-    const SampleBand sample = sampleBand(image, kSampleLines);
-    QuilloryOcrNotes notes{};
-    char* text = module.recognise(
-        readers.reader(guess.code), image.pixels.data() + size_t(sample.top) * size_t(image.width), image.width,
-        sample.bottom - sample.top, image.width, image.resolution, cancel, user, status, &notes);
-    if (text) {
-        chosen.code = likeliestLanguage(QString::fromUtf8(text), chosen.candidates, guess.code);
+    for (const int lines : kSampleLines) {
+        const SampleBand sample = sampleBand(image, lines);
+        QuilloryOcrNotes notes{};
+        char* text = module.recognise(
+            readers.reader(guess.code), image.pixels.data() + size_t(sample.top) * size_t(image.width), image.width,
+            sample.bottom - sample.top, image.width, image.resolution, cancel, user, status, &notes);
+        if (!text)
+            break;
+        const QString read = QString::fromUtf8(text);
         module.freeText(text);
+        chosen.code = likeliestLanguage(read, chosen.candidates, guess.code);
+        if (tellsLanguage(read, chosen.candidates))
+            break;
     }
     if (*status != kQuilloryOcrCancelled)
         *status = kQuilloryOcrDone;
