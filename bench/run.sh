@@ -163,6 +163,9 @@ echo
 "$(dirname "$0")/ocr_pages.py" "$build"
 
 echo
+"$(dirname "$0")/ocr_languages.py" "$build"
+
+echo
 "$(dirname "$0")/ocr_cancel.py" "$build"
 
 echo

@@ -24,7 +24,7 @@ struct ExtractOptions
     };
 
     // The command line's engine is the PDF library's, with OCR in English, whatever the window's settings say.
-    ConversionChoices choices{PdfEngine::Pdfium, false, true, QStringLiteral("eng")};
+    ConversionChoices choices{PdfEngine::Pdfium, false, true, QStringLiteral("auto")};
     // One text file for all (--output), or one per PDF in a folder (--output-dir); neither: standard output.
     QString output;
     QString outputFolder;

@@ -1,9 +1,11 @@
 #include "ocr/PageRecognizer.h"
 
+#include "ocr/LanguageByWords.h"
 #include "ocr/LeaderRows.h"
 #include "ocr/OcrCancelled.h"
 #include "ocr/OcrLanguages.h"
 #include "ocr/OcrLibrary.h"
+#include "ocr/PageLanguage.h"
 
 #include <QFile>
 #include <QThread>
@@ -62,7 +64,63 @@ int isStopped(void* data)
     return pipeline->stopNow.load() || (pipeline->cancelFlag && pipeline->cancelFlag->load());
 }
 
-void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, QuilloryOcrReader* reader)
+// What one recognition gave.
+struct Reading
+{
+    int status = kQuilloryOcrFailed;
+    QString text;
+    PageRecognizer::PageNotes notes;
+};
+
+Reading readWith(const QuilloryOcrModule& module, QuilloryOcrReader* reader, const GrayImage& image, Pipeline& pipeline)
+{
+    Reading reading;
+    QuilloryOcrNotes notes{};
+    char* text = module.recognise(reader, image.pixels.data(), image.width, image.height, image.width, image.resolution,
+                                  &isStopped, &pipeline, &reading.status, &notes);
+    if (text) {
+        reading.text = QString::fromUtf8(text);
+        module.freeText(text);
+    }
+    reading.notes = {notes.confidence, notes.quarterTurns, notes.skewDegrees, {}};
+    return reading;
+}
+
+// Reads the page in the language its sample speaks for, and once more in another of its script when the whole
+// page speaks for that one.
+Reading readInPageLanguage(LanguageReaders& readers, ScriptLanguages& languages, const GrayImage& image,
+                           Pipeline& pipeline)
+{
+    int status = kQuilloryOcrDone;
+    const PageLanguage chosen = choosePageLanguage(readers, languages, image, &isStopped, &pipeline, &status);
+    if (status == kQuilloryOcrCancelled)
+        return {status, {}, {}};
+    Reading reading = readWith(readers.module(), readers.reader(chosen.code), image, pipeline);
+    reading.notes.language = chosen.code;
+    if (reading.status != kQuilloryOcrDone || chosen.candidates.size() < 2) {
+        languages.remember(chosen.script, chosen.code, true);
+        return reading;
+    }
+    const QString better = likeliestLanguage(reading.text, chosen.candidates, chosen.code);
+    if (better != chosen.code) {
+        Reading again = readWith(readers.module(), readers.reader(better), image, pipeline);
+        again.notes.language = better;
+        if (again.status != kQuilloryOcrFailed)
+            reading = std::move(again);
+    }
+    languages.remember(chosen.script, reading.notes.language, reading.notes.language == chosen.code);
+    return reading;
+}
+
+// A recognition thread's readers: one of the chosen languages, or one per language for the automatic choice.
+struct ThreadReaders
+{
+    QuilloryOcrReader* fixed = nullptr;
+    LanguageReaders* automatic = nullptr;
+    ScriptLanguages* languages = nullptr;
+};
+
+void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, ThreadReaders readers)
 {
     for (;;) {
         Job job;
@@ -74,24 +132,23 @@ void recogniseJobs(Pipeline& pipeline, const QuilloryOcrModule& module, Quillory
             job = std::move(pipeline.queue.front());
             pipeline.queue.pop_front();
         }
-        int status = kQuilloryOcrFailed;
-        QuilloryOcrNotes notes{};
-        char* text = module.recognise(reader, job.image.pixels.data(), job.image.width, job.image.height,
-                                      job.image.width, job.image.resolution, &isStopped, &pipeline, &status, &notes);
-        QString result;
-        if (text) {
-            result = QString::fromUtf8(text);
-            module.freeText(text);
+        Reading reading;
+        try {
+            reading = readers.automatic
+                ? readInPageLanguage(*readers.automatic, *readers.languages, job.image, pipeline)
+                : readWith(module, readers.fixed, job.image, pipeline);
+        } catch (const Exception&) {
+            reading.status = kQuilloryOcrFailed;
         }
         // The picture goes before the page counts as finished, so that the caller never holds more pictures
         // than it allows for.
         job.image = GrayImage();
         {
             const std::lock_guard<std::mutex> lock(pipeline.mutex);
-            if (status == kQuilloryOcrDone) {
-                pipeline.results[size_t(job.index)] = result;
-                pipeline.notes[size_t(job.index)] = {notes.confidence, notes.quarterTurns, notes.skewDegrees};
-            } else if (status == kQuilloryOcrFailed && pipeline.failedIndex < 0)
+            if (reading.status == kQuilloryOcrDone) {
+                pipeline.results[size_t(job.index)] = reading.text;
+                pipeline.notes[size_t(job.index)] = reading.notes;
+            } else if (reading.status == kQuilloryOcrFailed && pipeline.failedIndex < 0)
                 pipeline.failedIndex = job.index;
             ++pipeline.finished;
         }
@@ -130,6 +187,10 @@ void PageRecognizer::setThreadCount(int count)
 
 void PageRecognizer::prepareReaders(int count)
 {
+    if (m_languages == kAutomaticOcrLanguage) {
+        prepareAutomaticReaders(count);
+        return;
+    }
     // Readers beyond the threads of this reading would only hold their language data.
     if (m_readerLanguages == m_languages && m_readers.size() >= size_t(count)) {
         m_readers.resize(size_t(count));
@@ -165,6 +226,26 @@ void PageRecognizer::prepareReaders(int count)
             QStringLiteral("Cannot load the OCR language data \"%1\" from \"%2\"").arg(m_languages, dataFolder));
 }
 
+void PageRecognizer::prepareAutomaticReaders(int count)
+{
+    // Each thread loads the languages it meets as it meets them.
+    if (!m_module)
+        m_module = &loadOcrModule(m_modulePath);
+    if (m_readerLanguages != m_languages) {
+        m_readers.clear();
+        m_readerLanguages = m_languages;
+    }
+    const QStringList installed = installedOcrLanguages();
+    if (installed.isEmpty())
+        throw Exception(QStringLiteral("No OCR language is installed"));
+    // Each document finds its own languages.
+    m_scriptLanguages = std::make_unique<ScriptLanguages>(installed);
+    const QString dataFolder = ocrDataFolder();
+    while (m_languageReaders.size() < size_t(count))
+        m_languageReaders.push_back(std::make_unique<LanguageReaders>(*m_module, dataFolder));
+    m_languageReaders.resize(size_t(count));
+}
+
 QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& render)
 {
     m_lastNotes.clear();
@@ -196,8 +277,16 @@ QStringList PageRecognizer::recognise(const QList<int>& pages, const Render& ren
                 thread.join();
         }
     } joiner{pipeline, threads};
-    for (int i = 0; i < threadCount; ++i)
-        threads.emplace_back(recogniseJobs, std::ref(pipeline), std::cref(*m_module), m_readers[size_t(i)]->handle);
+    const bool automatic = m_languages == kAutomaticOcrLanguage;
+    for (int i = 0; i < threadCount; ++i) {
+        ThreadReaders readers;
+        if (automatic) {
+            readers.automatic = m_languageReaders[size_t(i)].get();
+            readers.languages = m_scriptLanguages.get();
+        } else
+            readers.fixed = m_readers[size_t(i)]->handle;
+        threads.emplace_back(recogniseJobs, std::ref(pipeline), std::cref(*m_module), readers);
+    }
 
     int rendered = 0;
     int reported = -1;

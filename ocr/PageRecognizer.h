@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class LanguageReaders;
+class ScriptLanguages;
 struct QuilloryOcrModule;
 struct QuilloryOcrReader;
 
@@ -30,7 +32,7 @@ public:
     // Whether pages without text are read at all; when not, the engines only count them.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     bool isEnabled() const { return m_enabled; }
-    // Tesseract's language codes joined by "+" ("deu+eng").
+    // Tesseract's language codes joined by "+" ("deu+eng"), or "auto": each page in the language it is written in.
     void setLanguages(const QString& languages);
     const QString& languages() const { return m_languages; }
     // The number of recognition threads; the number of cores by default.
@@ -56,6 +58,8 @@ public:
         int quarterTurns = 0;
         // Degrees the page was turned to straighten its lines; 0 when it was not.
         double skewDegrees = 0;
+        // The language the page was read in, when it was chosen for the page.
+        QString language;
     };
 
     // Renders one page (its number from 1) on the caller's thread, the pages in the order given; throws to end the
@@ -70,6 +74,7 @@ public:
 private:
     struct Reader;
     void prepareReaders(int count);
+    void prepareAutomaticReaders(int count);
 
     QString m_modulePath;
     bool m_enabled = true;
@@ -82,5 +87,8 @@ private:
     // Readers for m_readerLanguages; made when first needed.
     std::vector<std::unique_ptr<Reader>> m_readers;
     QString m_readerLanguages;
+    // For "auto": each thread's readers, and the language last found in each script.
+    std::vector<std::unique_ptr<LanguageReaders>> m_languageReaders;
+    std::unique_ptr<ScriptLanguages> m_scriptLanguages;
     QList<PageNotes> m_lastNotes;
 };

@@ -2,6 +2,7 @@
 
 #include "ocr/OcrLanguages.h"
 #include "ocr/OcrLibrary.h"
+#include "ocr/PageLanguage.h"
 #include "platform/Exception.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@ WordReader::WordReader(QString modulePath, QString languages)
 
 WordReader::~WordReader()
 {
+    m_automatic.reset();
     if (m_reader)
         m_module->destroy(m_reader);
 }
@@ -23,13 +25,23 @@ std::vector<OcrWord> WordReader::read(const GrayImage& image)
 {
     if (!m_module)
         m_module = &loadOcrModule(m_modulePath);
-    if (!m_reader) {
+    QuilloryOcrReader* reader = m_reader;
+    if (m_languages == kAutomaticOcrLanguage) {
+        if (!m_automatic) {
+            m_automatic = std::make_unique<LanguageReaders>(*m_module, ocrDataFolder());
+            m_scriptLanguages = std::make_unique<ScriptLanguages>(installedOcrLanguages());
+        }
+        int status = kQuilloryOcrDone;
+        reader = m_automatic->reader(
+            choosePageLanguage(*m_automatic, *m_scriptLanguages, image, nullptr, nullptr, &status).code);
+    } else if (!m_reader) {
         m_reader = m_module->create(QFile::encodeName(ocrDataFolder()).constData(), m_languages.toUtf8().constData());
         if (!m_reader)
             throw Exception(QStringLiteral("Cannot load the OCR language data \"%1\"").arg(m_languages));
+        reader = m_reader;
     }
     int status = kQuilloryOcrFailed;
-    char* tsv = m_module->readWords(m_reader, image.pixels.data(), image.width, image.height, image.width,
+    char* tsv = m_module->readWords(reader, image.pixels.data(), image.width, image.height, image.width,
                                     image.resolution, &status);
     if (!tsv)
         throw Exception(QStringLiteral("Cannot read the words of the page"));

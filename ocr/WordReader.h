@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class LanguageReaders;
+class ScriptLanguages;
 struct QuilloryOcrModule;
 struct QuilloryOcrReader;
 
@@ -27,7 +30,7 @@ struct OcrWord
 class WordReader
 {
 public:
-    // modulePath: the OCR module; languages: Tesseract's codes joined by "+".
+    // modulePath: the OCR module; languages: Tesseract's codes joined by "+", or "auto" for the page's own.
     WordReader(QString modulePath, QString languages);
     ~WordReader();
     WordReader(const WordReader&) = delete;
@@ -45,4 +48,6 @@ private:
     QString m_languages;
     const QuilloryOcrModule* m_module = nullptr;
     QuilloryOcrReader* m_reader = nullptr;
+    std::unique_ptr<LanguageReaders> m_automatic;
+    std::unique_ptr<ScriptLanguages> m_scriptLanguages;
 };

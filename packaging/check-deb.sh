@@ -16,7 +16,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for pkg in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqscintilla2-qt6-15 libstdc++6 libc6 \
     libfreetype6 libjbig2dec0 libopenjp2-7 libjpeg62-turbo libgumbo1 libmujs2 zlib1g \
     libqt6svg6 qt6-translations-l10n poppler-utils fonts-liberation libtesseract5 tesseract-ocr-eng \
-    tesseract-ocr-osd; do
+    tesseract-ocr-osd tesseract-ocr-deu tesseract-ocr-fra tesseract-ocr-spa tesseract-ocr-ita tesseract-ocr-por \
+    tesseract-ocr-tur tesseract-ocr-ara tesseract-ocr-fas; do
     echo "$depends" | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qx "$pkg" || fail "Depends lacks $pkg"
 done
 

@@ -19,7 +19,7 @@ struct ConversionChoices
     // Words split at line ends are joined (core/HyphenJoining.h).
     bool joinHyphenatedWords = false;
     bool ocr = false;
-    // Tesseract's languages, "deu+eng".
+    // Tesseract's languages, "deu+eng", or "auto".
     QString ocrLanguages;
     // The page analysis: text in reading order, page headers and footers left out, the page's layout kept.
     bool followColumns = true;

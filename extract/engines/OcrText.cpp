@@ -1,5 +1,7 @@
 #include "extract/engines/OcrText.h"
 
+#include "ocr/OcrLanguages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -28,6 +30,8 @@ QString ocrLogLine(int page, OcrReason reason, const PageRecognizer::PageNotes& 
         line += QStringLiteral("a picture of text");
         break;
     }
+    if (!notes.language.isEmpty())
+        line += QStringLiteral(", ") + ocrLanguageEnglishName(notes.language);
     if (notes.quarterTurns % 4 != 0)
         line += QStringLiteral(", turned %1 degrees").arg(notes.quarterTurns % 4 * 90);
     if (std::fabs(notes.skewDegrees) >= kNotableSkew)

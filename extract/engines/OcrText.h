@@ -19,6 +19,6 @@ enum class OcrReason
     PictureOfText,
 };
 
-// The conversion log's line for a page read by OCR (its number from 1): why, and what it took to read it
-// ("Page 3 read by OCR: no text, turned 180 degrees").
+// The conversion log's line for a page read by OCR (its number from 1): why, the language it was read in when that
+// was chosen for the page, and what it took to read it ("Page 3 read by OCR: no text, Arabic, turned 180 degrees").
 QString ocrLogLine(int page, OcrReason reason, const PageRecognizer::PageNotes& notes);

@@ -38,12 +38,10 @@ void OcrMenu::restore()
     m_readAction->setChecked(settings.readsScannedPages());
 
     const QStringList installed = installedOcrLanguages();
+    // A new install reads each page in its own language; so does a choice whose data has gone.
     QString chosen = settings.ocrLanguage();
-    if (chosen.isEmpty() || !installed.contains(chosen)) {
-        chosen = ocrLanguageOfInterface(languageName());
-        if (!installed.contains(chosen))
-            chosen = QStringLiteral("eng");
-    }
+    if (chosen.isEmpty() || !installed.contains(chosen))
+        chosen = kAutomaticOcrLanguage;
     // By name, as a user looks for a language, not by Tesseract's codes ("spa" would follow "por").
     QStringList byName = installed;
     QCollator collator;
@@ -52,6 +50,13 @@ void OcrMenu::restore()
         return collator.compare(ocrLanguageName(a), ocrLanguageName(b)) < 0;
     });
     m_languageMenu->clear();
+    QAction* automatic = m_languageMenu->addAction(translate(QStringLiteral("&Automatic")));
+    automatic->setObjectName(QStringLiteral("ocrLanguageAutomatic"));
+    automatic->setData(kAutomaticOcrLanguage);
+    automatic->setCheckable(true);
+    automatic->setChecked(chosen == kAutomaticOcrLanguage);
+    m_languageGroup->addAction(automatic);
+    m_languageMenu->addSeparator()->setObjectName(QStringLiteral("ocrLanguageSeparator"));
     for (const QString& code : byName) {
         QAction* action = m_languageMenu->addAction(ocrLanguageName(code));
         action->setObjectName(QStringLiteral("ocrLanguage_") + code);
@@ -71,7 +76,7 @@ void OcrMenu::choose(QAction* action)
 QString OcrMenu::chosenLanguage() const
 {
     const QAction* action = m_languageGroup->checkedAction();
-    return action ? action->data().toString() : QStringLiteral("eng");
+    return action ? action->data().toString() : kAutomaticOcrLanguage;
 }
 
 bool OcrMenu::readsScannedPages() const

@@ -10,9 +10,9 @@ class QWidget;
 class Settings;
 
 // The OCR items of the Settings menu: "Read Scanned Pages (OCR)", a check item, and the "OCR Language" submenu
-// with the installed languages by their names, one of them marked. They show the settings' choices; each new
-// choice is written to the settings at once and applies from the next batch on. The default language follows
-// the interface language where its data is installed, English otherwise.
+// with "Automatic" (each page in the installed language it is written in) and the installed languages by their
+// names, one of them marked. They show the settings' choices; each new choice is written to the settings at once
+// and applies from the next batch on. "Automatic" is the default.
 class OcrMenu : public QObject
 {
     Q_OBJECT
@@ -23,7 +23,7 @@ public:
     // Whether pages without text are read, as the check item says.
     bool readsScannedPages() const;
     QString chosenLanguage() const;
-    // The languages the next batch reads: the chosen one followed by English ("deu+eng").
+    // The languages the next batch reads: the chosen one followed by English ("deu+eng"), or "auto".
     QString ocrLanguages() const;
 
 private:

@@ -53,6 +53,11 @@ typedef struct QuilloryOcrModule
        text), to be given to freeText; NULL with *status set when the reading failed. */
     char* (*readWords)(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
                        int resolution, int* status);
+    /* Names the script of the picture's letters as Tesseract's script detection does ("Latin", "Arabic"), in
+       `script`, at most `size` bytes with the closing NUL. Returns 0 when it cannot tell: too few letters, or no
+       osd.traineddata in the data folder. */
+    int (*detectScript)(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
+                        int resolution, char* script, int size);
 } QuilloryOcrModule;
 
 /* The module's one exported function. */

@@ -18,6 +18,10 @@ struct QuilloryOcrReader
     // classifier); without it pages are read as they lie.
     tesseract::TessBaseAPI orientation;
     bool findsOrientation = false;
+    // The orientation data is loaded when first needed: most pages read upright at once, and of the readers of
+    // several languages one detects the scripts.
+    std::string dataFolder;
+    bool orientationLoaded = false;
 };
 
 namespace {
@@ -76,10 +80,7 @@ QuilloryOcrReader* create(const char* dataFolder, const char* languages)
         reader->api.SetPageSegMode(tesseract::PSM_AUTO);
         // The program's output is the text; Tesseract's notes about the page must not reach the console.
         reader->api.SetVariable("debug_file", "/dev/null");
-        if (fileExists(std::string(dataFolder) + "/osd.traineddata")) {
-            reader->findsOrientation = reader->orientation.Init(dataFolder, "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
-            reader->orientation.SetVariable("debug_file", "/dev/null");
-        }
+        reader->dataFolder = dataFolder;
         return reader;
     } catch (...) {
         delete reader;
@@ -112,11 +113,25 @@ PixPointer grayPicture(const unsigned char* pixels, int width, int height, int s
     return pix;
 }
 
+// Whether the reader can detect orientation and script, its data loaded on the first call.
+bool findsOrientation(QuilloryOcrReader* reader)
+{
+    if (!reader->orientationLoaded) {
+        reader->orientationLoaded = true;
+        if (fileExists(reader->dataFolder + "/osd.traineddata")) {
+            reader->findsOrientation =
+                reader->orientation.Init(reader->dataFolder.c_str(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+            reader->orientation.SetVariable("debug_file", "/dev/null");
+        }
+    }
+    return reader->findsOrientation;
+}
+
 // How many quarter turns clockwise bring the picture upright, as far as Tesseract's orientation detection is sure
 // of it; 0 when it is not.
 int quarterTurnsToUpright(QuilloryOcrReader* reader, Pix* picture)
 {
-    if (!reader->findsOrientation)
+    if (!findsOrientation(reader))
         return 0;
     reader->orientation.SetImage(picture);
     int degrees = 0;
@@ -246,7 +261,36 @@ char* readWords(QuilloryOcrReader* reader, const unsigned char* pixels, int widt
     }
 }
 
-const QuilloryOcrModule kModule{&create, &destroy, &recognise, &freeText, &readWords};
+int detectScript(QuilloryOcrReader* reader, const unsigned char* pixels, int width, int height, int stride,
+                 int resolution, char* script, int size)
+{
+    if (!reader || !script || size < 1)
+        return 0;
+    try {
+        if (!findsOrientation(reader))
+            return 0;
+        PixPointer picture = grayPicture(pixels, width, height, stride, resolution);
+        if (!picture)
+            return 0;
+        reader->orientation.SetImage(picture.get());
+        reader->orientation.SetSourceResolution(resolution);
+        int degrees = 0;
+        float confidence = 0;
+        const char* name = nullptr;
+        float scriptConfidence = 0;
+        const bool found = reader->orientation.DetectOrientationScript(&degrees, &confidence, &name, &scriptConfidence);
+        reader->orientation.Clear();
+        if (!found || !name)
+            return 0;
+        std::snprintf(script, size_t(size), "%s", name);
+        return 1;
+    } catch (...) {
+        reader->orientation.Clear();
+        return 0;
+    }
+}
+
+const QuilloryOcrModule kModule{&create, &destroy, &recognise, &freeText, &readWords, &detectScript};
 
 } // namespace
 

@@ -44,4 +44,40 @@ TEST(OcrLanguagesTest, EveryShippedInterfaceLanguageHasItsOcrLanguage)
     EXPECT_EQ(ocrLanguageOfInterface(QStringLiteral("Klingon")), QStringLiteral("eng"));
 }
 
+// Each language is found by the script Tesseract's script detection names: the shipped ones by the table, others
+// a user installs by what Qt knows of them, and named in English in the log.
+TEST(OcrLanguagesTest, ScriptsAndEnglishNamesOfLanguages)
+{
+    const struct
+    {
+        const char* code;
+        const char* script;
+        const char* englishName;
+    } cases[] = {
+        {"eng", "Latin", "English"},
+        {"deu", "Latin", "German"},
+        {"tur", "Latin", "Turkish"},
+        {"ara", "Arabic", "Arabic"},
+        {"fas", "Arabic", "Persian"},
+        {"rus", "Cyrillic", "Russian"},
+        {"ell", "Greek", "Greek"},
+        {"heb", "Hebrew", "Hebrew"},
+        {"hin", "Devanagari", "Hindi"},
+        {"chi_sim", "Han", "Chinese"},
+        {"jpn", "Japanese", "Japanese"},
+        {"kor", "Hangul", "Korean"},
+        {"xyz", "", "xyz"},
+    };
+    for (const auto& c : cases) {
+        const QStringList scripts = ocrLanguageScripts(QLatin1String(c.code));
+        if (*c.script)
+            EXPECT_TRUE(scripts.contains(QLatin1String(c.script))) << c.code << " " << qPrintable(scripts.join(','));
+        else
+            EXPECT_TRUE(scripts.isEmpty()) << c.code;
+        EXPECT_EQ(ocrLanguageEnglishName(QLatin1String(c.code)), QLatin1String(c.englishName)) << c.code;
+    }
+    EXPECT_EQ(ocrLanguagesFor(QStringLiteral("auto")), QStringLiteral("auto"));
+    EXPECT_EQ(missingOcrLanguage(QStringLiteral("auto")), std::nullopt);
+}
+
 } // namespace

@@ -84,6 +84,39 @@ TEST_F(OcrTest, PagesWithoutTextAreReadAndTheTextLayerIsKept)
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files), QStringList());
 }
 
+// "auto" reads each page in the language it is written in, as well as that language chosen by hand: made/language-
+// scans.pdf has a paragraph in German and one in Arabic, two languages of two scripts, and the German one read as
+// English loses its umlauts. The log names each page's language.
+TEST_F(OcrTest, AutomaticReadsEachPageInItsOwnLanguage)
+{
+    const QStringList known = knownText("made/language-scans.txt").split(QLatin1Char('\f'));
+    ASSERT_EQ(known.size(), 2);
+    const QString file = fixturePath("made/language-scans.pdf");
+    const QString byHand[] = {QStringLiteral("deu"), QStringLiteral("ara")};
+    pdfium.setLog(&log);
+    for (const char* engine : kEngines) {
+        recognizer.setLanguages(QStringLiteral("auto"));
+        log.clear();
+        const QStringList automatic = pagesOf(QLatin1String(engine), convert(QLatin1String(engine), file), 2);
+        ASSERT_EQ(automatic.size(), 2) << engine;
+        const QStringList logLines = log.text().split(QLatin1Char('\n')).filter(QStringLiteral("read by OCR"));
+        EXPECT_EQ(logLines,
+                  QStringList({QStringLiteral("Page 1 read by OCR: no text, German"),
+                               QStringLiteral("Page 2 read by OCR: no text, Arabic")}))
+            << engine << qPrintable(log.text());
+        for (int page = 0; page < 2; ++page) {
+            recognizer.setLanguages(byHand[page]);
+            const QString hand = pagesOf(QLatin1String(engine), convert(QLatin1String(engine), file), 2).value(page);
+            EXPECT_GE(wordF1(automatic[page], known[page]), wordF1(hand, known[page]) - 0.01)
+                << engine << " page " << page + 1 << qPrintable(automatic[page]);
+        }
+        recognizer.setLanguages(QStringLiteral("eng"));
+        const QString english = pagesOf(QLatin1String(engine), convert(QLatin1String(engine), file), 2).value(0);
+        EXPECT_GT(wordF1(automatic[0], known[0]), wordF1(english, known[0])) << engine << qPrintable(english);
+    }
+    pdfium.setLog(nullptr);
+}
+
 // Scans of paper that lay turned or a few degrees askew on the glass are read as if upright: made/turned-scans.pdf
 // has one page of known text turned 90, 180 and 270 degrees counterclockwise, and 4 degrees askew.
 TEST_F(OcrTest, TurnedAndAskewScansAreReadUpright)

@@ -335,11 +335,12 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"resetSeparator", "", "", "", true},
           {"resetAction", "Reset to &Defaults...", "", "", true}}},
         {"&Engine", {{"pdfiumAction", "&PDFium", "", "-", true}, {"xpdfAction", "&Xpdf", "", "x", true}}},
-        // The installed languages by their own names, in the order of those names, English marked for an English
-        // interface.
+        // Automatic first and marked, then the installed languages by their own names, in the order of those names.
         {"&OCR Language",
-         {{"ocrLanguage_deu", "Deutsch", "", "-", true},
-          {"ocrLanguage_eng", "English", "", "x", true},
+         {{"ocrLanguageAutomatic", "&Automatic", "", "x", true},
+          {"ocrLanguageSeparator", "", "", "", true},
+          {"ocrLanguage_deu", "Deutsch", "", "-", true},
+          {"ocrLanguage_eng", "English", "", "-", true},
           {"ocrLanguage_spa", "Español", "", "-", true},
           {"ocrLanguage_fra", "Français", "", "-", true},
           {"ocrLanguage_ita", "Italiano", "", "-", true},
@@ -1572,10 +1573,12 @@ void TestMainWindow::secondaryWindowsSpeakTheUsersLanguage()
     QTimer::singleShot(0, [&] { status = window->statusText(); });
     convert(*window, {hello});
     QCOMPARE(status, hello + QStringLiteral(" wird geladen..."));
-    // OCR reads German by default, with English beside it.
+    // OCR reads each page in its own language by default, whatever the interface's.
     QCOMPARE(window->findChild<QAction*>(QStringLiteral("ocrAction"))->text(),
              QStringLiteral("&Gescannte Seiten lesen (OCR)"));
-    QVERIFY(window->findChild<QAction*>(QStringLiteral("ocrLanguage_deu"))->isChecked());
+    QAction* automatic = window->findChild<QAction*>(QStringLiteral("ocrLanguageAutomatic"));
+    QVERIFY(automatic && automatic->isChecked());
+    QCOMPARE(automatic->text(), QStringLiteral("&Automatisch"));
     // Back to English for whatever runs next.
     loadLanguageFile(QStringLiteral("English.lang.txt"), ProgramFolder(program.filePath(QStringLiteral("quillory"))));
 }
