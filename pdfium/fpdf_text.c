@@ -103,7 +103,8 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
     StandInTextPage *result = calloc(1, sizeof *result);
     if (result)
         result->holders = 1;
-    if (result && !buildPageText(stext, standInUserSpaceOf(ctx, p->page), result)) {
+    if (result
+        && (!buildPageText(stext, standInUserSpaceOf(ctx, p->page), result) || !standInKeepTextFonts(ctx, result))) {
         standInReleaseTextPage(result);
         result = NULL;
     }

@@ -88,5 +88,9 @@ void standInReleaseTextPage(StandInTextPage *textPage)
         return;
     free(textPage->text);
     free(textPage->boxes);
+    fz_context *ctx = standInContext();
+    for (int i = 0; i < textPage->fontCount; ++i)
+        fz_drop_font(ctx, textPage->fonts[i]);
+    free(textPage->fonts);
     free(textPage);
 }

@@ -99,6 +99,8 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     }
     resolve(handle, "FPDF_InitEmbeddedLibraries", f.initEmbeddedLibraries);
     resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.setUnsupportedObjectHandler);
+    resolve(handle, "FPDFText_GetFontInfo", f.textGetFontInfo);
+    resolve(handle, "FPDFText_GetFontWeight", f.textGetFontWeight);
 
     link_map* map = nullptr;
     if (f.initEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {

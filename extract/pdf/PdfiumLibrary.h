@@ -52,6 +52,8 @@ public:
         // Null where the library does not export them.
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;
+        decltype(&FPDFText_GetFontInfo) textGetFontInfo;
+        decltype(&FPDFText_GetFontWeight) textGetFontWeight;
     };
 
     // The library of the process, loaded and initialised on first use: the file `libraryPath` (the program
