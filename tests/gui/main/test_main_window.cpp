@@ -330,11 +330,14 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"followColumnsAction", "Follow &Columns", "", "x", true},
           {"skipHeadersFootersAction", "Leave Out Page &Headers and Footers", "", "-", true},
           {"keepLayoutAction", "Keep Page &Layout", "", "-", true},
+          {"textFormMenu", "Text &Form", "", "", true},
           {"ocrAction", "&Read Scanned Pages (OCR)", "", "x", true},
           {"ocrLanguageMenu", "&OCR Language", "", "", true},
           {"resetSeparator", "", "", "", true},
           {"resetAction", "Reset to &Defaults...", "", "", true}}},
         {"&Engine", {{"pdfiumAction", "&PDFium", "", "-", true}, {"xpdfAction", "&Xpdf", "", "x", true}}},
+        {"Text &Form",
+         {{"plainTextAction", "&Plain Text", "", "x", true}, {"markdownAction", "&Markdown", "", "-", true}}},
         // The installed languages by their own names, in the order of those names, English marked for an English
         // interface.
         {"&OCR Language",
