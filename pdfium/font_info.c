@@ -13,6 +13,8 @@ enum { kFixedPitch = 1, kSerif = 2, kItalic = 64, kForceBold = 262144 };
 
 enum { kNormalWeight = 400, kBoldWeight = 700 };
 
+static int descriptorFlags(fz_context *ctx, fz_font *font);
+
 int standInKeepTextFonts(fz_context *ctx, StandInTextPage *textPage)
 {
     fz_font *last = NULL;
@@ -27,12 +29,18 @@ int standInKeepTextFonts(fz_context *ctx, StandInTextPage *textPage)
         if (known)
             continue;
         fz_font **grown = realloc(textPage->fonts, (size_t)(textPage->fontCount + 1) * sizeof *grown);
-        if (!grown) {
+        if (grown)
+            textPage->fonts = grown;
+        int *grownFlags =
+            grown ? realloc(textPage->fontFlags, (size_t)(textPage->fontCount + 1) * sizeof *grownFlags) : NULL;
+        if (!grownFlags) {
             for (int j = 0; j < textPage->count; ++j)
                 textPage->boxes[j].font = NULL;
             return 0;
         }
-        textPage->fonts = grown;
+        textPage->fontFlags = grownFlags;
+        /* A font's names are read once a page, not once a character. */
+        textPage->fontFlags[textPage->fontCount] = descriptorFlags(ctx, font);
         textPage->fonts[textPage->fontCount++] = fz_keep_font(ctx, font);
     }
     return 1;
@@ -42,6 +50,16 @@ static fz_font *fontAt(FPDF_TEXTPAGE textPage, int index)
 {
     const StandInTextPage *tp = textPage;
     return tp && index >= 0 && index < tp->count ? tp->boxes[index].font : NULL;
+}
+
+static int flagsOf(FPDF_TEXTPAGE textPage, fz_font *font)
+{
+    const StandInTextPage *tp = textPage;
+    for (int f = 0; f < tp->fontCount; ++f) {
+        if (tp->fonts[f] == font)
+            return tp->fontFlags[f];
+    }
+    return 0;
 }
 
 /* The name without the six letters and plus sign of a subset. */
@@ -99,7 +117,7 @@ FPDF_EXPORT unsigned long FPDFText_GetFontInfo(FPDF_TEXTPAGE textPage, int index
     if (buffer && length >= needed)
         memcpy(buffer, name, needed);
     if (flags)
-        *flags = descriptorFlags(ctx, font);
+        *flags = flagsOf(textPage, font);
     return needed;
 }
 
@@ -109,5 +127,5 @@ FPDF_EXPORT int FPDFText_GetFontWeight(FPDF_TEXTPAGE textPage, int index)
     fz_font *font = fontAt(textPage, index);
     if (!font || !ctx)
         return -1;
-    return isBold(ctx, font, baseName(ctx, font)) ? kBoldWeight : kNormalWeight;
+    return (flagsOf(textPage, font) & kForceBold) ? kBoldWeight : kNormalWeight;
 }

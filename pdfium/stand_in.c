@@ -92,5 +92,6 @@ void standInReleaseTextPage(StandInTextPage *textPage)
     for (int i = 0; i < textPage->fontCount; ++i)
         fz_drop_font(ctx, textPage->fonts[i]);
     free(textPage->fonts);
+    free(textPage->fontFlags);
     free(textPage);
 }

@@ -75,6 +75,7 @@ typedef struct fpdf_textpage_t__ {
     int count;
     int holders;
     fz_font **fonts; /* each font of the boxes, kept once */
+    int *fontFlags;  /* the flags of each font's descriptor, as FPDFText_GetFontInfo gives them */
     int fontCount;
 } StandInTextPage;
 
