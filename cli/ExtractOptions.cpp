@@ -18,6 +18,8 @@ const char kExtractHelp[] =
     "                               gives a page whose columns are stored out of order in reading order\n"
     "      --no-headers-footers     leave out page headers, footers and page numbers\n"
     "      --layout                 set the text out as it stands on the page\n"
+    "      --markdown               write Markdown: headings, lists, tables, emphasis, links and code kept;\n"
+    "                               with --output-dir, report.pdf becomes report.md\n"
     "      --ocr on|off             read pages without text by OCR (on unless given)\n"
     "      --ocr-lang LANG[+LANG]   Tesseract's languages for OCR, or auto (unless given): each page in the\n"
     "                               installed language it is written in\n"
@@ -107,6 +109,8 @@ QString parseExtractArguments(const QStringList& arguments, ExtractOptions& opti
             options.choices.skipHeadersFooters = true;
         } else if (argument == QLatin1String("--layout")) {
             options.choices.keepLayout = true;
+        } else if (argument == QLatin1String("--markdown")) {
+            options.choices.textForm = TextForm::Markdown;
         } else if (argument == QLatin1String("--recursive")) {
             options.folders = ExtractOptions::Folders::Walked;
         } else if (argument == QLatin1String("--skip-existing")) {

@@ -158,6 +158,19 @@ void Settings::saveKeepLayout(bool enabled)
     writeFile();
 }
 
+TextForm Settings::textForm() const
+{
+    return m_file.readString(kSection, QStringLiteral("TextForm")) == QLatin1String("Markdown") ? TextForm::Markdown
+                                                                                                : TextForm::Plain;
+}
+
+void Settings::saveTextForm(TextForm form)
+{
+    m_file.writeString(kSection, QStringLiteral("TextForm"),
+                       form == TextForm::Markdown ? QStringLiteral("Markdown") : QStringLiteral("Plain"));
+    writeFile();
+}
+
 bool Settings::readsScannedPages() const
 {
     return m_file.readInteger(kSection, QStringLiteral("OCR"), 1) != 0;

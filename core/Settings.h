@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/PdfEngine.h"
 #include "core/TextFileChoices.h"
+#include "core/TextForm.h"
 
 #include <QPoint>
 #include <QSize>
@@ -55,6 +56,9 @@ public:
     void saveSkipHeadersFooters(bool enabled);
     bool keepsLayout() const;
     void saveKeepLayout(bool enabled);
+    // The form of converted text: "TextForm" reads "Markdown" or else means plain text.
+    TextForm textForm() const;
+    void saveTextForm(TextForm form);
     // Whether pages without text are read by OCR: "OCR" reads as 1/0, and a missing entry means on.
     bool readsScannedPages() const;
     void saveReadScannedPages(bool enabled);

@@ -107,7 +107,8 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDFText_LoadPage(FPDF_PAGE page)
         result->holders = 1;
         result->page = p;
     }
-    if (result && !buildPageText(stext, standInUserSpaceOf(ctx, p->page), result)) {
+    if (result
+        && (!buildPageText(stext, standInUserSpaceOf(ctx, p->page), result) || !standInKeepTextFonts(ctx, result))) {
         standInReleaseTextPage(result);
         result = NULL;
     }

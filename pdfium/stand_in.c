@@ -95,5 +95,10 @@ void standInReleaseTextPage(StandInTextPage *textPage)
     free(textPage->text);
     free(textPage->boxes);
     free(textPage->objectOf);
+    fz_context *ctx = standInContext();
+    for (int i = 0; i < textPage->fontCount; ++i)
+        fz_drop_font(ctx, textPage->fonts[i]);
+    free(textPage->fonts);
+    free(textPage->fontFlags);
     free(textPage);
 }

@@ -15,6 +15,7 @@ typedef struct StandInCharBox {
     float originX, originY;
     float fontSize;
     int generated;
+    fz_font *font; /* kept by the text page's list of fonts (font_info.c); NULL for generated units */
 } StandInCharBox;
 
 /* The structures behind the C API's handles, which the public header leaves incomplete. A handle
@@ -92,7 +93,14 @@ typedef struct fpdf_textpage_t__ {
        index of the object that draws it (-1 for a unit of the text page's own), found when first asked for. */
     struct fpdf_page_t__ *page;
     int *objectOf;
+    fz_font **fonts; /* each font of the boxes, kept once */
+    int *fontFlags;  /* the flags of each font's descriptor, as FPDFText_GetFontInfo gives them */
+    int fontCount;
 } StandInTextPage;
+
+/* Keeps the fonts the text page's boxes point to, past the structured text they come from; 0 when memory ran out,
+   and the boxes then point to no font. */
+int standInKeepTextFonts(fz_context *ctx, StandInTextPage *textPage);
 
 /* Lets go of a text page; the last holder frees it. Accepts NULL. */
 void standInReleaseTextPage(StandInTextPage *textPage);

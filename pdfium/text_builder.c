@@ -47,7 +47,7 @@ void takeBoxOf(Builder *b, const PlacedChar *placed)
     const fz_stext_char *ch = placed->ch;
     fz_rect box = fz_transform_rect(placed->box, b->toUserSpace);
     fz_point origin = fz_transform_point(ch->origin, b->toUserSpace);
-    StandInCharBox c = { box.x0, box.y0, box.x1, box.y1, origin.x, origin.y, ch->size, 0 };
+    StandInCharBox c = { box.x0, box.y0, box.x1, box.y1, origin.x, origin.y, ch->size, 0, ch->font };
     b->current = c;
     if (b->charSources)
         b->currentSource = (int)(intptr_t)pointerMapFind(b->charSources, ch) - 1;
@@ -59,6 +59,7 @@ void takeGeneratedBox(Builder *b)
     b->current.originX = b->current.right;
     b->current.generated = 1;
     b->currentSource = -1;
+    b->current.font = NULL;
 }
 
 static void appendCodePoint(Builder *b, uint32_t c)

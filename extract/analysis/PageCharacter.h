@@ -9,6 +9,14 @@
 // line breaks (CR LF), are marked generated; their boxes are empty, at the end of the character before them.
 struct PageCharacter
 {
+    // How its font sets it; read only where the text's structure is asked for.
+    enum Style : unsigned char
+    {
+        Bold = 1,
+        Italic = 2,
+        Monospaced = 4
+    };
+
     QChar unit;
     double left = 0;
     double bottom = 0;
@@ -16,6 +24,7 @@ struct PageCharacter
     double top = 0;
     double fontSize = 0;
     bool generated = false;
+    unsigned char style = 0;
 
     double width() const { return right - left; }
     double height() const { return top - bottom; }

@@ -1,6 +1,7 @@
 #include "extract/analysis/ReadingOrder.h"
 
 #include "extract/analysis/CutTree.h"
+#include "extract/analysis/PageRows.h"
 #include "extract/analysis/PageSegments.h"
 #include "extract/analysis/StoredOrderVerdict.h"
 
@@ -26,6 +27,23 @@ public:
         QString text;
         write(m_root, text);
         return text;
+    }
+
+    std::optional<std::vector<std::vector<int>>> lines()
+    {
+        if (!analyse() || !isStoredWrongly(m_segments, m_root))
+            return std::nullopt;
+        std::vector<std::vector<int>> segmentLines;
+        collect(m_root, segmentLines);
+        std::vector<std::vector<int>> lines;
+        lines.reserve(segmentLines.size());
+        for (const std::vector<int>& line : segmentLines) {
+            lines.emplace_back();
+            for (int s : line)
+                lines.back().insert(lines.back().end(), m_segments[s].characters.begin(),
+                                    m_segments[s].characters.end());
+        }
+        return lines;
     }
 
     QString description()
@@ -98,6 +116,29 @@ private:
 
     void write(const Node& node, QString& text) const
     {
+        std::vector<std::vector<int>> lines;
+        collect(node, lines);
+        for (const std::vector<int>& line : lines) {
+            QString written;
+            for (int s : line) {
+                QString part;
+                for (int i : m_segments[s].characters)
+                    part += m_segments.page()[size_t(i)].unit;
+                part = part.trimmed();
+                if (!part.isEmpty())
+                    written += (written.isEmpty() ? QString() : QStringLiteral(" ")) + part;
+            }
+            if (written.isEmpty())
+                continue;
+            if (!text.isEmpty())
+                text += QStringLiteral("\r\n");
+            text += written;
+        }
+    }
+
+    // The node's lines in reading order, each its segments in the line's direction.
+    void collect(const Node& node, std::vector<std::vector<int>>& out) const
+    {
         // Columns are read one after the other when each is wide enough for text; narrower ones side by side are
         // the cells of a table, read row by row like a leaf.
         const bool lineByLine = node.kind == Node::Kind::Leaf
@@ -106,7 +147,7 @@ private:
                                 [this](const Node& c) { return m_segments.isWideEnough(c.segments, c.box); }));
         if (!lineByLine) {
             for (const Node& child : node.children)
-                write(child, text);
+                collect(child, out);
             return;
         }
         // A leaf is read line by line from the top; segments side by side on one line in the line's own
@@ -136,20 +177,7 @@ private:
                 const Box& y = m_segments[b].box;
                 return rightToLeft ? x.right > y.right : x.left < y.left;
             });
-            QString written;
-            for (int s : line) {
-                QString part;
-                for (int i : m_segments[s].characters)
-                    part += m_segments.page()[size_t(i)].unit;
-                part = part.trimmed();
-                if (!part.isEmpty())
-                    written += (written.isEmpty() ? QString() : QStringLiteral(" ")) + part;
-            }
-            if (written.isEmpty())
-                continue;
-            if (!text.isEmpty())
-                text += QStringLiteral("\r\n");
-            text += written;
+            out.push_back(std::move(line));
         }
     }
 
@@ -164,6 +192,19 @@ private:
 std::optional<QString> reorder(const PageCharacters& page)
 {
     return Analysis(page).run();
+}
+
+std::vector<std::vector<int>> readingLines(const PageCharacters& page)
+{
+    if (std::optional<std::vector<std::vector<int>>> lines = Analysis(page).lines())
+        return std::move(*lines);
+    std::vector<std::vector<int>> lines;
+    for (const PageRows::Row& row : PageRows::rowsOf(page)) {
+        lines.emplace_back();
+        for (int i = row.first; i < row.end; ++i)
+            lines.back().push_back(i);
+    }
+    return lines;
 }
 
 QString describe(const PageCharacters& page)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The order a reader reads a page in, found from where its characters stand, for pages whose stored order is
 // evidently not one. The page's rows (its text's lines) are cut at wide gaps into segments; the segments are
@@ -23,6 +24,11 @@ namespace ReadingOrder {
 
 // The page's text in reading order, its lines ending in CR LF; nothing when the stored order stands.
 std::optional<QString> reorder(const PageCharacters& page);
+
+// The page's lines in reading order, each the indexes of its characters in the line's direction: the stored rows
+// where the stored order stands, as reorder() keeps it. The parts of a line cut at its wide gaps follow one another
+// without a space.
+std::vector<std::vector<int>> readingLines(const PageCharacters& page);
 
 // How the analysis sees the page, for those who tune it: the cut into columns and bands with each segment's
 // stored position and box, and whether and why the stored order is found wrong.

@@ -23,5 +23,14 @@ BatchSetup BatchSetup::forProgram(const ProgramFolder& program, const QString& d
     setup.conversion.keepLayout = choices.keepLayout;
     setup.joinHyphenatedWords = choices.joinHyphenatedWords;
     setup.skipHeadersFooters = choices.skipHeadersFooters;
+    setup.conversion.textForm = choices.textForm;
+    if (choices.textForm == TextForm::Markdown) {
+        // Headings' levels and lists run through the whole file, which a worker sees only when it has it whole;
+        // the Markdown has its own paragraphs and leaves running heads out.
+        setup.conversion.keepLayout = false;
+        setup.joinHyphenatedWords = false;
+        setup.skipHeadersFooters = false;
+        setup.splitFileSize = 0;
+    }
     return setup;
 }

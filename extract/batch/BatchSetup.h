@@ -25,6 +25,8 @@ struct ConversionChoices
     bool followColumns = true;
     bool skipHeadersFooters = false;
     bool keepLayout = false;
+    // Markdown is made from every page of a file at once, with its own paragraphs, joined words and running heads.
+    TextForm textForm = TextForm::Plain;
 };
 
 // Everything a batch is run with.

@@ -8,6 +8,8 @@
 #include "extract/analysis/TextLayerReading.h"
 #include "extract/engines/OcrJobs.h"
 #include "extract/engines/OcrText.h"
+#include "extract/markdown/MarkdownWriter.h"
+#include "extract/structure/DocumentStructure.h"
 #include "extract/tools/ConsoleLog.h"
 #include "ocr/PageRecognizer.h"
 
@@ -61,6 +63,8 @@ PageRange PdfiumEngine::convertPages(const QString& fileName, int firstPage, int
 
 PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
 {
+    if (m_textForm == TextForm::Markdown)
+        return readMarkdown(firstPage, lastPage);
     const int pages = m_document->pageCount();
     QStringList pageTexts;
     QList<int> blankPages;
@@ -93,6 +97,45 @@ PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
             range.text = page;
     }
     return range;
+}
+
+PageRange PdfiumEngine::readMarkdown(int firstPage, int lastPage)
+{
+    const int pages = m_document->pageCount();
+    m_document->setReadsFontStyles(true);
+    DocumentStructure structure;
+    QStringList pageTexts;
+    QList<int> blankPages;
+    QList<int> unreadablePages;
+    const bool judgeTextLayers = m_recognizer && m_recognizer->isEnabled();
+    for (int i = firstPage; i <= lastPage; ++i) {
+        m_document->goToPage(i);
+        // Bullets drawn as shapes are no larger than a large letter.
+        constexpr double kLargestBullet = 20;
+        PageExtras extras;
+        extras.smallShapes = m_document->currentPageSmallShapes(kLargestBullet);
+        const PageCharacters& characters = m_document->currentPageCharacters();
+        structure.addPage(characters, extras);
+        QString text(qsizetype(characters.size()), Qt::Uninitialized);
+        std::transform(characters.begin(), characters.end(), text.begin(),
+                       [](const PageCharacter& c) { return c.unit; });
+        if (isBlankPageText(text))
+            blankPages.append(i + 1);
+        else if (judgeTextLayers && judgeTextLayer(text) != TextLayerReading::Reads)
+            unreadablePages.append(i + 1);
+        pageTexts.append(std::move(text));
+        if (m_pageProgress)
+            m_pageProgress(i + 1, pages);
+    }
+    m_document->setReadsFontStyles(false);
+    // Pages read by OCR have their text without boxes or fonts: paragraphs where blank lines part them.
+    const QStringList layerTexts = pageTexts;
+    readPagesWithoutText(pageTexts, blankPages, unreadablePages, {}, firstPage);
+    for (int p = 0; p < int(pageTexts.size()); ++p) {
+        if (pageTexts[p] != layerTexts[p])
+            structure.setPageText(p, pageTexts[p]);
+    }
+    return {MarkdownWriter::write(structure.blocks()), 0};
 }
 
 QString PdfiumEngine::currentPageText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextForm.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "extract/engines/PdfLibrarySupport.h"
 #include "extract/engines/TextEngine.h"
@@ -46,6 +47,9 @@ public:
     void setFollowColumns(bool follow) { m_followColumns = follow; }
     // Whether the text is set out as it stands on the page; it goes before the reading order.
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
+    // Plain text, or Markdown of the structure of each range of pages (extract/structure/DocumentStructure.h); the
+    // text of its support is in the same form.
+    void setTextForm(TextForm form) { m_textForm = form; }
 
     // The support of the Xpdf engine; the password given becomes the engine's.
     QString libraryText(const QString& fileName, const QString& password) override;
@@ -63,6 +67,8 @@ private:
                               const std::vector<PagePictureOfText>& pictures, int firstPage);
     // The pages first to last (from 0, inclusive, within the file) of the open document.
     PageRange readPages(int firstPage, int lastPage);
+    // The same pages as Markdown.
+    PageRange readMarkdown(int firstPage, int lastPage);
     void openForRanges(const QString& fileName);
 
     QString m_libraryPath;
@@ -73,6 +79,7 @@ private:
     ConsoleLog* m_log = nullptr;
     bool m_followColumns = true;
     bool m_keepLayout = false;
+    TextForm m_textForm = TextForm::Plain;
     std::unique_ptr<PdfDocument> m_document;
     std::function<void(int page, int pages)> m_pageProgress;
     // The file that pageCount() or convertPages() left open, for the next range of the same file.

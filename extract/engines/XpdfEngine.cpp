@@ -60,6 +60,8 @@ XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, 
 
 QString XpdfEngine::convert(const QString& fileName)
 {
+    if (m_textForm == TextForm::Markdown)
+        return m_library.libraryText(fileName, password());
     // The tool runs in its own folder, so a name relative to ours would name another file or none, and one
     // that starts with "-" would be taken for an option.
     // QFileInfo would lose the bytes of a name that are not UTF-8.

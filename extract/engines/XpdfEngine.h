@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/analysis/PicturesOfText.h"
+#include "core/TextForm.h"
 #include "extract/engines/TextEngine.h"
 
 #include <QStringList>
@@ -38,6 +39,9 @@ public:
     void setPageRecognizer(PageRecognizer* recognizer) { m_recognizer = recognizer; }
     // Whether the text is set out as it stands on the page (pdftotext's -layout).
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
+    // Markdown needs the fonts' styles and sizes of every character, which pdftotext does not tell: it is the PDF
+    // library's, made as the PDF library's engine makes it.
+    void setTextForm(TextForm form) { m_textForm = form; }
 
 private:
     // The lines of pdftotext's text of the file (a full name, which the log shows; the tool gets toolPath, see
@@ -50,6 +54,7 @@ private:
 
     PageRecognizer* m_recognizer = nullptr;
     bool m_keepLayout = false;
+    TextForm m_textForm = TextForm::Plain;
     QString m_toolFolder;
     QString m_dataFolder;
     ConsoleLog& m_log;

@@ -154,6 +154,8 @@ const PageCharacters& PdfDocument::currentPageCharacters()
         }
         c.fontSize = m_pdf.textGetFontSize(m_textPage, i);
         c.generated = m_pdf.textIsGenerated(m_textPage, i) == 1;
+        if (m_readsFontStyles && !c.generated)
+            c.style = fontStyleAt(i);
         if (c.unit != QChar(0xFFFE)) {
             characters.push_back(c);
             continue;
@@ -171,6 +173,25 @@ const PageCharacters& PdfDocument::currentPageCharacters()
     }
     m_charactersRead = true;
     return characters;
+}
+
+unsigned char PdfDocument::fontStyleAt(int index) const
+{
+    if (!m_pdf.textGetFontInfo || !m_pdf.textGetFontWeight)
+        return 0;
+    // The font descriptor's flags: FixedPitch, Italic, ForceBold.
+    constexpr int kFixedPitch = 1, kItalic = 64, kForceBold = 262144;
+    int flags = 0;
+    if (m_pdf.textGetFontInfo(m_textPage, index, nullptr, 0, &flags) == 0)
+        return 0;
+    unsigned char style = 0;
+    if ((flags & kForceBold) || m_pdf.textGetFontWeight(m_textPage, index) >= 600)
+        style |= PageCharacter::Bold;
+    if (flags & kItalic)
+        style |= PageCharacter::Italic;
+    if (flags & kFixedPitch)
+        style |= PageCharacter::Monospaced;
+    return style;
 }
 
 PdfiumLibrary::Bitmap PdfDocument::drawBitmap(PdfiumLibrary::Page page, int startX, int startY, int pageWide,
@@ -269,6 +290,25 @@ bool PdfDocument::pageMayDrawImage(int index, int minWidth, int minHeight) const
     const bool may = m_pdf.pageMayDrawImage(m_document, index, minWidth, minHeight) != 0;
     checkMapping();
     return may;
+}
+
+std::vector<PageBox> PdfDocument::currentPageSmallShapes(double largest)
+{
+    loadCurrentPage();
+    std::vector<PageBox> shapes;
+    const int count = m_pdf.pageCountObjects(m_page);
+    for (int i = 0; i < count; ++i) {
+        const FPDF_PAGEOBJECT object = m_pdf.pageGetObject(m_page, i);
+        if (!object || m_pdf.pageObjectGetType(object) != FPDF_PAGEOBJ_PATH)
+            continue;
+        float left = 0, bottom = 0, right = 0, top = 0;
+        if (!m_pdf.pageObjectGetBounds(object, &left, &bottom, &right, &top))
+            continue;
+        const PageBox box{std::min(left, right), std::min(bottom, top), std::max(left, right), std::max(bottom, top)};
+        if (box.right - box.left <= largest && box.top - box.bottom <= largest)
+            shapes.push_back(box);
+    }
+    return shapes;
 }
 
 GrayImage PdfDocument::renderPage(int index, int resolution)

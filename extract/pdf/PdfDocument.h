@@ -36,6 +36,12 @@ public:
     QString currentPageText();
     // The same text with where each of its units stands on the page; kept until another page becomes current.
     const PageCharacters& currentPageCharacters();
+    // The shapes (path objects) of the current page no wider and no higher than largest points, in the order the
+    // page draws them.
+    std::vector<PageBox> currentPageSmallShapes(double largest);
+    // Whether currentPageCharacters() gives each character's font style (off by default, as it costs a call a
+    // character); a library without font information gives none.
+    void setReadsFontStyles(bool reads) { m_readsFontStyles = reads; }
     // The pictures (image objects) of the current page, in the order the page draws them.
     std::vector<PagePicture> currentPagePictures();
     // Whether a page (index from 0) may draw an image of at least minWidth by minHeight pixels, told without
@@ -71,6 +77,8 @@ private:
     // The current page's text as the library stores it, line ends after hyphens still marked.
     QString storedPageText();
     void closeDocument();
+    // The style of the current text page's unit at index, from its font.
+    unsigned char fontStyleAt(int index) const;
     // Closes the current page; its characters' room is kept for the next page's.
     void closePage();
     // Throws when the file was shortened under the mapping, as what the library read since is not the file.
@@ -88,6 +96,7 @@ private:
     // hand, so reusing it spares the system's fresh pages on every page.
     PageCharacters m_characters;
     bool m_charactersRead = false;
+    bool m_readsFontStyles = false;
 };
 
 // PDFium marks the end of a line that ended in a hyphen with U+FFFE, a noncharacter that must not reach the

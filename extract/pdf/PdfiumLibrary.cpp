@@ -121,6 +121,8 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     resolve(handle, "FPDFPageObj_GetMark", f.pageObjectGetMark);
     resolve(handle, "FPDFPageObjMark_GetParamIntValue", f.pageObjectMarkGetParamIntValue);
     resolve(handle, "QuilloryPage_MayDrawImage", f.pageMayDrawImage);
+    resolve(handle, "FPDFText_GetFontInfo", f.textGetFontInfo);
+    resolve(handle, "FPDFText_GetFontWeight", f.textGetFontWeight);
 
     link_map* map = nullptr;
     if (f.initEmbeddedLibraries && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) {

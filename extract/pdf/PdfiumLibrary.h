@@ -77,6 +77,8 @@ public:
         decltype(&FPDFPageObjMark_GetParamIntValue) pageObjectMarkGetParamIntValue;
         // The stand-in library's own call; a real PDFium has none like it.
         decltype(&QuilloryPage_MayDrawImage) pageMayDrawImage;
+        decltype(&FPDFText_GetFontInfo) textGetFontInfo;
+        decltype(&FPDFText_GetFontWeight) textGetFontWeight;
     };
 
     // The library of the process, loaded and initialised on first use: the file `libraryPath` (the program

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PdfEngine.h"
+#include "core/TextForm.h"
 
 #include <QString>
 
@@ -24,13 +25,15 @@ struct ConversionOptions
     // the page's characters.
     bool followColumns = true;
     bool keepLayout = false;
+    // Plain text, or Markdown with the document's structure; Markdown reads the fonts' styles of every page.
+    TextForm textForm = TextForm::Plain;
 };
 
 inline bool operator==(const ConversionOptions& a, const ConversionOptions& b)
 {
     const auto fields = [](const ConversionOptions& o) {
         return std::tie(o.engine, o.pdfiumLibrary, o.toolFolder, o.dataFolder, o.ocr, o.ocrModule, o.ocrLanguages,
-                        o.followColumns, o.keepLayout);
+                        o.followColumns, o.keepLayout, o.textForm);
     };
     return fields(a) == fields(b);
 }

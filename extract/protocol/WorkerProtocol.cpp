@@ -61,6 +61,7 @@ QByteArray encode(const Request& request)
     writeName(stream, options.ocrModule);
     writeText(stream, options.ocrLanguages);
     stream << options.followColumns << options.keepLayout;
+    stream << quint8(options.textForm);
     return frame(message);
 }
 
@@ -93,8 +94,12 @@ bool decode(const QByteArray& message, Request& request)
     options.ocrModule = readName(stream);
     options.ocrLanguages = readText(stream);
     stream >> options.followColumns >> options.keepLayout;
+    quint8 textForm = 0;
+    stream >> textForm;
+    options.textForm = TextForm(textForm);
     return stream.status() == QDataStream::Ok
-        && (options.engine == PdfEngine::Pdfium || options.engine == PdfEngine::Xpdf);
+        && (options.engine == PdfEngine::Pdfium || options.engine == PdfEngine::Xpdf)
+        && (options.textForm == TextForm::Plain || options.textForm == TextForm::Markdown);
 }
 
 bool decode(const QByteArray& message, Reply& reply)

@@ -139,8 +139,9 @@ TextFileRun::Entry TextFileRun::entryFor(const PdfSourceWalk::Item& item) const
         entry.isPdf = false;
         return entry;
     }
-    const std::optional<QString> textFile = TextFilePlacement::textFilePath(
-        item.path, item.source, item.pathBelowSource, m_options.choices.place, m_options.choices.folder);
+    const std::optional<QString> textFile =
+        TextFilePlacement::textFilePath(item.path, item.source, item.pathBelowSource, m_options.choices.place,
+                                        m_options.choices.folder, m_setup.conversion.textForm);
     if (!textFile) {
         failure.error = QStringLiteral("Its text file would land outside %1").arg(m_options.choices.folder);
         entry.result = failure;

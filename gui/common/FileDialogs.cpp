@@ -54,9 +54,13 @@ QString getTextFileName(QWidget* parent, const QString& proposal)
     dialog.setObjectName(QStringLiteral("saveDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({nameFilter(QStringLiteral("TXT File"), QStringLiteral("*.txt")),
+    // Markdown is proposed as such, its own files first.
+    const bool markdown = proposal.endsWith(QLatin1String(".md"));
+    const QString text = nameFilter(QStringLiteral("TXT File"), QStringLiteral("*.txt"));
+    const QString markdownFile = nameFilter(QStringLiteral("Markdown File"), QStringLiteral("*.md"));
+    dialog.setNameFilters({markdown ? markdownFile : text, markdown ? text : markdownFile,
                            nameFilter(QStringLiteral("Any File"), QStringLiteral("*.*"))});
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDefaultSuffix(markdown ? QStringLiteral("md") : QStringLiteral("txt"));
     if (proposal.endsWith(QLatin1Char('/')))
         dialog.setDirectory(proposal);
     else if (!proposal.isEmpty())

@@ -3,9 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-void SaveLocation::noteConverted(const QString& pdfFile)
+void SaveLocation::noteConverted(const QString& pdfFile, TextForm form)
 {
     m_pdfFile = pdfFile;
+    m_form = form;
 }
 
 void SaveLocation::forgetConverted()
@@ -30,7 +31,7 @@ QString SaveLocation::proposal() const
         name = pdf.fileName();
         if (name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
             name.chop(4);
-        name += QStringLiteral(".txt");
+        name += textFileExtension(m_form);
     }
     if (folder.isEmpty())
         return {};

@@ -33,9 +33,10 @@ void EditorConversion::start(const QStringList& pdfFiles, BatchSetup setup)
     emit starting(*m_batch, setup);
     connect(m_batch.get(), &BatchConverter::logAppended, this, [this](const QString& text) { m_log.appendText(text); });
     connect(m_batch.get(), &BatchConverter::fileConverted, this,
-            [this](int index, const QString& text, const BatchConverter::FileFacts& facts) {
+            [this, form = setup.conversion.textForm](int index, const QString& text,
+                                                     const BatchConverter::FileFacts& facts) {
                 append(text, m_batch->fileName(index), facts);
-                m_saveLocation.noteConverted(m_batch->fileName(index));
+                m_saveLocation.noteConverted(m_batch->fileName(index), form);
             });
     connect(m_batch.get(), &BatchConverter::finished, this,
             [this](BatchConverter::Outcome outcome) { emit ended(*m_batch, outcome); });

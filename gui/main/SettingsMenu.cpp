@@ -14,6 +14,7 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
     , m_settings(settings)
     , m_window(window)
     , m_engineGroup(new QActionGroup(this))
+    , m_textFormGroup(new QActionGroup(this))
 {
     QMenu* engine = menu->addMenu(translate(QStringLiteral("&Engine")));
     engine->setObjectName(QStringLiteral("engineMenu"));
@@ -39,6 +40,16 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
     m_skipHeadersFootersAction->setChecked(settings.skipsHeadersFooters());
     m_keepLayoutAction = addItem(menu, "keepLayoutAction", translate(QStringLiteral("Keep Page &Layout")));
     m_keepLayoutAction->setChecked(settings.keepsLayout());
+    QMenu* textFormMenu = menu->addMenu(translate(QStringLiteral("Text &Form")));
+    textFormMenu->setObjectName(QStringLiteral("textFormMenu"));
+    textFormMenu->menuAction()->setObjectName(QStringLiteral("textFormMenu"));
+    m_textFormGroup->setObjectName(QStringLiteral("textFormGroup"));
+    m_textFormGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    m_plainTextAction = addItem(textFormMenu, "plainTextAction", translate(QStringLiteral("&Plain Text")));
+    m_markdownAction = addItem(textFormMenu, "markdownAction", translate(QStringLiteral("&Markdown")));
+    for (QAction* action : {m_plainTextAction, m_markdownAction})
+        m_textFormGroup->addAction(action);
+    (settings.textForm() == TextForm::Markdown ? m_markdownAction : m_plainTextAction)->setChecked(true);
     m_ocrMenu = new OcrMenu(menu, settings, window);
     menu->addSeparator()->setObjectName(QStringLiteral("resetSeparator"));
     m_resetAction = menu->addAction(translate(QStringLiteral("Reset to &Defaults...")));
@@ -62,6 +73,8 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
         emit wordWrapChanged(wordWrap());
         runGuarded(m_window, [&] { m_settings.saveKeepLayout(on); });
     });
+    connect(m_textFormGroup, &QActionGroup::triggered, this,
+            [this](QAction*) { runGuarded(m_window, [&] { m_settings.saveTextForm(textForm()); }); });
     connect(m_resetAction, &QAction::triggered, this, &SettingsMenu::resetRequested);
 }
 
@@ -86,9 +99,15 @@ ConversionChoices SettingsMenu::conversionChoices() const
     choices.followColumns = m_followColumnsAction->isChecked();
     choices.skipHeadersFooters = m_skipHeadersFootersAction->isChecked();
     choices.keepLayout = m_keepLayoutAction->isChecked();
+    choices.textForm = textForm();
     choices.ocr = m_ocrMenu->readsScannedPages();
     choices.ocrLanguages = m_ocrMenu->ocrLanguages();
     return choices;
+}
+
+TextForm SettingsMenu::textForm() const
+{
+    return m_markdownAction->isChecked() ? TextForm::Markdown : TextForm::Plain;
 }
 
 bool SettingsMenu::wordWrap() const

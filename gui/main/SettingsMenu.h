@@ -12,9 +12,9 @@ class QWidget;
 class Settings;
 
 // The Settings menu: the engine, word wrap, the joining of words split at line ends, the page analysis (reading
-// order, page headers and footers, page layout), the OCR items and Reset to Defaults. The items show the settings'
-// choices, and each new choice is written to the settings at once; a batch takes the choices as they are when it
-// starts.
+// order, page headers and footers, page layout), the text's form (plain or Markdown), the OCR items and Reset to
+// Defaults. The items show the settings' choices, and each new choice is written to the settings at once; a batch takes
+// the choices as they are when it starts.
 class SettingsMenu : public QObject
 {
     Q_OBJECT
@@ -23,6 +23,7 @@ public:
     SettingsMenu(QMenu* menu, Settings& settings, QWidget* window);
 
     ConversionChoices conversionChoices() const;
+    TextForm textForm() const;
     // Whether the editor wraps its lines: as Word Wrap says, but never text set out as on the page.
     bool wordWrap() const;
     // Reset to Defaults, which waits while a batch runs.
@@ -46,6 +47,9 @@ private:
     QAction* m_followColumnsAction;
     QAction* m_skipHeadersFootersAction;
     QAction* m_keepLayoutAction;
+    QActionGroup* m_textFormGroup;
+    QAction* m_plainTextAction;
+    QAction* m_markdownAction;
     OcrMenu* m_ocrMenu;
     QAction* m_resetAction;
 };

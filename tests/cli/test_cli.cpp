@@ -566,6 +566,33 @@ TEST(QuilloryExtractTest, SignalsStopTheBatchCleanly)
     }
 }
 
+// Markdown from either engine: headings of three sizes at three levels, emphasis, a nested bullet list, a numbered
+// list, a listing in code; with --output-dir the file is report.md.
+TEST(QuilloryExtractTest, WritesMarkdownWithEitherEngine)
+{
+    const QString pdf = fixturePath("made/structured-document.pdf");
+    const QByteArray markdown = "# Field Notes\n\n"
+                                "The notes of one **long walk** along the *north shore,* written the same evening.\n\n"
+                                "## Birds Seen\n\n"
+                                "- Reed warbler, singing\n  - two near the sluice\n- Water rail\n\n"
+                                "## Steps\n\n"
+                                "1. Note the time.\n2. Walk the path.\n\n"
+                                "## Listing\n\n"
+                                "```\ncount = 12\n```\n";
+    for (const char* engine : {"pdfium", "xpdf"}) {
+        const Outcome run =
+            extract({QStringLiteral("--engine"), QLatin1String(engine), QStringLiteral("--markdown"), pdf});
+        EXPECT_EQ(run.status, 0) << engine << run.err.toStdString();
+        EXPECT_EQ(run.out.toStdString(), markdown.toStdString()) << engine;
+    }
+    QTemporaryDir dir;
+    const Outcome files = extract({QStringLiteral("--markdown"), QStringLiteral("--output-dir"), dir.path(), pdf});
+    EXPECT_EQ(files.status, 0) << files.err.toStdString();
+    QFile written(dir.filePath(QStringLiteral("structured-document.md")));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), markdown.toStdString());
+}
+
 TEST(QuilloryExtractTest, TimeoutEndsAFileThatGivesNoText)
 {
     StallingProgramFolder folder;

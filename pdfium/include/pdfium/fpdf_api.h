@@ -111,6 +111,13 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetCharBox(FPDF_TEXTPAGE text_page,
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index, FS_RECTF *rect);
 /* Where the glyph stands on its baseline. */
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetCharOrigin(FPDF_TEXTPAGE text_page, int index, double *x, double *y);
+/* The font of a character: its name in UTF-8 (without a subset's prefix) copied to buffer when it fits in
+   buflen bytes, the flags of its font descriptor (FixedPitch 1, Serif 2, Italic 64, ForceBold 262144) in flags;
+   returns the name's length with its NUL, 0 for a character without a font. */
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFText_GetFontInfo(FPDF_TEXTPAGE text_page, int index, void *buffer,
+                                                             unsigned long buflen, int *flags);
+/* The weight of a character's font, 400 normal and 700 bold; -1 for a character without a font. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetFontWeight(FPDF_TEXTPAGE text_page, int index);
 
 /* The size of the page in points (1/72 inch), its rotation applied. */
 FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageWidthF(FPDF_PAGE page);

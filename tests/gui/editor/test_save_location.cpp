@@ -19,6 +19,13 @@ TEST(SaveLocationTest, ProposesTheLastPdfsNameInTheFolderLastSavedTo)
         {"the ending in capitals", [](SaveLocation& l) { l.noteConverted("/in/REPORT.PDF"); }, "/in/REPORT.txt"},
         {"another ending", [](SaveLocation& l) { l.noteConverted("/in/scan.pdf.bak"); }, "/in/scan.pdf.bak.txt"},
         {"a name with dots", [](SaveLocation& l) { l.noteConverted("/in/v1.2 notes.pdf"); }, "/in/v1.2 notes.txt"},
+        {"Markdown", [](SaveLocation& l) { l.noteConverted("/in/report.pdf", TextForm::Markdown); }, "/in/report.md"},
+        {"plain text after Markdown",
+         [](SaveLocation& l) {
+             l.noteConverted("/in/a.pdf", TextForm::Markdown);
+             l.noteConverted("/in/b.pdf");
+         },
+         "/in/b.txt"},
         {"the last of a batch",
          [](SaveLocation& l) {
              l.noteConverted("/in/a.pdf");
