@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order bench-code-pages bench-text-files bench-accents bench-page-panel bench-cores package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-code-pages bench-text-files bench-accents bench-rtl bench-enclosed-signs bench-page-panel bench-cores package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -52,9 +52,20 @@ bench-accents: build
 	./bench/accented_words.py $(BUILD)
 
 # Only the PDFium engine against mutool on R's manuals with the idle share of each core (part of `make bench`).
+
 bench-cores: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/core_idle.py $(BUILD)
+# Only the right-to-left words of texlive-lang-arabic's documentation that the corpus does not hold, beside pdftotext
+# and mutool (part of `make bench`).
+bench-rtl: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/rtl_words.py $(BUILD)
+
+# Only the letters drawn inside a large circle in TeX Live's documentation, in both engines (part of `make bench`).
+bench-enclosed-signs: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/enclosed_signs.py $(BUILD)
 
 # Only the page panel on R's reference manual: caret to page drawn, and its memory (part of `make bench`).
 bench-page-panel: build

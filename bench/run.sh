@@ -173,3 +173,9 @@ echo
 
 echo
 "$(dirname "$0")/accented_words.py" "$build"
+
+echo
+"$(dirname "$0")/rtl_words.py" "$build"
+
+echo
+"$(dirname "$0")/enclosed_signs.py" "$build"

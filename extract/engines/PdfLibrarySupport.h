@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,4 +25,13 @@ public:
                                                             const QList<int>& skipped) = 0;
     // A picture the last picturesOfTextIn() found, drawn for OCR from the file it opened.
     virtual GrayImage renderPicture(const PagePictureOfText& picture) = 0;
+    // The library's own text of each page given (numbers from 1, ascending), as it reads the page's glyphs by where
+    // they stand, in the stored order; none where the library cannot tell. Throws as a text engine does.
+    virtual QStringList libraryPageTexts(const QString& fileName, const QString& password, const QList<int>& pages)
+    {
+        Q_UNUSED(fileName);
+        Q_UNUSED(password);
+        Q_UNUSED(pages);
+        return {};
+    }
 };

@@ -199,6 +199,20 @@ GrayImage PdfiumEngine::renderPicture(const PagePictureOfText& picture)
     return m_document->renderPageArea(picture.page - 1, picture.picture.box, kOcrResolution);
 }
 
+QStringList PdfiumEngine::libraryPageTexts(const QString& fileName, const QString& password, const QList<int>& pages)
+{
+    setPassword(password);
+    loadLibrary();
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password);
+    QStringList texts;
+    for (const int page : pages) {
+        m_document->goToPage(page - 1);
+        texts.append(page <= m_document->pageCount() ? m_document->currentPageText() : QString());
+    }
+    return texts;
+}
+
 void PdfiumEngine::readPagesWithoutText(QStringList& pageTexts, const QList<int>& blankPages,
                                         const QList<int>& unreadablePages,
                                         const std::vector<PagePictureOfText>& pictures, int firstPage)

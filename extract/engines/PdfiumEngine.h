@@ -56,6 +56,7 @@ public:
     std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QString& password,
                                                     const QList<int>& skipped) override;
     GrayImage renderPicture(const PagePictureOfText& picture) override;
+    QStringList libraryPageTexts(const QString& fileName, const QString& password, const QList<int>& pages) override;
 
 private:
     // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.

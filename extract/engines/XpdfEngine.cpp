@@ -1,6 +1,7 @@
 #include "extract/engines/XpdfEngine.h"
 
 #include "extract/analysis/CodePageReading.h"
+#include "extract/analysis/EnclosedSigns.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "extract/analysis/RecognisedText.h"
 #include "extract/analysis/TextLayerReading.h"
@@ -48,6 +49,29 @@ void rereadMisreadCodePages(QStringList& lines)
     lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
 }
 
+// Turns the circles of the pages that the PDF library reads as letters drawn inside them into their signs.
+void composeEnclosedSigns(QStringList& lines, PdfLibrarySupport& library, const QString& fileName,
+                          const QString& password)
+{
+    if (std::none_of(lines.cbegin(), lines.cend(), hasEnclosingCircle))
+        return;
+    QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
+    QList<int> numbers;
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        if (hasEnclosingCircle(pages[i]))
+            numbers.append(int(i) + 1);
+    // A file the PDF library cannot open keeps pdftotext's text as it is.
+    QStringList libraryTexts;
+    try {
+        libraryTexts = library.libraryPageTexts(fileName, password, numbers);
+    } catch (const Exception&) {
+        return;
+    }
+    for (qsizetype i = 0; i < libraryTexts.size() && i < numbers.size(); ++i)
+        pages[numbers[i] - 1] = withEnclosedSigns(pages[numbers[i] - 1], libraryTexts[i]);
+    lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
+}
+
 } // namespace
 
 XpdfEngine::XpdfEngine(QString toolFolder, QString dataFolder, ConsoleLog& log, PdfLibrarySupport& library)
@@ -86,6 +110,7 @@ QString XpdfEngine::convert(const QString& fileName)
         return m_library.libraryText(fileName, password());
     }
     rereadMisreadCodePages(*lines);
+    composeEnclosedSigns(*lines, m_library, fileName, password());
 
     // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
     if (m_recognizer)
