@@ -52,10 +52,10 @@ bench-accents: build
 	./bench/accented_words.py $(BUILD)
 
 # Only the PDFium engine against mutool on R's manuals with the idle share of each core (part of `make bench`).
-
 bench-cores: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/core_idle.py $(BUILD)
+
 # Only the right-to-left words of texlive-lang-arabic's documentation that the corpus does not hold, beside pdftotext
 # and mutool (part of `make bench`).
 bench-rtl: build
