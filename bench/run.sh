@@ -150,3 +150,6 @@ echo
 
 echo
 "$(dirname "$0")/accented_words.py" "$build"
+
+echo
+"$(dirname "$0")/markdown/markdown_bench.py" "$build"
