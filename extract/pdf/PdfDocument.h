@@ -3,6 +3,7 @@
 #include "extract/analysis/PageCharacter.h"
 #include "extract/analysis/PagePicture.h"
 #include "extract/pdf/PageDrawing.h"
+#include "extract/pdf/PageRules.h"
 #include "extract/pdf/PdfiumLibrary.h"
 #include "ocr/GrayImage.h"
 #include "platform/MappedFile.h"
@@ -36,6 +37,8 @@ public:
     const PageCharacters& currentPageCharacters();
     // The pictures (image objects) of the current page, in the order the page draws them.
     std::vector<PagePicture> currentPagePictures();
+    // The rules the current page draws (PageRules), for its tables.
+    std::vector<TableRule> currentPageRules();
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);
