@@ -19,6 +19,13 @@ constexpr double kColumnGap = 0.8;
 constexpr double kRowGap = 1.0;
 // A line taller than this many of the table's line heights is a heading, not a row.
 constexpr double kTallerLine = 1.3;
+// Lines of one cell are at least this many line heights apart (a centred line may stand at half of that);
+// rows that stand this many further apart are told from a first cell's wrapped lines by their pitch, which a
+// wrapped line keeps within the last; a cell's line centred on a row goes with the row below when it stands this
+// much nearer to it.
+constexpr double kLinePitch = 0.8;
+constexpr double kRowsApart = 0.15;
+constexpr double kSamePitch = 0.05;
 // Prose in columns: lines of this many words or more on average that fill their column.
 constexpr double kProseWords = 3.5;
 constexpr double kProseFill = 0.85;
@@ -114,6 +121,26 @@ public:
         return true;
     }
 
+    // Adds a line above the first when it is a header cell's line that wrapped upwards, as in cells set on their
+    // row's bottom: near enough, nothing in the first column (where the paragraph above would start), and every
+    // piece within one band.
+    bool takeAbove(const Line& line)
+    {
+        if (line.bottom - m_lines.front().top > kRowGap * m_height || line.height > kTallerLine * m_height)
+            return false;
+        for (const Piece& piece : line.pieces) {
+            std::vector<size_t> met;
+            for (size_t b = 0; b < m_bands.size(); ++b) {
+                if (piece.left < m_bands[b].right && piece.right > m_bands[b].left)
+                    met.push_back(b);
+            }
+            if (met.size() != 1 || met[0] == 0)
+                return false;
+        }
+        m_lines.insert(m_lines.begin(), line);
+        return true;
+    }
+
     // The table, when the lines are one: three rows or more of two pieces, two bands that hold pieces of two
     // lines at least, and neither prose in columns nor a list.
     bool tableOf(const std::vector<TableWord>& words, FoundTable& table)
@@ -133,12 +160,11 @@ public:
         if (multiple < 3 || heldBands < 2 || isList(words) || isProse())
             return false;
         std::vector<std::vector<std::vector<int>>> rows;
-        for (const Line& line : m_lines) {
-            // A line with nothing in the first column continues the row above: its cells' wrapped lines.
-            const bool startsRow = rows.empty() || line.pieces.front().band == 0;
-            if (startsRow)
+        const std::vector<bool> starts = rowStarts();
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (starts[i])
                 rows.emplace_back(m_bands.size());
-            for (const Piece& piece : line.pieces) {
+            for (const Piece& piece : m_lines[i].pieces) {
                 auto& cell = rows.back()[piece.band];
                 cell.insert(cell.end(), piece.words.begin(), piece.words.end());
             }
@@ -169,6 +195,56 @@ private:
                 }
             }
         }
+    }
+
+    // Which lines start a row. A line with words in the first column does, unless it follows the line above as
+    // closely as a cell's wrapped lines do while rows stand further apart: a first cell's wrapped line. A line
+    // without does not, unless it stands nearer the next line with words in the first column than the line above,
+    // as in a row whose cells are centred on its height.
+    std::vector<bool> rowStarts() const
+    {
+        const auto firstColumn = [&](size_t i) { return m_lines[i].pieces.front().band == 0; };
+        // The tops of lines, as some line of every row has a capital or a tall letter.
+        const auto pitch = [&](size_t i) { return m_lines[i - 1].top - m_lines[i].top; };
+        double wrapped = 0; // the pitch of a cell's lines: the least between lines, centred ones aside
+        std::vector<double> rowPitches;
+        for (size_t i = 1; i < m_lines.size(); ++i) {
+            if (pitch(i) >= kLinePitch * m_height)
+                wrapped = wrapped > 0 ? std::min(wrapped, pitch(i)) : pitch(i);
+            // The header may stand apart, as under a rule.
+            if (i >= 2 && firstColumn(i) && pitch(i) >= kLinePitch * m_height)
+                rowPitches.push_back(pitch(i));
+        }
+        const bool rowsApart =
+            wrapped > 0 && rowPitches.size() >= 2 && median(rowPitches) >= wrapped + kRowsApart * m_height;
+        std::vector<bool> starts(m_lines.size(), false);
+        // Whether the row being read was started by lines that went ahead of its first column's line.
+        bool ahead = false;
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (i == 0) {
+                // A header whose first cell is empty stands on its own, unless its line is as close to the next
+                // as a cell's wrapped lines are: a header cell wrapped upwards.
+                starts[i] = true;
+                ahead =
+                    !firstColumn(0) && m_lines.size() > 1 && rowsApart && pitch(1) <= wrapped + kSamePitch * m_height;
+                continue;
+            }
+            if (firstColumn(i)) {
+                const bool continues = i > 0 && rowsApart && pitch(i) >= kLinePitch * m_height
+                    && pitch(i) <= wrapped + kSamePitch * m_height;
+                starts[i] = !ahead && !continues;
+                ahead = false;
+                continue;
+            }
+            size_t next = i + 1;
+            while (next < m_lines.size() && !firstColumn(next))
+                ++next;
+            const bool nearerNext =
+                next < m_lines.size() && m_lines[i].top - m_lines[next].top < pitch(i) - kRowsApart * m_height;
+            if (nearerNext && !ahead)
+                starts[i] = ahead = true;
+        }
+        return starts;
     }
 
     // A list's markers beside its items, in a hanging indent: every piece of the first band is a marker.
@@ -238,6 +314,7 @@ std::vector<FoundTable> find(const std::vector<TableWord>& words, std::vector<bo
     for (const auto& indexes : TableCells::linesOf(words, free))
         lines.push_back(lineOf(words, indexes));
     std::vector<FoundTable> tables;
+    size_t afterLastTable = 0;
     for (size_t i = 0; i < lines.size();) {
         if (lines[i].pieces.size() < 2) {
             ++i;
@@ -246,12 +323,16 @@ std::vector<FoundTable> find(const std::vector<TableWord>& words, std::vector<bo
         Block block(lines[i]);
         while (i + block.lineCount() < lines.size() && block.take(lines[i + block.lineCount()])) {
         }
+        size_t above = 0;
+        while (i - above > afterLastTable && block.takeAbove(lines[i - above - 1]))
+            ++above;
         FoundTable table;
         if (block.tableOf(words, table)) {
             for (int w : table.words)
                 taken[w] = true;
             tables.push_back(table);
-            i += block.lineCount();
+            i += block.lineCount() - above;
+            afterLastTable = i;
         } else {
             ++i;
         }

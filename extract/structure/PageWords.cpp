@@ -12,7 +12,12 @@ std::vector<TableWord> wordsOf(const PageCharacters& characters)
     bool open = false;
     for (const PageCharacter& c : characters) {
         if (!PageRows::isVisible(c)) {
-            open = false;
+            // The letters after the first of a ligature come without a box of their own: still the word's.
+            const bool ligatureTail = open && !c.generated && !c.unit.isSpace() && !PageRows::isLineBreak(c);
+            if (ligatureTail)
+                words.back().text += c.unit;
+            else
+                open = false;
             continue;
         }
         if (open) {

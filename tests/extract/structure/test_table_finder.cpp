@@ -48,6 +48,13 @@ public:
         }
     }
 
+    // One line of cells at the xs, an empty cell left out, its baseline at y.
+    void line(const QStringList& cells, const std::vector<double>& xs, double y)
+    {
+        for (int c = 0; c < cells.size(); ++c)
+            text(cells[c], xs[c], y);
+    }
+
     // The rules of a grid with lines at the xs and ys, each cell's edges drawn on their own as a browser does.
     void grid(const std::vector<double>& xs, const std::vector<double>& ys)
     {
@@ -165,6 +172,80 @@ std::vector<Case> cases()
                {QStringLiteral("Versions"), QStringLiteral("30 days"),
                 QStringLiteral("How long an earlier version is kept")},
                {QStringLiteral("Read only"), QStringLiteral("off"), QStringLiteral("Changes are not sent on")}}}});
+    }
+    {
+        // Rows set apart by their cells' padding, a first cell wrapped onto a line of its own at the lines' pitch.
+        Page page;
+        const std::vector<double> xs = {72, 140};
+        page.line({QStringLiteral("Species"), QStringLiteral("Pairs")}, xs, 600);
+        page.line({QStringLiteral("Sedge"), QStringLiteral("18")}, xs, 584);
+        page.line({QStringLiteral("warbler")}, xs, 572);
+        page.line({QStringLiteral("Water rail"), QStringLiteral("8")}, xs, 556);
+        page.line({QStringLiteral("Reed warbler"), QStringLiteral("52")}, xs, 540);
+        all.push_back({"a first cell's wrapped line",
+                       page,
+                       {{{QStringLiteral("Species"), QStringLiteral("Pairs")},
+                         {QStringLiteral("Sedge warbler"), QStringLiteral("18")},
+                         {QStringLiteral("Water rail"), QStringLiteral("8")},
+                         {QStringLiteral("Reed warbler"), QStringLiteral("52")}}}});
+    }
+    {
+        // Cells centred on their row's height, as a browser sets them: the short cells' line stands between the
+        // two lines of the long one, the first of which is nearer to it than to the header.
+        Page page;
+        const std::vector<double> xs = {72, 140, 200};
+        page.line({QStringLiteral("Option"), QStringLiteral("Default"), QStringLiteral("What it does")}, xs, 600);
+        page.line({QString(), QString(), QStringLiteral("How long an earlier")}, xs, 580);
+        page.line({QStringLiteral("Versions"), QStringLiteral("30 days")}, xs, 574);
+        page.line({QString(), QString(), QStringLiteral("version is kept")}, xs, 568);
+        page.line({QStringLiteral("Read only"), QStringLiteral("off"), QStringLiteral("Not sent")}, xs, 550);
+        all.push_back({"cells centred on their row",
+                       page,
+                       {{{QStringLiteral("Option"), QStringLiteral("Default"), QStringLiteral("What it does")},
+                         {QStringLiteral("Versions"), QStringLiteral("30 days"),
+                          QStringLiteral("How long an earlier version is kept")},
+                         {QStringLiteral("Read only"), QStringLiteral("off"), QStringLiteral("Not sent")}}}});
+    }
+    {
+        // Cells set on their row's bottom: a header cell wrapped upwards above the header's line, under the short
+        // last line of the paragraph before, which starts where the first column does and stays outside.
+        Page page;
+        const std::vector<double> xs = {72, 130, 180, 236};
+        page.text(QStringLiteral("each sample."), 72, 626);
+        page.line({QString(), QString(), QString(), QStringLiteral("Phosphate")}, xs, 612);
+        page.line(
+            {QStringLiteral("Month"), QStringLiteral("Oxygen"), QStringLiteral("Nitrate"), QStringLiteral("(mg/l)")},
+            xs, 600);
+        page.line({QStringLiteral("April"), QStringLiteral("9.8"), QStringLiteral("2.1"), QStringLiteral("0.08")}, xs,
+                  584);
+        page.line({QStringLiteral("June"), QStringLiteral("8.4"), QStringLiteral("1.7"), QStringLiteral("0.11")}, xs,
+                  568);
+        page.line({QStringLiteral("August"), QStringLiteral("5.9"), QStringLiteral("3.4"), QStringLiteral("0.19")}, xs,
+                  552);
+        all.push_back(
+            {"a header cell wrapped upwards",
+             page,
+             {{{QStringLiteral("Month"), QStringLiteral("Oxygen"), QStringLiteral("Nitrate"),
+                QStringLiteral("Phosphate (mg/l)")},
+               {QStringLiteral("April"), QStringLiteral("9.8"), QStringLiteral("2.1"), QStringLiteral("0.08")},
+               {QStringLiteral("June"), QStringLiteral("8.4"), QStringLiteral("1.7"), QStringLiteral("0.11")},
+               {QStringLiteral("August"), QStringLiteral("5.9"), QStringLiteral("3.4"), QStringLiteral("0.19")}}}});
+    }
+    {
+        // A header whose first cell is empty is a row of its own, where rows stand as close as a cell's lines.
+        Page page;
+        const std::vector<double> xs = {72, 140, 190};
+        page.line({QString(), QStringLiteral("2019"), QStringLiteral("2024")}, xs, 600);
+        page.rows({{QStringLiteral("Marsh"), QStringLiteral("41"), QStringLiteral("52")},
+                   {QStringLiteral("Shore"), QStringLiteral("17"), QStringLiteral("18")},
+                   {QStringLiteral("Reed beds"), QStringLiteral("6"), QStringLiteral("8")}},
+                  xs, 588);
+        all.push_back({"a header with an empty first cell",
+                       page,
+                       {{{QString(), QStringLiteral("2019"), QStringLiteral("2024")},
+                         {QStringLiteral("Marsh"), QStringLiteral("41"), QStringLiteral("52")},
+                         {QStringLiteral("Shore"), QStringLiteral("17"), QStringLiteral("18")},
+                         {QStringLiteral("Reed beds"), QStringLiteral("6"), QStringLiteral("8")}}}});
     }
     {
         // A bar in a cell is the cell's text, not a column's edge.
