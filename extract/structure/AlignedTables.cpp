@@ -142,7 +142,7 @@ public:
     }
 
     // The table, when the lines are one: three rows or more of two pieces, two bands that hold pieces of two
-    // lines at least, and neither prose in columns nor a list.
+    // lines at least, and neither prose in columns, a list nor a table of contents.
     bool tableOf(const std::vector<TableWord>& words, FoundTable& table)
     {
         placePieces();
@@ -157,7 +157,7 @@ public:
                 linesOfBand[b] += met[b];
         }
         const auto heldBands = std::count_if(linesOfBand.begin(), linesOfBand.end(), [](int n) { return n >= 2; });
-        if (multiple < 3 || heldBands < 2 || isList(words) || isProse())
+        if (multiple < 3 || heldBands < 2 || isList(words) || isProse() || isContents(words))
             return false;
         std::vector<std::vector<std::vector<int>>> rows;
         const std::vector<bool> starts = rowStarts();
@@ -245,6 +245,27 @@ private:
                 starts[i] = ahead = true;
         }
         return starts;
+    }
+
+    // A table of contents: most rows lead to their page number with dots.
+    bool isContents(const std::vector<TableWord>& words) const
+    {
+        static const QRegularExpression leader(QStringLiteral("^\\.{2,}$|\\.{4,}"));
+        int rows = 0, leading = 0;
+        for (const Line& line : m_lines) {
+            int dots = 0;
+            bool leads = false;
+            for (const Piece& piece : line.pieces) {
+                for (int w : piece.words) {
+                    const QString& text = words[w].text;
+                    dots = text == QLatin1String(".") ? dots + 1 : 0;
+                    leads = leads || dots >= 3 || leader.match(text).hasMatch();
+                }
+            }
+            ++rows;
+            leading += leads;
+        }
+        return 2 * leading > rows;
     }
 
     // A list's markers beside its items, in a hanging indent: every piece of the first band is a marker.

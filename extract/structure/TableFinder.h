@@ -31,6 +31,6 @@ struct FoundTable
 // The page's tables from top to bottom. Ruled tables are the grids of crossing rules with text in two columns and
 // two rows at least; a cell that spans grid cells (a missing rule between them) gives its text to its first
 // column's and first row's cell and leaves the others empty. Tables without rules are the words of three rows or
-// more that keep to two column bands or more, none of them prose in two columns or a list's markers beside its
-// items. A cell's wrapped lines are joined with spaces.
+// more that keep to two column bands or more, none of them prose in two columns, a list's markers beside its
+// items or a table of contents. A cell's wrapped lines are joined with spaces.
 std::vector<FoundTable> findTables(const std::vector<TableWord>& words, const std::vector<TableRule>& rules);

@@ -284,6 +284,19 @@ std::vector<Case> cases()
         all.push_back({"a list with hanging indents", page, {}});
     }
     {
+        // A table of contents: section numbers in a column, titles led to their page numbers by dots.
+        Page page;
+        const std::vector<double> xs = {72, 100};
+        double y = 700;
+        for (const QString& entry : {QStringLiteral("Vectors and assignment"), QStringLiteral("Vector arithmetic"),
+                                     QStringLiteral("Logical vectors"), QStringLiteral("Missing values")}) {
+            page.line({QStringLiteral("2.%1").arg(int(700 - y) / 12 + 1), entry}, xs, y);
+            page.text(QStringLiteral(". . . . . . . %1").arg(int(700 - y) / 12 + 8), page.words.back().right + 6, y);
+            y -= kPitch;
+        }
+        all.push_back({"a table of contents", page, {}});
+    }
+    {
         // A justified paragraph whose short lines stretch their spaces past a column's gutter.
         Page page;
         const QStringList lines = {
