@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test deps configure build bench bench-words bench-reading-order bench-code-pages bench-text-files bench-accents bench-rtl bench-enclosed-signs bench-page-panel bench-cores package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
+.PHONY: run test deps configure build bench bench-words bench-reading-order bench-code-pages bench-text-files bench-accents bench-rtl bench-enclosed-signs bench-page-panel bench-cores bench-markdown package atspi-check clean test-asan fuzz-build fuzz-smoke fuzz format
 
 deps:
 	@./scripts/install-deps.sh
@@ -66,6 +66,12 @@ bench-rtl: build
 bench-enclosed-signs: build
 	@./scripts/install-deps.sh bench/packages.txt
 	./bench/enclosed_signs.py $(BUILD)
+
+# Only the Markdown of made documents and R's manuals scored against their structure, beside pdf2md (part of
+# `make bench`).
+bench-markdown: build
+	@./scripts/install-deps.sh bench/packages.txt
+	./bench/markdown/markdown_bench.py $(BUILD)
 
 # Only the page panel on R's reference manual: caret to page drawn, and its memory (part of `make bench`).
 bench-page-panel: build

@@ -179,3 +179,6 @@ echo
 
 echo
 "$(dirname "$0")/enclosed_signs.py" "$build"
+
+echo
+"$(dirname "$0")/markdown/markdown_bench.py" "$build"

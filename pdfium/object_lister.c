@@ -90,10 +90,18 @@ static void fillPath(fz_context *ctx, fz_device *dev, const fz_path *path, int e
         fz_fill_path(ctx, NEXT(dev), path, evenOdd, ctm, cs, color, alpha, params);
 }
 
+/* PDFium's box of a stroked path is the path widened by half its pen; MuPDF's bound keeps room for the longest
+   miter a join could have, ten times as much, which would turn a table's drawn rule into a box. */
+static fz_rect strokedBox(fz_context *ctx, const fz_path *path, const fz_stroke_state *stroke, fz_matrix ctm)
+{
+    const float half = stroke ? stroke->linewidth / 2 * fz_matrix_expansion(ctm) : 0;
+    return fz_expand_rect(fz_bound_path(ctx, path, NULL, ctm), half);
+}
+
 static void strokePath(fz_context *ctx, fz_device *dev, const fz_path *path, const fz_stroke_state *stroke,
                        fz_matrix ctm, fz_colorspace *cs, const float *color, float alpha, fz_color_params params)
 {
-    note(dev, FPDF_PAGEOBJ_PATH, fz_bound_path(ctx, path, stroke, ctm));
+    note(dev, FPDF_PAGEOBJ_PATH, strokedBox(ctx, path, stroke, ctm));
     if (NEXT(dev))
         fz_stroke_path(ctx, NEXT(dev), path, stroke, ctm, cs, color, alpha, params);
 }

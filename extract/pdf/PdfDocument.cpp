@@ -257,6 +257,12 @@ PixelRect pixelsOf(const PdfiumLibrary::Functions& pdf, PdfiumLibrary::Page page
 
 } // namespace
 
+std::vector<TableRule> PdfDocument::currentPageRules()
+{
+    loadCurrentPage();
+    return PageRules::rulesOf(m_pdf, m_page);
+}
+
 std::vector<PagePicture> PdfDocument::currentPagePictures()
 {
     loadCurrentPage();

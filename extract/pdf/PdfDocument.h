@@ -5,6 +5,7 @@
 #include "extract/analysis/PagePicture.h"
 #include "extract/analysis/PageTags.h"
 #include "extract/pdf/PageDrawing.h"
+#include "extract/pdf/PageRules.h"
 #include "extract/pdf/PdfiumLibrary.h"
 #include "ocr/GrayImage.h"
 #include "platform/MappedFile.h"
@@ -47,6 +48,8 @@ public:
     // Whether a page (index from 0) may draw an image of at least minWidth by minHeight pixels, told without
     // running its content where the library can tell it; true where it cannot.
     bool pageMayDrawImage(int index, int minWidth, int minHeight) const;
+    // The rules the current page draws (PageRules), for its tables.
+    std::vector<TableRule> currentPageRules();
     // A gray picture of a page (index from 0) at `resolution` dots per inch, annotations included, drawn by
     // the library on white. Throws PdfException when the page cannot be loaded or the picture not made.
     GrayImage renderPage(int index, int resolution);

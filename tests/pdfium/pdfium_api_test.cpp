@@ -513,6 +513,28 @@ TEST(PdfiumObjects, ListsThePagesObjectsWithTheirBoxes)
     api().closePage(page);
 }
 
+// A stroked path's box is the path widened by half its pen, across a line and around a frame; at a line's butt
+// ends PDFium's box may or may not take the half pen, so they are checked within it.
+TEST(PdfiumObjects, AStrokedPathsBoxIsWidenedByHalfItsPen)
+{
+    Document doc(pdfWithPage("2 w 20 100 m 120 100 l S 4 w 10 150 100 40 re S"));
+    FPDF_PAGE page = api().loadPage(doc.handle(), 0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(api().countObjects(page), 2);
+    float left = 0, bottom = 0, right = 0, top = 0;
+    ASSERT_TRUE(api().objectBounds(api().getObject(page, 0), &left, &bottom, &right, &top));
+    EXPECT_NEAR(bottom, 99, 0.01);
+    EXPECT_NEAR(top, 101, 0.01);
+    EXPECT_NEAR(left, 19.5, 0.51);
+    EXPECT_NEAR(right, 120.5, 0.51);
+    ASSERT_TRUE(api().objectBounds(api().getObject(page, 1), &left, &bottom, &right, &top));
+    EXPECT_NEAR(left, 8, 0.01);
+    EXPECT_NEAR(bottom, 148, 0.01);
+    EXPECT_NEAR(right, 112, 0.01);
+    EXPECT_NEAR(top, 192, 0.01);
+    api().closePage(page);
+}
+
 TEST(PdfiumText, MatchesPdfiumOnSmallFiles)
 {
     struct Case
