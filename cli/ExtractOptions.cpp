@@ -18,6 +18,8 @@ const char kExtractHelp[] =
     "                               gives a page whose columns are stored out of order in reading order\n"
     "      --no-headers-footers     leave out page headers, footers and page numbers\n"
     "      --layout                 set the text out as it stands on the page\n"
+    "      --no-annotations         leave out form fields' values, comments and marked passages\n"
+    "      --link-addresses         write web links' addresses after their words\n"
     "      --ocr on|off             read pages without text by OCR (on unless given)\n"
     "      --ocr-lang LANG[+LANG]   Tesseract's languages for OCR (eng unless given)\n"
     "      --timeout SECONDS        end a file that gives no text within SECONDS as a failure\n"
@@ -106,6 +108,10 @@ QString parseExtractArguments(const QStringList& arguments, ExtractOptions& opti
             options.choices.skipHeadersFooters = true;
         } else if (argument == QLatin1String("--layout")) {
             options.choices.keepLayout = true;
+        } else if (argument == QLatin1String("--no-annotations")) {
+            options.choices.includeAnnotations = false;
+        } else if (argument == QLatin1String("--link-addresses")) {
+            options.choices.showLinkAddresses = true;
         } else if (argument == QLatin1String("--recursive")) {
             options.folders = ExtractOptions::Folders::Walked;
         } else if (argument == QLatin1String("--skip-existing")) {

@@ -158,6 +158,28 @@ void Settings::saveKeepLayout(bool enabled)
     writeFile();
 }
 
+bool Settings::includesAnnotations() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("IncludeAnnotations"), 1) != 0;
+}
+
+void Settings::saveIncludeAnnotations(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("IncludeAnnotations"), enabled ? 1 : 0);
+    writeFile();
+}
+
+bool Settings::showsLinkAddresses() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("ShowLinkAddresses")) == 1;
+}
+
+void Settings::saveShowLinkAddresses(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("ShowLinkAddresses"), enabled ? 1 : 0);
+    writeFile();
+}
+
 bool Settings::readsScannedPages() const
 {
     return m_file.readInteger(kSection, QStringLiteral("OCR"), 1) != 0;

@@ -25,6 +25,11 @@ struct ConversionChoices
     bool followColumns = true;
     bool skipHeadersFooters = false;
     bool keepLayout = false;
+    // Form fields' values, comments and marked passages in the text, named with the words given; web links'
+    // addresses after their words.
+    bool includeAnnotations = true;
+    bool showLinkAddresses = false;
+    AnnotationWords annotationWords{};
 };
 
 // Everything a batch is run with.

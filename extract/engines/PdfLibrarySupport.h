@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/analysis/PageAdditions.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "ocr/GrayImage.h"
 
@@ -24,4 +25,7 @@ public:
                                                             const QList<int>& skipped) = 0;
     // A picture the last picturesOfTextIn() found, drawn for OCR from the file it opened.
     virtual GrayImage renderPicture(const PagePictureOfText& picture) = 0;
+    // What the library's options add to the file's pages beside their content (annotations, link addresses), for
+    // the pages that get anything. Throws as a text engine does.
+    virtual std::vector<PageAdditions> pageAdditionsIn(const QString& fileName, const QString& password) = 0;
 };

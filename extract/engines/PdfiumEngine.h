@@ -46,14 +46,24 @@ public:
     void setFollowColumns(bool follow) { m_followColumns = follow; }
     // Whether the text is set out as it stands on the page; it goes before the reading order.
     void setKeepLayout(bool keep) { m_keepLayout = keep; }
+    // Whether form fields' values, comments and marked passages join their pages' text (on by default), named with
+    // the words given, and whether web links' addresses follow their words (off by default).
+    void setIncludeAnnotations(bool include) { m_includeAnnotations = include; }
+    void setShowLinkAddresses(bool show) { m_showLinkAddresses = show; }
+    void setAnnotationWords(AnnotationWords words) { m_annotationWords = std::move(words); }
 
     // The support of the Xpdf engine; the password given becomes the engine's.
     QString libraryText(const QString& fileName, const QString& password) override;
     std::vector<PagePictureOfText> picturesOfTextIn(const QString& fileName, const QString& password,
                                                     const QList<int>& skipped) override;
     GrayImage renderPicture(const PagePictureOfText& picture) override;
+    std::vector<PageAdditions> pageAdditionsIn(const QString& fileName, const QString& password) override;
 
 private:
+    // What the current page (its number from 1) gets beside its content.
+    PageAdditions currentPageAdditions(int page);
+    // The log's line for a file whose form is XFA alone, whose fields the library cannot give.
+    void noteXfaForm(const QString& fileName);
     // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.
     void findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures);
     // With a recogniser, the pages without text and those whose text layer does not read (numbers from 1) of
@@ -73,6 +83,9 @@ private:
     ConsoleLog* m_log = nullptr;
     bool m_followColumns = true;
     bool m_keepLayout = false;
+    bool m_includeAnnotations = true;
+    bool m_showLinkAddresses = false;
+    AnnotationWords m_annotationWords;
     std::unique_ptr<PdfDocument> m_document;
     std::function<void(int page, int pages)> m_pageProgress;
     // The file that pageCount() or convertPages() left open, for the next range of the same file.

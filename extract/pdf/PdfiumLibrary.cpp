@@ -93,10 +93,41 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
     need("FPDFPage_GetObject", f.pageGetObject);
     need("FPDFPageObj_GetType", f.pageObjectGetType);
     need("FPDFPageObj_GetBounds", f.pageObjectGetBounds);
+    need("FPDFDOC_InitFormFillEnvironment", f.initFormFillEnvironment);
+    need("FPDFDOC_ExitFormFillEnvironment", f.exitFormFillEnvironment);
+    need("FPDF_GetFormType", f.getFormType);
+    need("FORM_OnAfterLoadPage", f.formOnAfterLoadPage);
+    need("FORM_OnBeforeClosePage", f.formOnBeforeClosePage);
+    need("FPDFPage_GetAnnotCount", f.pageGetAnnotCount);
+    need("FPDFPage_GetAnnot", f.pageGetAnnot);
+    need("FPDFPage_CloseAnnot", f.pageCloseAnnot);
+    need("FPDFAnnot_GetSubtype", f.annotGetSubtype);
+    need("FPDFAnnot_GetRect", f.annotGetRect);
+    need("FPDFAnnot_GetStringValue", f.annotGetStringValue);
+    need("FPDFAnnot_CountAttachmentPoints", f.annotCountAttachmentPoints);
+    need("FPDFAnnot_GetAttachmentPoints", f.annotGetAttachmentPoints);
+    need("FPDFAnnot_GetFormFieldName", f.annotGetFormFieldName);
+    need("FPDFAnnot_GetFormFieldType", f.annotGetFormFieldType);
+    need("FPDFAnnot_GetFormFieldValue", f.annotGetFormFieldValue);
+    need("FPDFAnnot_IsChecked", f.annotIsChecked);
+    need("FPDFAnnot_GetFormFieldExportValue", f.annotGetFormFieldExportValue);
+    need("FPDFAnnot_GetOptionCount", f.annotGetOptionCount);
+    need("FPDFAnnot_GetOptionLabel", f.annotGetOptionLabel);
+    need("FPDFAnnot_IsOptionSelected", f.annotIsOptionSelected);
+    need("FPDFLink_Enumerate", f.linkEnumerate);
+    need("FPDFLink_GetAnnotRect", f.linkGetAnnotRect);
+    need("FPDFLink_CountQuadPoints", f.linkCountQuadPoints);
+    need("FPDFLink_GetQuadPoints", f.linkGetQuadPoints);
+    need("FPDFLink_GetAction", f.linkGetAction);
+    need("FPDFLink_GetDest", f.linkGetDest);
+    need("FPDFAction_GetType", f.actionGetType);
+    need("FPDFAction_GetURIPath", f.actionGetURIPath);
+    need("FPDFText_GetBoundedText", f.textGetBoundedText);
     if (missing) {
         dlclose(handle);
         throw Exception(QStringLiteral("Symbol \"%1\" was not found in %2").arg(QLatin1String(missing), fileName));
     }
+    resolve(handle, "FPDFDest_GetDestPageIndex", f.destGetDestPageIndex);
     resolve(handle, "FPDF_InitEmbeddedLibraries", f.initEmbeddedLibraries);
     resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.setUnsupportedObjectHandler);
 

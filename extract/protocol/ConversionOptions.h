@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PdfEngine.h"
+#include "extract/analysis/PageAnnotation.h"
 
 #include <QString>
 
@@ -24,13 +25,18 @@ struct ConversionOptions
     // the page's characters.
     bool followColumns = true;
     bool keepLayout = false;
+    // What a page holds beside its content: form fields' values, comments and marked passages in its text, named
+    // with the words given; web links' addresses after their words.
+    bool includeAnnotations = true;
+    bool showLinkAddresses = false;
+    AnnotationWords annotationWords{};
 };
 
 inline bool operator==(const ConversionOptions& a, const ConversionOptions& b)
 {
     const auto fields = [](const ConversionOptions& o) {
         return std::tie(o.engine, o.pdfiumLibrary, o.toolFolder, o.dataFolder, o.ocr, o.ocrModule, o.ocrLanguages,
-                        o.followColumns, o.keepLayout);
+                        o.followColumns, o.keepLayout, o.includeAnnotations, o.showLinkAddresses, o.annotationWords);
     };
     return fields(a) == fields(b);
 }

@@ -61,6 +61,10 @@ QByteArray encode(const Request& request)
     writeName(stream, options.ocrModule);
     writeText(stream, options.ocrLanguages);
     stream << options.followColumns << options.keepLayout;
+    stream << options.includeAnnotations << options.showLinkAddresses;
+    for (const QString* word : {&options.annotationWords.comment, &options.annotationWords.highlight,
+                                &options.annotationWords.underline, &options.annotationWords.strikeOut})
+        writeText(stream, *word);
     return frame(message);
 }
 
@@ -93,6 +97,10 @@ bool decode(const QByteArray& message, Request& request)
     options.ocrModule = readName(stream);
     options.ocrLanguages = readText(stream);
     stream >> options.followColumns >> options.keepLayout;
+    stream >> options.includeAnnotations >> options.showLinkAddresses;
+    for (QString* word : {&options.annotationWords.comment, &options.annotationWords.highlight,
+                          &options.annotationWords.underline, &options.annotationWords.strikeOut})
+        *word = readText(stream);
     return stream.status() == QDataStream::Ok
         && (options.engine == PdfEngine::Pdfium || options.engine == PdfEngine::Xpdf);
 }

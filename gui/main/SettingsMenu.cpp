@@ -39,6 +39,12 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
     m_skipHeadersFootersAction->setChecked(settings.skipsHeadersFooters());
     m_keepLayoutAction = addItem(menu, "keepLayoutAction", translate(QStringLiteral("Keep Page &Layout")));
     m_keepLayoutAction->setChecked(settings.keepsLayout());
+    m_includeAnnotationsAction =
+        addItem(menu, "includeAnnotationsAction", translate(QStringLiteral("&Include Form Fields and Comments")));
+    m_includeAnnotationsAction->setChecked(settings.includesAnnotations());
+    m_showLinkAddressesAction =
+        addItem(menu, "showLinkAddressesAction", translate(QStringLiteral("Show Link &Addresses")));
+    m_showLinkAddressesAction->setChecked(settings.showsLinkAddresses());
     m_ocrMenu = new OcrMenu(menu, settings, window);
     menu->addSeparator()->setObjectName(QStringLiteral("resetSeparator"));
     m_resetAction = menu->addAction(translate(QStringLiteral("Reset to &Defaults...")));
@@ -62,6 +68,10 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
         emit wordWrapChanged(wordWrap());
         runGuarded(m_window, [&] { m_settings.saveKeepLayout(on); });
     });
+    connect(m_includeAnnotationsAction, &QAction::triggered, this,
+            [this](bool on) { runGuarded(m_window, [&] { m_settings.saveIncludeAnnotations(on); }); });
+    connect(m_showLinkAddressesAction, &QAction::triggered, this,
+            [this](bool on) { runGuarded(m_window, [&] { m_settings.saveShowLinkAddresses(on); }); });
     connect(m_resetAction, &QAction::triggered, this, &SettingsMenu::resetRequested);
 }
 
@@ -86,6 +96,12 @@ ConversionChoices SettingsMenu::conversionChoices() const
     choices.followColumns = m_followColumnsAction->isChecked();
     choices.skipHeadersFooters = m_skipHeadersFootersAction->isChecked();
     choices.keepLayout = m_keepLayoutAction->isChecked();
+    choices.includeAnnotations = m_includeAnnotationsAction->isChecked();
+    choices.showLinkAddresses = m_showLinkAddressesAction->isChecked();
+    choices.annotationWords.comment = translate(QStringLiteral("Comment"));
+    choices.annotationWords.highlight = translate(QStringLiteral("Highlight"));
+    choices.annotationWords.underline = translate(QStringLiteral("Underline"));
+    choices.annotationWords.strikeOut = translate(QStringLiteral("Strike-out"));
     choices.ocr = m_ocrMenu->readsScannedPages();
     choices.ocrLanguages = m_ocrMenu->ocrLanguages();
     return choices;

@@ -46,6 +46,8 @@ private:
     QAction* m_followColumnsAction;
     QAction* m_skipHeadersFootersAction;
     QAction* m_keepLayoutAction;
+    QAction* m_includeAnnotationsAction;
+    QAction* m_showLinkAddressesAction;
     OcrMenu* m_ocrMenu;
     QAction* m_resetAction;
 };
