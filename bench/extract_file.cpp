@@ -1,4 +1,5 @@
-// Converts one file with the program's PDFium engine and writes the text as UTF-8, or nothing with -q.
+// Converts one file with the program's PDFium engine and writes the text as UTF-8, or nothing with -q; with
+// --no-annotations without form fields, comments and marked passages, as the option of that name.
 // The benchmark script times it against mutool and pdftotext on the same file.
 
 #include "extract/engines/PdfiumEngine.h"
@@ -14,11 +15,12 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 3) {
-        std::fprintf(stderr, "usage: %s LIBPDFIUM FILE.pdf [-q]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LIBPDFIUM FILE.pdf [-q] [--no-annotations]\n", argv[0]);
         return 2;
     }
     try {
         PdfiumEngine engine(arguments[1]);
+        engine.setIncludeAnnotations(!arguments.contains(QStringLiteral("--no-annotations")));
         const QString text = engine.convert(arguments[2]);
         if (!arguments.contains(QStringLiteral("-q"))) {
             QFile out;

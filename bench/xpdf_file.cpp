@@ -26,6 +26,7 @@ public:
         return {};
     }
     GrayImage renderPicture(const PagePictureOfText&) override { return {}; }
+    std::vector<PageAdditions> pageAdditionsIn(const QString&, const QString&) override { return {}; }
 };
 
 } // namespace

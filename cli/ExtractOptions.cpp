@@ -20,6 +20,8 @@ const char kExtractHelp[] =
     "      --layout                 set the text out as it stands on the page\n"
     "      --markdown               write Markdown: headings, lists, tables, emphasis, links and code kept;\n"
     "                               with --output-dir, report.pdf becomes report.md\n"
+    "      --no-annotations         leave out form fields' values, comments and marked passages\n"
+    "      --link-addresses         write web links' addresses after their words\n"
     "      --ocr on|off             read pages without text by OCR (on unless given)\n"
     "      --ocr-lang LANG[+LANG]   Tesseract's languages for OCR, or auto (unless given): each page in the\n"
     "                               installed language it is written in\n"
@@ -111,6 +113,10 @@ QString parseExtractArguments(const QStringList& arguments, ExtractOptions& opti
             options.choices.keepLayout = true;
         } else if (argument == QLatin1String("--markdown")) {
             options.choices.textForm = TextForm::Markdown;
+        } else if (argument == QLatin1String("--no-annotations")) {
+            options.choices.includeAnnotations = false;
+        } else if (argument == QLatin1String("--link-addresses")) {
+            options.choices.showLinkAddresses = true;
         } else if (argument == QLatin1String("--recursive")) {
             options.folders = ExtractOptions::Folders::Walked;
         } else if (argument == QLatin1String("--skip-existing")) {

@@ -168,6 +168,25 @@ void Settings::saveTextForm(TextForm form)
 {
     m_file.writeString(kSection, QStringLiteral("TextForm"),
                        form == TextForm::Markdown ? QStringLiteral("Markdown") : QStringLiteral("Plain"));
+bool Settings::includesAnnotations() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("IncludeAnnotations"), 1) != 0;
+}
+
+void Settings::saveIncludeAnnotations(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("IncludeAnnotations"), enabled ? 1 : 0);
+    writeFile();
+}
+
+bool Settings::showsLinkAddresses() const
+{
+    return m_file.readInteger(kSection, QStringLiteral("ShowLinkAddresses")) == 1;
+}
+
+void Settings::saveShowLinkAddresses(bool enabled)
+{
+    m_file.writeInteger(kSection, QStringLiteral("ShowLinkAddresses"), enabled ? 1 : 0);
     writeFile();
 }
 

@@ -59,6 +59,13 @@ public:
     // The form of converted text: "TextForm" reads "Markdown" or else means plain text.
     TextForm textForm() const;
     void saveTextForm(TextForm form);
+    // What a page holds beside its content: form fields' values, comments and marked passages in the text
+    // ("IncludeAnnotations", 1/0, a missing entry means on), and web links' addresses after their words
+    // ("ShowLinkAddresses", on only when it reads as 1).
+    bool includesAnnotations() const;
+    void saveIncludeAnnotations(bool enabled);
+    bool showsLinkAddresses() const;
+    void saveShowLinkAddresses(bool enabled);
     // Whether pages without text are read by OCR: "OCR" reads as 1/0, and a missing entry means on.
     bool readsScannedPages() const;
     void saveReadScannedPages(bool enabled);

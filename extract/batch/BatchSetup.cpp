@@ -21,6 +21,9 @@ BatchSetup BatchSetup::forProgram(const ProgramFolder& program, const QString& d
     setup.conversion.ocrLanguages = choices.ocrLanguages;
     setup.conversion.followColumns = choices.followColumns;
     setup.conversion.keepLayout = choices.keepLayout;
+    setup.conversion.includeAnnotations = choices.includeAnnotations;
+    setup.conversion.showLinkAddresses = choices.showLinkAddresses;
+    setup.conversion.annotationWords = choices.annotationWords;
     setup.joinHyphenatedWords = choices.joinHyphenatedWords;
     setup.skipHeadersFooters = choices.skipHeadersFooters;
     setup.conversion.textForm = choices.textForm;

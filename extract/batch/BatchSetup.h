@@ -27,6 +27,11 @@ struct ConversionChoices
     bool keepLayout = false;
     // Markdown is made from every page of a file at once, with its own paragraphs, joined words and running heads.
     TextForm textForm = TextForm::Plain;
+    // Form fields' values, comments and marked passages in the text, named with the words given; web links'
+    // addresses after their words.
+    bool includeAnnotations = true;
+    bool showLinkAddresses = false;
+    AnnotationWords annotationWords{};
 };
 
 // Everything a batch is run with.

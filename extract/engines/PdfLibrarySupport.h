@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/analysis/PageAdditions.h"
 #include "extract/analysis/PicturesOfText.h"
 #include "ocr/GrayImage.h"
 
@@ -34,4 +35,7 @@ public:
         Q_UNUSED(pages);
         return {};
     }
+    // What the library's options add to the file's pages beside their content (annotations, link addresses), for
+    // the pages that get anything. Throws as a text engine does.
+    virtual std::vector<PageAdditions> pageAdditionsIn(const QString& fileName, const QString& password) = 0;
 };

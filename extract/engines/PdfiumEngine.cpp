@@ -36,6 +36,7 @@ PageRange PdfiumEngine::convertFile(const QString& fileName)
     loadLibrary();
     m_openRangeFile.clear();
     m_document->openFile(fileName, password());
+    noteXfaForm(fileName);
     return readPages(0, m_document->pageCount() - 1);
 }
 
@@ -52,6 +53,7 @@ void PdfiumEngine::openForRanges(const QString& fileName)
         return;
     m_openRangeFile.clear();
     m_document->openFile(fileName, password());
+    noteXfaForm(fileName);
     m_openRangeFile = fileName;
 }
 
@@ -70,11 +72,16 @@ PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
     QList<int> blankPages;
     QList<int> unreadablePages;
     std::vector<PagePictureOfText> pictures;
+    std::vector<PageAdditions> additions;
     const bool judgeTextLayers = m_recognizer && m_recognizer->isEnabled();
     for (int i = firstPage; i <= lastPage; ++i) {
         m_document->goToPage(i);
         // Words that a font of an 8-bit code page gave as Latin-1 are read in it before the layer is judged.
         pageTexts.append(withCodePageReread(currentPageText()));
+        // What the page holds beside its content joins its text after OCR, so that a scanned page with a note is
+        // still read.
+        if (m_includeAnnotations || m_showLinkAddresses)
+            additions.push_back(currentPageAdditions(i + 1));
         if (isBlankPageText(pageTexts.last()))
             blankPages.append(i + 1);
         else if (judgeTextLayers && judgeTextLayer(pageTexts.last()) != TextLayerReading::Reads)
@@ -85,6 +92,9 @@ PageRange PdfiumEngine::readPages(int firstPage, int lastPage)
             m_pageProgress(i + 1, pages);
     }
     readPagesWithoutText(pageTexts, blankPages, unreadablePages, pictures, firstPage);
+    for (const PageAdditions& page : additions)
+        pageTexts[page.page - 1 - firstPage] = withPageAdditions(
+            pageTexts[page.page - 1 - firstPage], page, QStringLiteral("\r\n"), AnnotationText::DrawnText::Absent);
 
     // Pages without text before the first page with text add nothing; every later page adds the separator.
     PageRange range;
@@ -136,6 +146,54 @@ PageRange PdfiumEngine::readMarkdown(int firstPage, int lastPage)
             structure.setPageText(p, pageTexts[p]);
     }
     return {MarkdownWriter::write(structure.blocks()), 0};
+}
+
+PageAdditions PdfiumEngine::currentPageAdditions(int page)
+{
+    PageAdditions additions;
+    additions.page = page;
+    if (m_includeAnnotations) {
+        const std::vector<PageAnnotation> annotations = m_document->currentPageAnnotations();
+        if (!annotations.empty())
+            additions.inserts =
+                AnnotationText::insertsFor(annotations, m_document->currentPageCharacters(), m_annotationWords);
+    }
+    if (m_showLinkAddresses) {
+        for (const PageLink& link : m_document->currentPageLinks()) {
+            if (link.isInternal())
+                continue;
+            QStringList words;
+            for (const PageBox& box : link.boxes)
+                words.append(m_document->currentPageTextIn(box).simplified());
+            additions.links.push_back({words.join(QLatin1Char(' ')), words.last(), link.address});
+        }
+    }
+    return additions;
+}
+
+void PdfiumEngine::noteXfaForm(const QString& fileName)
+{
+    if (m_includeAnnotations && m_log && m_document->hasXfaFormOnly())
+        m_log->appendLine(QStringLiteral("%1: the form's fields are in XFA alone, which is not read").arg(fileName));
+}
+
+std::vector<PageAdditions> PdfiumEngine::pageAdditionsIn(const QString& fileName, const QString& password)
+{
+    setPassword(password);
+    loadLibrary();
+    m_openRangeFile.clear();
+    m_document->openFile(fileName, password);
+    noteXfaForm(fileName);
+    std::vector<PageAdditions> pages;
+    if (!m_includeAnnotations && !m_showLinkAddresses)
+        return pages;
+    for (int i = 0; i < m_document->pageCount(); ++i) {
+        m_document->goToPage(i);
+        PageAdditions additions = currentPageAdditions(i + 1);
+        if (!additions.isEmpty())
+            pages.push_back(std::move(additions));
+    }
+    return pages;
 }
 
 QString PdfiumEngine::currentPageText()

@@ -50,6 +50,11 @@ public:
     // Plain text, or Markdown of the structure of each range of pages (extract/structure/DocumentStructure.h); the
     // text of its support is in the same form.
     void setTextForm(TextForm form) { m_textForm = form; }
+    // Whether form fields' values, comments and marked passages join their pages' text (on by default), named with
+    // the words given, and whether web links' addresses follow their words (off by default).
+    void setIncludeAnnotations(bool include) { m_includeAnnotations = include; }
+    void setShowLinkAddresses(bool show) { m_showLinkAddresses = show; }
+    void setAnnotationWords(AnnotationWords words) { m_annotationWords = std::move(words); }
 
     // The support of the Xpdf engine; the password given becomes the engine's.
     QString libraryText(const QString& fileName, const QString& password) override;
@@ -57,8 +62,13 @@ public:
                                                     const QList<int>& skipped) override;
     GrayImage renderPicture(const PagePictureOfText& picture) override;
     QStringList libraryPageTexts(const QString& fileName, const QString& password, const QList<int>& pages) override;
+    std::vector<PageAdditions> pageAdditionsIn(const QString& fileName, const QString& password) override;
 
 private:
+    // What the current page (its number from 1) gets beside its content.
+    PageAdditions currentPageAdditions(int page);
+    // The log's line for a file whose form is XFA alone, whose fields the library cannot give.
+    void noteXfaForm(const QString& fileName);
     // Adds the pictures of the current page (its number from 1) that are worth reading by OCR.
     void findPicturesOfText(int page, std::vector<PagePictureOfText>& pictures);
     // With a recogniser, the pages without text and those whose text layer does not read (numbers from 1) of
@@ -81,6 +91,9 @@ private:
     bool m_followColumns = true;
     bool m_keepLayout = false;
     TextForm m_textForm = TextForm::Plain;
+    bool m_includeAnnotations = true;
+    bool m_showLinkAddresses = false;
+    AnnotationWords m_annotationWords;
     std::unique_ptr<PdfDocument> m_document;
     std::function<void(int page, int pages)> m_pageProgress;
     // The file that pageCount() or convertPages() left open, for the next range of the same file.

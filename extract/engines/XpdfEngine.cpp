@@ -115,6 +115,8 @@ QString XpdfEngine::convert(const QString& fileName)
     // The text file is gone before pages are drawn for OCR, whose pictures are temporary files of their own.
     if (m_recognizer)
         readPagesWithoutText(input.path(), *lines, pictures);
+    if (m_addsPageAdditions)
+        addPageAdditions(input.path(), *lines);
 
     qsizetype length = 0;
     for (const QString& line : *lines)
@@ -235,6 +237,30 @@ void XpdfEngine::readPagesWithoutText(const QString& fileName, QStringList& line
                 page += QLatin1Char('\n');
         } else if (!isBlankPageText(read[i]))
             page = read[i] + QStringLiteral("\n\n");
+    }
+    lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
+}
+
+void XpdfEngine::addPageAdditions(const QString& fileName, QStringList& lines)
+{
+    std::vector<PageAdditions> additions;
+    try {
+        additions = m_library.pageAdditionsIn(fileName, password());
+    } catch (const Exception&) {
+        return;
+    }
+    if (additions.empty())
+        return;
+    // A page's lines as pdftotext writes them, each ended by a line break; the part after the last form feed is no
+    // page.
+    QStringList pages = lines.join(QLatin1Char('\n')).split(QLatin1Char('\f'));
+    for (const PageAdditions& page : additions) {
+        if (page.page < 1 || page.page >= pages.size())
+            continue;
+        QString& text = pages[page.page - 1];
+        text = withPageAdditions(text, page, QStringLiteral("\n"), AnnotationText::DrawnText::MayBePresent);
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
     }
     lines = pages.join(QLatin1Char('\f')).split(QLatin1Char('\n'));
 }

@@ -42,8 +42,16 @@ public:
     // Markdown needs the fonts' styles and sizes of every character, which pdftotext does not tell: it is the PDF
     // library's, made as the PDF library's engine makes it.
     void setTextForm(TextForm form) { m_textForm = form; }
+    // Whether the PDF library adds to the pages' text what they hold beside their content (form fields' values,
+    // comments, marked passages, link addresses, as the library's options say): pdftotext gives the fields'
+    // values only as their appearances show them, after the page's other text, and nothing else of it.
+    void setAddsPageAdditions(bool adds) { m_addsPageAdditions = adds; }
 
 private:
+    // Puts the library's additions into the pages of pdftotext's lines; a file the library cannot open keeps them as
+    // they are.
+    void addPageAdditions(const QString& fileName, QStringList& lines);
+
     // The lines of pdftotext's text of the file (a full name, which the log shows; the tool gets toolPath, see
     // ToolInputPath); nothing when the file goes to the PDF library.
     std::optional<QStringList> readWithPdftotext(const QString& file, const QString& toolPath);
@@ -55,6 +63,7 @@ private:
     PageRecognizer* m_recognizer = nullptr;
     bool m_keepLayout = false;
     TextForm m_textForm = TextForm::Plain;
+    bool m_addsPageAdditions = false;
     QString m_toolFolder;
     QString m_dataFolder;
     ConsoleLog& m_log;

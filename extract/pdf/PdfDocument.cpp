@@ -2,6 +2,8 @@
 
 #include "extract/pdf/OutlineReader.h"
 #include "extract/pdf/PageTagsReader.h"
+#include "extract/pdf/PageAnnotations.h"
+#include "extract/pdf/PageLinks.h"
 #include "extract/pdf/PdfErrorCode.h"
 #include "extract/pdf/PdfException.h"
 #include "platform/OsError.h"
@@ -43,11 +45,15 @@ PdfDocument::~PdfDocument()
 
 void PdfDocument::closePage()
 {
+    if (m_formPageLoaded)
+        m_pdf.formOnBeforeClosePage(m_page, m_form);
+    m_formPageLoaded = false;
     if (m_textPage)
         m_pdf.textClosePage(m_textPage);
     if (m_page)
         m_pdf.closePage(m_page);
     m_textPage = nullptr;
+    m_textPageLoaded = false;
     m_page = nullptr;
     m_characters.clear();
     m_charactersRead = false;
@@ -56,6 +62,10 @@ void PdfDocument::closePage()
 void PdfDocument::closeDocument()
 {
     closePage();
+    if (m_form)
+        m_pdf.exitFormFillEnvironment(m_form);
+    m_form = nullptr;
+    m_formMade = false;
     if (m_document)
         m_pdf.closeDocument(m_document);
     m_mapping.unmap();
@@ -99,7 +109,7 @@ void PdfDocument::checkMapping() const
         throw OsError(EIO);
 }
 
-void PdfDocument::loadCurrentPage()
+void PdfDocument::loadCurrentPageAlone()
 {
     if (m_page)
         return;
@@ -107,7 +117,15 @@ void PdfDocument::loadCurrentPage()
     checkMapping();
     if (!m_page)
         throwPdfErrorCode(m_pdf.getLastError());
+}
+
+void PdfDocument::loadCurrentPage()
+{
+    loadCurrentPageAlone();
+    if (m_textPageLoaded)
+        return;
     m_textPage = m_pdf.textLoadPage(m_page);
+    m_textPageLoaded = true;
     checkMapping();
 }
 
@@ -456,4 +474,50 @@ PageTags PdfDocument::currentPageTags()
         tags.elementOfCharacter = std::move(expanded);
     }
     return tags;
+}
+
+FPDF_FORMHANDLE PdfDocument::form()
+{
+    if (!m_formMade && m_document && m_pdf.getFormType(m_document) != FORMTYPE_NONE) {
+        m_formInfo = FPDF_FORMFILLINFO{};
+        m_formInfo.version = 1;
+        m_form = m_pdf.initFormFillEnvironment(m_document, &m_formInfo);
+    }
+    m_formMade = true;
+    return m_form;
+}
+
+bool PdfDocument::hasXfaFormOnly()
+{
+    return m_document && m_pdf.getFormType(m_document) == FORMTYPE_XFA_FULL;
+}
+
+std::vector<PageAnnotation> PdfDocument::currentPageAnnotations()
+{
+    // Most pages have no annotations at all, and then their text is not even asked for.
+    loadCurrentPageAlone();
+    if (m_pdf.pageGetAnnotCount(m_page) <= 0)
+        return {};
+    const FPDF_FORMHANDLE pageForm = form();
+    if (pageForm && !m_formPageLoaded) {
+        m_pdf.formOnAfterLoadPage(m_page, pageForm);
+        m_formPageLoaded = true;
+    }
+    // Only a marked passage needs the page's text.
+    return PageAnnotations::read(m_pdf, m_page, pageForm, [this] {
+        loadCurrentPage();
+        return m_textPage;
+    });
+}
+
+std::vector<PageLink> PdfDocument::currentPageLinks()
+{
+    loadCurrentPageAlone();
+    return PageLinks::read(m_pdf, m_document, m_page);
+}
+
+QString PdfDocument::currentPageTextIn(const PageBox& box)
+{
+    loadCurrentPage();
+    return PageAnnotations::textIn(m_pdf, m_textPage, box);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "extract/analysis/DocumentOutline.h"
+#include "extract/analysis/PageAnnotation.h"
 #include "extract/analysis/PageCharacter.h"
+#include "extract/analysis/PageLink.h"
 #include "extract/analysis/PagePicture.h"
 #include "extract/analysis/PageTags.h"
 #include "extract/pdf/PageDrawing.h"
@@ -68,6 +70,16 @@ public:
     // Throws PdfException when the page cannot be loaded.
     PageTags currentPageTags();
 
+    // The annotations of the current page that its text would want (extract/pdf/PageAnnotations.h), form fields
+    // with the document's form.
+    std::vector<PageAnnotation> currentPageAnnotations();
+    // The links of the current page (extract/pdf/PageLinks.h).
+    std::vector<PageLink> currentPageLinks();
+    // The current page's text inside a box of PDF user space: its characters whose middle lies in it.
+    QString currentPageTextIn(const PageBox& box);
+    // Whether the document's form is XFA alone, without AcroForm fields the library can read.
+    bool hasXfaFormOnly();
+
 private:
     // Draws the page, pageWide by pageHigh pixels with its corner at (startX, startY), into a new four-byte-a-pixel
     // bitmap of pixelsWide by pixelsHigh, on white; null when it cannot be made. The caller destroys it.
@@ -77,11 +89,15 @@ private:
     GrayImage render(int index, const PageBox* area, int resolution);
     // Loads the current page and its text page where they are not loaded yet; the text page may be null.
     void loadCurrentPage();
+    // Loads the current page alone, for what needs none of its text.
+    void loadCurrentPageAlone();
     // The current page's text as the library stores it, line ends after hyphens still marked.
     QString storedPageText();
     void closeDocument();
     // The style of the current text page's unit at index, from its font.
     unsigned char fontStyleAt(int index) const;
+    // The document's form, made on first use; null for a document without one.
+    FPDF_FORMHANDLE form();
     // Closes the current page; its characters' room is kept for the next page's.
     void closePage();
     // Throws when the file was shortened under the mapping, as what the library read since is not the file.
@@ -95,11 +111,17 @@ private:
     int m_pageIndex = 0;
     PdfiumLibrary::Page m_page = nullptr;
     PdfiumLibrary::TextPage m_textPage = nullptr;
+    bool m_textPageLoaded = false;
     // The current page's characters once asked for; a page of text takes more room than the allocator keeps at
     // hand, so reusing it spares the system's fresh pages on every page.
     PageCharacters m_characters;
     bool m_charactersRead = false;
     bool m_readsFontStyles = false;
+    // The form and what it was made with, which the library keeps; the page the form was told of.
+    FPDF_FORMFILLINFO m_formInfo{};
+    FPDF_FORMHANDLE m_form = nullptr;
+    bool m_formMade = false;
+    bool m_formPageLoaded = false;
 };
 
 // PDFium marks the end of a line that ended in a hyphen with U+FFFE, a noncharacter that must not reach the

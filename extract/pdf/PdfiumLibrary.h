@@ -49,7 +49,39 @@ public:
         decltype(&FPDFPage_GetObject) pageGetObject;
         decltype(&FPDFPageObj_GetType) pageObjectGetType;
         decltype(&FPDFPageObj_GetBounds) pageObjectGetBounds;
+        // Annotations, form fields and links.
+        decltype(&FPDFDOC_InitFormFillEnvironment) initFormFillEnvironment;
+        decltype(&FPDFDOC_ExitFormFillEnvironment) exitFormFillEnvironment;
+        decltype(&FPDF_GetFormType) getFormType;
+        decltype(&FORM_OnAfterLoadPage) formOnAfterLoadPage;
+        decltype(&FORM_OnBeforeClosePage) formOnBeforeClosePage;
+        decltype(&FPDFPage_GetAnnotCount) pageGetAnnotCount;
+        decltype(&FPDFPage_GetAnnot) pageGetAnnot;
+        decltype(&FPDFPage_CloseAnnot) pageCloseAnnot;
+        decltype(&FPDFAnnot_GetSubtype) annotGetSubtype;
+        decltype(&FPDFAnnot_GetRect) annotGetRect;
+        decltype(&FPDFAnnot_GetStringValue) annotGetStringValue;
+        decltype(&FPDFAnnot_CountAttachmentPoints) annotCountAttachmentPoints;
+        decltype(&FPDFAnnot_GetAttachmentPoints) annotGetAttachmentPoints;
+        decltype(&FPDFAnnot_GetFormFieldName) annotGetFormFieldName;
+        decltype(&FPDFAnnot_GetFormFieldType) annotGetFormFieldType;
+        decltype(&FPDFAnnot_GetFormFieldValue) annotGetFormFieldValue;
+        decltype(&FPDFAnnot_IsChecked) annotIsChecked;
+        decltype(&FPDFAnnot_GetFormFieldExportValue) annotGetFormFieldExportValue;
+        decltype(&FPDFAnnot_GetOptionCount) annotGetOptionCount;
+        decltype(&FPDFAnnot_GetOptionLabel) annotGetOptionLabel;
+        decltype(&FPDFAnnot_IsOptionSelected) annotIsOptionSelected;
+        decltype(&FPDFLink_Enumerate) linkEnumerate;
+        decltype(&FPDFLink_GetAnnotRect) linkGetAnnotRect;
+        decltype(&FPDFLink_CountQuadPoints) linkCountQuadPoints;
+        decltype(&FPDFLink_GetQuadPoints) linkGetQuadPoints;
+        decltype(&FPDFLink_GetAction) linkGetAction;
+        decltype(&FPDFLink_GetDest) linkGetDest;
+        decltype(&FPDFAction_GetType) actionGetType;
+        decltype(&FPDFAction_GetURIPath) actionGetURIPath;
+        decltype(&FPDFText_GetBoundedText) textGetBoundedText;
         // Null where the library does not export them.
+        decltype(&FPDFDest_GetDestPageIndex) destGetDestPageIndex;
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;
         // The outline, the structure tree and marked content; null where the library does not export them, when the

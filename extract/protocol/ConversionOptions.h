@@ -2,6 +2,7 @@
 
 #include "core/PdfEngine.h"
 #include "core/TextForm.h"
+#include "extract/analysis/PageAnnotation.h"
 
 #include <QString>
 
@@ -27,13 +28,19 @@ struct ConversionOptions
     bool keepLayout = false;
     // Plain text, or Markdown with the document's structure; Markdown reads the fonts' styles of every page.
     TextForm textForm = TextForm::Plain;
+    // What a page holds beside its content: form fields' values, comments and marked passages in its text, named
+    // with the words given; web links' addresses after their words.
+    bool includeAnnotations = true;
+    bool showLinkAddresses = false;
+    AnnotationWords annotationWords{};
 };
 
 inline bool operator==(const ConversionOptions& a, const ConversionOptions& b)
 {
     const auto fields = [](const ConversionOptions& o) {
         return std::tie(o.engine, o.pdfiumLibrary, o.toolFolder, o.dataFolder, o.ocr, o.ocrModule, o.ocrLanguages,
-                        o.followColumns, o.keepLayout, o.textForm);
+                        o.followColumns, o.keepLayout, o.textForm, o.includeAnnotations, o.showLinkAddresses,
+                        o.annotationWords);
     };
     return fields(a) == fields(b);
 }

@@ -62,6 +62,10 @@ QByteArray encode(const Request& request)
     writeText(stream, options.ocrLanguages);
     stream << options.followColumns << options.keepLayout;
     stream << quint8(options.textForm);
+    stream << options.includeAnnotations << options.showLinkAddresses;
+    for (const QString* word : {&options.annotationWords.comment, &options.annotationWords.highlight,
+                                &options.annotationWords.underline, &options.annotationWords.strikeOut})
+        writeText(stream, *word);
     return frame(message);
 }
 
@@ -97,6 +101,10 @@ bool decode(const QByteArray& message, Request& request)
     quint8 textForm = 0;
     stream >> textForm;
     options.textForm = TextForm(textForm);
+    stream >> options.includeAnnotations >> options.showLinkAddresses;
+    for (QString* word : {&options.annotationWords.comment, &options.annotationWords.highlight,
+                          &options.annotationWords.underline, &options.annotationWords.strikeOut})
+        *word = readText(stream);
     return stream.status() == QDataStream::Ok
         && (options.engine == PdfEngine::Pdfium || options.engine == PdfEngine::Xpdf)
         && (options.textForm == TextForm::Plain || options.textForm == TextForm::Markdown);

@@ -21,6 +21,9 @@ ConfiguredEngine::ConfiguredEngine(const ConversionOptions& options, const Progr
     m_pdfium->setFollowColumns(options.followColumns);
     m_pdfium->setKeepLayout(options.keepLayout);
     m_pdfium->setTextForm(options.textForm);
+    m_pdfium->setIncludeAnnotations(options.includeAnnotations);
+    m_pdfium->setShowLinkAddresses(options.showLinkAddresses);
+    m_pdfium->setAnnotationWords(options.annotationWords);
     m_pdfium->setPageRecognizer(m_recognizer.get());
     // The log says why pages were read by OCR, in the Xpdf engine's text from the PDF library too.
     m_pdfium->setLog(&m_log);
@@ -32,6 +35,7 @@ ConfiguredEngine::ConfiguredEngine(const ConversionOptions& options, const Progr
         m_xpdf->setPageRecognizer(m_recognizer.get());
         m_xpdf->setKeepLayout(options.keepLayout);
         m_xpdf->setTextForm(options.textForm);
+        m_xpdf->setAddsPageAdditions(options.includeAnnotations || options.showLinkAddresses);
         m_engine = m_xpdf.get();
     }
 }

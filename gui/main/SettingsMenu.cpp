@@ -50,6 +50,12 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
     for (QAction* action : {m_plainTextAction, m_markdownAction})
         m_textFormGroup->addAction(action);
     (settings.textForm() == TextForm::Markdown ? m_markdownAction : m_plainTextAction)->setChecked(true);
+    m_includeAnnotationsAction =
+        addItem(menu, "includeAnnotationsAction", translate(QStringLiteral("&Include Form Fields and Comments")));
+    m_includeAnnotationsAction->setChecked(settings.includesAnnotations());
+    m_showLinkAddressesAction =
+        addItem(menu, "showLinkAddressesAction", translate(QStringLiteral("Show Link &Addresses")));
+    m_showLinkAddressesAction->setChecked(settings.showsLinkAddresses());
     m_ocrMenu = new OcrMenu(menu, settings, window);
     menu->addSeparator()->setObjectName(QStringLiteral("resetSeparator"));
     m_resetAction = menu->addAction(translate(QStringLiteral("Reset to &Defaults...")));
@@ -75,6 +81,10 @@ SettingsMenu::SettingsMenu(QMenu* menu, Settings& settings, QWidget* window)
     });
     connect(m_textFormGroup, &QActionGroup::triggered, this,
             [this](QAction*) { runGuarded(m_window, [&] { m_settings.saveTextForm(textForm()); }); });
+    connect(m_includeAnnotationsAction, &QAction::triggered, this,
+            [this](bool on) { runGuarded(m_window, [&] { m_settings.saveIncludeAnnotations(on); }); });
+    connect(m_showLinkAddressesAction, &QAction::triggered, this,
+            [this](bool on) { runGuarded(m_window, [&] { m_settings.saveShowLinkAddresses(on); }); });
     connect(m_resetAction, &QAction::triggered, this, &SettingsMenu::resetRequested);
 }
 
@@ -100,6 +110,12 @@ ConversionChoices SettingsMenu::conversionChoices() const
     choices.skipHeadersFooters = m_skipHeadersFootersAction->isChecked();
     choices.keepLayout = m_keepLayoutAction->isChecked();
     choices.textForm = textForm();
+    choices.includeAnnotations = m_includeAnnotationsAction->isChecked();
+    choices.showLinkAddresses = m_showLinkAddressesAction->isChecked();
+    choices.annotationWords.comment = translate(QStringLiteral("Comment"));
+    choices.annotationWords.highlight = translate(QStringLiteral("Highlight"));
+    choices.annotationWords.underline = translate(QStringLiteral("Underline"));
+    choices.annotationWords.strikeOut = translate(QStringLiteral("Strike-out"));
     choices.ocr = m_ocrMenu->readsScannedPages();
     choices.ocrLanguages = m_ocrMenu->ocrLanguages();
     return choices;

@@ -50,6 +50,8 @@ private:
     QActionGroup* m_textFormGroup;
     QAction* m_plainTextAction;
     QAction* m_markdownAction;
+    QAction* m_includeAnnotationsAction;
+    QAction* m_showLinkAddressesAction;
     OcrMenu* m_ocrMenu;
     QAction* m_resetAction;
 };

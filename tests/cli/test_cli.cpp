@@ -133,6 +133,40 @@ TEST(QuilloryExtractTest, PageAnalysisOptions)
         EXPECT_TRUE(row.match(QString::fromUtf8(laidOut)).hasMatch()) << laidOut.constData();
 }
 
+// Form fields' values and comments join the text of both engines unless left out; link addresses only when asked.
+TEST(QuilloryExtractTest, AnnotationOptions)
+{
+    const QString form = fixturePath("made/filled-form.pdf");
+    const QString notes = fixturePath("made/notes-and-links.pdf");
+    const struct
+    {
+        QStringList arguments;
+        QByteArray holds;
+        QByteArray lacks;
+    } cases[] = {
+        {{form}, "Name:\nAda Lovelace\n", {}},
+        {{QStringLiteral("--no-annotations"), form}, "Name:\n", "Ada Lovelace"},
+        {{notes}, "[Comment, R. Diver: Check the depth again in May.]", "<https://example.org/ferries>"},
+        {{QStringLiteral("--engine"), QStringLiteral("xpdf"), notes}, "[Highlight: northern channel]", "<https"},
+        {{QStringLiteral("--no-annotations"), notes}, "March.\nTwo buoys", "[Comment"},
+        {{QStringLiteral("--no-annotations"), QStringLiteral("--link-addresses"), notes},
+         "project website <https://example.org/ferries> for",
+         "[Comment"},
+        {{QStringLiteral("--link-addresses"), QStringLiteral("--engine"), QStringLiteral("xpdf"), notes},
+         "harbour master <mailto:master@example.org> at",
+         {}},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = extract(QStringList{QStringLiteral("--ocr"), QStringLiteral("off")} + c.arguments);
+        const std::string what = c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.status, 0) << what << run.err.constData();
+        EXPECT_TRUE(run.out.contains(c.holds)) << what << '\n' << run.out.constData();
+        if (!c.lacks.isEmpty()) {
+            EXPECT_FALSE(run.out.contains(c.lacks)) << what << '\n' << run.out.constData();
+        }
+    }
+}
+
 // The output file is Linux text, or with --windows-text what the window's Save as TXT writes.
 TEST(QuilloryExtractTest, OutputFileIsLinuxTextOrAsTheWindowSavesText)
 {

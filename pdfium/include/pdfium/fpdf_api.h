@@ -265,6 +265,172 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObjMark_GetParamIntValue(FPDF_PAGEOB
 FPDF_EXPORT int FPDF_CALLCONV QuilloryPage_MayDrawImage(FPDF_DOCUMENT document, int page_index, int min_width,
                                                         int min_height);
 
+/* Annotations, form fields and links (fpdf_annot.h, fpdf_formfill.h, fpdf_doc.h). Strings come back as PDFium
+   gives them: UTF-16LE with a terminating NUL, the return value the bytes the whole string needs, written only when
+   `buflen` holds them. Annotations and links are handles of the page; an annotation is closed by its caller. */
+typedef struct fpdf_annotation_t__ *FPDF_ANNOTATION;
+typedef struct fpdf_form_handle_t__ *FPDF_FORMHANDLE;
+typedef struct fpdf_link_t__ *FPDF_LINK;
+typedef struct fpdf_action_t__ *FPDF_ACTION;
+typedef int FPDF_ANNOTATION_SUBTYPE;
+
+#define FPDF_ANNOT_UNKNOWN 0
+#define FPDF_ANNOT_TEXT 1
+#define FPDF_ANNOT_LINK 2
+#define FPDF_ANNOT_FREETEXT 3
+#define FPDF_ANNOT_LINE 4
+#define FPDF_ANNOT_SQUARE 5
+#define FPDF_ANNOT_CIRCLE 6
+#define FPDF_ANNOT_POLYGON 7
+#define FPDF_ANNOT_POLYLINE 8
+#define FPDF_ANNOT_HIGHLIGHT 9
+#define FPDF_ANNOT_UNDERLINE 10
+#define FPDF_ANNOT_SQUIGGLY 11
+#define FPDF_ANNOT_STRIKEOUT 12
+#define FPDF_ANNOT_STAMP 13
+#define FPDF_ANNOT_CARET 14
+#define FPDF_ANNOT_INK 15
+#define FPDF_ANNOT_POPUP 16
+#define FPDF_ANNOT_FILEATTACHMENT 17
+#define FPDF_ANNOT_SOUND 18
+#define FPDF_ANNOT_MOVIE 19
+#define FPDF_ANNOT_WIDGET 20
+#define FPDF_ANNOT_SCREEN 21
+#define FPDF_ANNOT_PRINTERMARK 22
+#define FPDF_ANNOT_TRAPNET 23
+#define FPDF_ANNOT_WATERMARK 24
+#define FPDF_ANNOT_THREED 25
+#define FPDF_ANNOT_RICHMEDIA 26
+#define FPDF_ANNOT_XFAWIDGET 27
+#define FPDF_ANNOT_REDACT 28
+
+#define FPDF_FORMFIELD_UNKNOWN 0
+#define FPDF_FORMFIELD_PUSHBUTTON 1
+#define FPDF_FORMFIELD_CHECKBOX 2
+#define FPDF_FORMFIELD_RADIOBUTTON 3
+#define FPDF_FORMFIELD_COMBOBOX 4
+#define FPDF_FORMFIELD_LISTBOX 5
+#define FPDF_FORMFIELD_TEXTFIELD 6
+#define FPDF_FORMFIELD_SIGNATURE 7
+
+#define FORMTYPE_NONE 0
+#define FORMTYPE_ACRO_FORM 1
+#define FORMTYPE_XFA_FULL 2
+#define FORMTYPE_XFA_FOREGROUND 3
+
+#define PDFACTION_UNSUPPORTED 0
+#define PDFACTION_GOTO 1
+#define PDFACTION_REMOTEGOTO 2
+#define PDFACTION_URI 3
+#define PDFACTION_LAUNCH 4
+#define PDFACTION_EMBEDDEDGOTO 5
+
+/* The four corners of a quadrilateral: (x1, y1) to (x4, y4). */
+typedef struct _FS_QUADPOINTSF {
+    float x1, y1, x2, y2, x3, y3, x4, y4;
+} FS_QUADPOINTSF;
+
+typedef struct _FPDF_SYSTEMTIME {
+    unsigned short wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
+} FPDF_SYSTEMTIME;
+typedef void(FPDF_CALLCONV *TimerCallback)(int idEvent);
+typedef struct _IPDF_JsPlatform IPDF_JSPLATFORM;
+
+/* The callbacks of an interactive form, of which a reader of values needs none: every member may be null.
+   `version` 1 reads the members up to m_pJsPlatform; PDFium's version 2 adds XFA's members after them. */
+typedef struct _FPDF_FORMFILLINFO {
+    int version;
+    void (*Release)(struct _FPDF_FORMFILLINFO *pThis);
+    void (*FFI_Invalidate)(struct _FPDF_FORMFILLINFO *pThis, FPDF_PAGE page, double left, double top, double right,
+                           double bottom);
+    void (*FFI_OutputSelectedRect)(struct _FPDF_FORMFILLINFO *pThis, FPDF_PAGE page, double left, double top,
+                                   double right, double bottom);
+    void (*FFI_SetCursor)(struct _FPDF_FORMFILLINFO *pThis, int nCursorType);
+    int (*FFI_SetTimer)(struct _FPDF_FORMFILLINFO *pThis, int uElapse, TimerCallback lpTimerFunc);
+    void (*FFI_KillTimer)(struct _FPDF_FORMFILLINFO *pThis, int nTimerID);
+    FPDF_SYSTEMTIME (*FFI_GetLocalTime)(struct _FPDF_FORMFILLINFO *pThis);
+    void (*FFI_OnChange)(struct _FPDF_FORMFILLINFO *pThis);
+    FPDF_PAGE (*FFI_GetPage)(struct _FPDF_FORMFILLINFO *pThis, FPDF_DOCUMENT document, int nPageIndex);
+    FPDF_PAGE (*FFI_GetCurrentPage)(struct _FPDF_FORMFILLINFO *pThis, FPDF_DOCUMENT document);
+    int (*FFI_GetRotation)(struct _FPDF_FORMFILLINFO *pThis, FPDF_PAGE page);
+    void (*FFI_ExecuteNamedAction)(struct _FPDF_FORMFILLINFO *pThis, FPDF_BYTESTRING namedAction);
+    void (*FFI_SetTextFieldFocus)(struct _FPDF_FORMFILLINFO *pThis, FPDF_WIDESTRING value, FPDF_DWORD valueLen,
+                                  FPDF_BOOL is_focus);
+    void (*FFI_DoURIAction)(struct _FPDF_FORMFILLINFO *pThis, FPDF_BYTESTRING bsURI);
+    void (*FFI_DoGoToAction)(struct _FPDF_FORMFILLINFO *pThis, int nPageIndex, int zoomMode, float *fPosArray,
+                             int sizeofArray);
+    IPDF_JSPLATFORM *m_pJsPlatform;
+} FPDF_FORMFILLINFO;
+
+/* The form of a document, null for a document without one (FPDF_GetFormType() gives FORMTYPE_NONE). */
+FPDF_EXPORT FPDF_FORMHANDLE FPDF_CALLCONV FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT document,
+                                                                          FPDF_FORMFILLINFO *formInfo);
+FPDF_EXPORT void FPDF_CALLCONV FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE hHandle);
+/* One of FORMTYPE_*; an XFA form with AcroForm fields beside it is FORMTYPE_XFA_FOREGROUND. */
+FPDF_EXPORT int FPDF_CALLCONV FPDF_GetFormType(FPDF_DOCUMENT document);
+FPDF_EXPORT void FPDF_CALLCONV FORM_OnAfterLoadPage(FPDF_PAGE page, FPDF_FORMHANDLE hHandle);
+FPDF_EXPORT void FPDF_CALLCONV FORM_OnBeforeClosePage(FPDF_PAGE page, FPDF_FORMHANDLE hHandle);
+
+/* The page's annotations in the order of its /Annots; -1 for a null page. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetAnnotCount(FPDF_PAGE page);
+FPDF_EXPORT FPDF_ANNOTATION FPDF_CALLCONV FPDFPage_GetAnnot(FPDF_PAGE page, int index);
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_CloseAnnot(FPDF_ANNOTATION annot);
+/* One of FPDF_ANNOT_*. */
+FPDF_EXPORT FPDF_ANNOTATION_SUBTYPE FPDF_CALLCONV FPDFAnnot_GetSubtype(FPDF_ANNOTATION annot);
+/* The annotation's /Rect in PDF user space, normalised. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_GetRect(FPDF_ANNOTATION annot, FS_RECTF *rect);
+/* The text of a string entry of the annotation's dictionary ("Contents", "T"). */
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetStringValue(FPDF_ANNOTATION annot, FPDF_BYTESTRING key,
+                                                                 FPDF_WCHAR *buffer, unsigned long buflen);
+/* The quadrilaterals a markup covers (/QuadPoints), in PDF user space. */
+FPDF_EXPORT size_t FPDF_CALLCONV FPDFAnnot_CountAttachmentPoints(FPDF_ANNOTATION annot);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_GetAttachmentPoints(FPDF_ANNOTATION annot, size_t quad_index,
+                                                                  FS_QUADPOINTSF *quad_points);
+/* The link of a link annotation, valid while its page is open. */
+FPDF_EXPORT FPDF_LINK FPDF_CALLCONV FPDFAnnot_GetLink(FPDF_ANNOTATION annot);
+/* The field of a widget: its full name, one of FPDF_FORMFIELD_*, its value, and for a check box or radio button
+   whether it is on and the value it gives when it is. */
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetFormFieldName(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
+                                                                   FPDF_WCHAR *buffer, unsigned long buflen);
+FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFormFieldType(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetFormFieldValue(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
+                                                                    FPDF_WCHAR *buffer, unsigned long buflen);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_IsChecked(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetFormFieldExportValue(FPDF_FORMHANDLE hHandle,
+                                                                          FPDF_ANNOTATION annot, FPDF_WCHAR *buffer,
+                                                                          unsigned long buflen);
+/* The items of a list or combo box, -1 for another annotation, and which of them are chosen. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetOptionCount(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot);
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetOptionLabel(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
+                                                                 int index, FPDF_WCHAR *buffer, unsigned long buflen);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_IsOptionSelected(FPDF_FORMHANDLE handle, FPDF_ANNOTATION annot,
+                                                               int index);
+
+/* The page's links one after another from *start_pos, which the call moves on; 0 after the last. */
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFLink_Enumerate(FPDF_PAGE page, int *start_pos, FPDF_LINK *link_annot);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFLink_GetAnnotRect(FPDF_LINK link_annot, FS_RECTF *rect);
+/* The parts of a link over several lines (/QuadPoints); 0 for a link of its rectangle alone. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFLink_CountQuadPoints(FPDF_LINK link_annot);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFLink_GetQuadPoints(FPDF_LINK link_annot, int quad_index,
+                                                           FS_QUADPOINTSF *quad_points);
+/* The link's action, null for a link to a destination of its own. */
+FPDF_EXPORT FPDF_ACTION FPDF_CALLCONV FPDFLink_GetAction(FPDF_LINK link);
+/* The link's destination in the document, its own or its go-to action's; null for none. */
+FPDF_EXPORT FPDF_DEST FPDF_CALLCONV FPDFLink_GetDest(FPDF_DOCUMENT document, FPDF_LINK link);
+/* One of PDFACTION_*. */
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAction_GetType(FPDF_ACTION action);
+/* The address of a URI action, in 7-bit bytes with a NUL; the return value the bytes it needs. */
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAction_GetURIPath(FPDF_DOCUMENT document, FPDF_ACTION action, void *buffer,
+                                                              unsigned long buflen);
+/* The page (from 0) of a destination, -1 for none; the outline's calls (fpdf_doc.h) define it. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFDest_GetDestPageIndex(FPDF_DOCUMENT document, FPDF_DEST dest);
+
+/* The page's text inside a rectangle of PDF user space: the characters whose box's centre lies in it, in the
+   text page's order, at most `buflen` units (no NUL) written; the units the text has when `buffer` is null or
+   `buflen` not positive. */
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetBoundedText(FPDF_TEXTPAGE text_page, double left, double top, double right,
+                                                      double bottom, unsigned short *buffer, int buflen);
+
 #ifdef __cplusplus
 }
 #endif

@@ -42,6 +42,7 @@ public:
         return {};
     }
     GrayImage renderPicture(const PagePictureOfText&) override { return {}; }
+    std::vector<PageAdditions> pageAdditionsIn(const QString&, const QString&) override { return {}; }
     QStringList files;
     QStringList passwords;
 };

@@ -57,6 +57,10 @@ std::vector<Message> everyMessage()
     convert.options.ocrLanguages = QStringLiteral("deu+eng");
     convert.options.followColumns = false;
     convert.options.keepLayout = true;
+    convert.options.includeAnnotations = false;
+    convert.options.showLinkAddresses = true;
+    convert.options.annotationWords.comment = QStringLiteral("Kommentar");
+    convert.options.annotationWords.strikeOut = QStringLiteral("Durchgestrichen");
 
     Request count = request(Type::CountPages, 8);
     count.file = QStringLiteral("-leading dash\nnew line.pdf");
@@ -117,6 +121,9 @@ void expectSame(const Request& decoded, const Request& sent)
     EXPECT_EQ(a.ocrLanguages, b.ocrLanguages);
     EXPECT_EQ(a.followColumns, b.followColumns);
     EXPECT_EQ(a.keepLayout, b.keepLayout);
+    EXPECT_EQ(a.includeAnnotations, b.includeAnnotations);
+    EXPECT_EQ(a.showLinkAddresses, b.showLinkAddresses);
+    EXPECT_EQ(a.annotationWords, b.annotationWords);
 }
 
 void expectSame(const Reply& decoded, const Reply& sent)

@@ -331,6 +331,8 @@ void TestMainWindow::menusHaveTheirCaptionsKeysAndMarks()
           {"skipHeadersFootersAction", "Leave Out Page &Headers and Footers", "", "-", true},
           {"keepLayoutAction", "Keep Page &Layout", "", "-", true},
           {"textFormMenu", "Text &Form", "", "", true},
+          {"includeAnnotationsAction", "&Include Form Fields and Comments", "", "x", true},
+          {"showLinkAddressesAction", "Show Link &Addresses", "", "-", true},
           {"ocrAction", "&Read Scanned Pages (OCR)", "", "x", true},
           {"ocrLanguageMenu", "&OCR Language", "", "", true},
           {"resetSeparator", "", "", "", true},
@@ -1219,6 +1221,10 @@ void TestMainWindow::choicesAreWritten()
         item(*window, name)->trigger();
     QVERIFY(readAll(settingsPath())
                 .endsWith("OCRLanguage=deu\r\nFollowColumns=0\r\nSkipHeadersFooters=1\r\nKeepLayout=1\r\n\r\n"));
+    // Form fields and comments on until turned off, link addresses off until turned on.
+    for (const char* name : {"includeAnnotationsAction", "showLinkAddressesAction"})
+        item(*window, name)->trigger();
+    QVERIFY(readAll(settingsPath()).endsWith("KeepLayout=1\r\nIncludeAnnotations=0\r\nShowLinkAddresses=1\r\n\r\n"));
     // Text set out as on the page is not wrapped.
     QCOMPARE(editor(*window)->wrapMode(), QsciScintilla::WrapNone);
     // A new window takes the choices from the file.
@@ -1353,11 +1359,14 @@ void TestMainWindow::aSettingsFileThatCannotBeReadIsLeftAlone()
 
 void TestMainWindow::resetToDefaultsAsksThenRestarts()
 {
-    writeSettings("[Settings]\nEngine=PDFium\nJoinHyphens=1\nFollowColumns=0\nKeepLayout=1\n");
+    writeSettings("[Settings]\nEngine=PDFium\nJoinHyphens=1\nFollowColumns=0\nKeepLayout=1\nIncludeAnnotations=0\n"
+                  "ShowLinkAddresses=1\n");
     auto window = makeWindow();
     QVERIFY(item(*window, "joinHyphensAction")->isChecked());
     QVERIFY(!item(*window, "followColumnsAction")->isChecked());
     QVERIFY(item(*window, "keepLayoutAction")->isChecked());
+    QVERIFY(!item(*window, "includeAnnotationsAction")->isChecked());
+    QVERIFY(item(*window, "showLinkAddressesAction")->isChecked());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -1382,6 +1391,8 @@ void TestMainWindow::resetToDefaultsAsksThenRestarts()
     QVERIFY(!item(*restarted, "joinHyphensAction")->isChecked());
     QVERIFY(item(*restarted, "followColumnsAction")->isChecked());
     QVERIFY(!item(*restarted, "keepLayoutAction")->isChecked());
+    QVERIFY(item(*restarted, "includeAnnotationsAction")->isChecked());
+    QVERIFY(!item(*restarted, "showLinkAddressesAction")->isChecked());
 }
 
 void TestMainWindow::closingSavesTheLastGeometryAtOnce()
