@@ -168,6 +168,9 @@ void Settings::saveTextForm(TextForm form)
 {
     m_file.writeString(kSection, QStringLiteral("TextForm"),
                        form == TextForm::Markdown ? QStringLiteral("Markdown") : QStringLiteral("Plain"));
+    writeFile();
+}
+
 bool Settings::includesAnnotations() const
 {
     return m_file.readInteger(kSection, QStringLiteral("IncludeAnnotations"), 1) != 0;
