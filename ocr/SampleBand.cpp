@@ -47,15 +47,36 @@ SampleBand sampleBand(const GrayImage& image, int lines)
         const int runHeight = run.bottom - run.top;
         return runHeight * 2 >= usual && runHeight <= usual * 2 && runHeight <= printLine * 2;
     };
-    std::vector<Run> textLines;
-    std::copy_if(runs.begin(), runs.end(), std::back_inserter(textLines), isLine);
+    // The lines of text, each with the index of its run.
+    std::vector<size_t> textLines;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (isLine(runs[i]))
+            textLines.push_back(i);
+    }
     if (int(textLines.size()) < lines) {
         // No lines apart: a band of so many lines' height, a third down what has ink.
         const int top = runs.front().top + (runs.back().bottom - runs.front().top) / 3;
         return {top, std::min(height, top + lines * printLine)};
     }
-    const size_t first = std::min(textLines.size() / 3, textLines.size() - size_t(lines));
-    const Run& last = textLines[first + size_t(lines) - 1];
+    const size_t count = size_t(lines);
+    const size_t last = textLines.size() - count;
+    const size_t third = std::min(textLines.size() / 3, last);
+    // The band holds lines one after the other, with nothing taller between them: the window of them nearest the
+    // third of the page's lines; any window where there is none.
+    const auto unbroken = [&](size_t first) { return textLines[first + count - 1] - textLines[first] == count - 1; };
+    size_t first = third;
+    for (size_t step = 0; step <= std::max(third, last - third); ++step) {
+        if (third + step <= last && unbroken(third + step)) {
+            first = third + step;
+            break;
+        }
+        if (step <= third && unbroken(third - step)) {
+            first = third - step;
+            break;
+        }
+    }
+    const Run& top = runs[textLines[first]];
+    const Run& bottom = runs[textLines[first + count - 1]];
     // A row of margin above and below, where there is one, keeps the letters whole.
-    return {std::max(0, textLines[first].top - 1), std::min(height, last.bottom + 1)};
+    return {std::max(0, top.top - 1), std::min(height, bottom.bottom + 1)};
 }

@@ -9,6 +9,7 @@
 #include "extract/engines/OcrJobs.h"
 #include "extract/engines/OcrText.h"
 #include "extract/markdown/MarkdownWriter.h"
+#include "extract/structure/DocumentHints.h"
 #include "extract/structure/DocumentStructure.h"
 #include "extract/tools/ConsoleLog.h"
 #include "ocr/PageRecognizer.h"
@@ -114,6 +115,8 @@ PageRange PdfiumEngine::readMarkdown(int firstPage, int lastPage)
     const int pages = m_document->pageCount();
     m_document->setReadsFontStyles(true);
     DocumentStructure structure;
+    structure.setHeadingHints(DocumentHints::headingsOf(m_document->outline(), firstPage));
+    std::vector<LinkArea> links;
     QStringList pageTexts;
     QList<int> blankPages;
     QList<int> unreadablePages;
@@ -124,7 +127,13 @@ PageRange PdfiumEngine::readMarkdown(int firstPage, int lastPage)
         constexpr double kLargestBullet = 20;
         PageExtras extras;
         extras.smallShapes = m_document->currentPageSmallShapes(kLargestBullet);
+        extras.rules = DocumentHints::rulesOf(m_document->currentPageRules());
+        const std::vector<LinkArea> pageLinks =
+            DocumentHints::linkAreasOf(m_document->currentPageLinks(), i - firstPage);
+        links.insert(links.end(), pageLinks.begin(), pageLinks.end());
+        const PageTags tags = m_document->currentPageTags();
         const PageCharacters& characters = m_document->currentPageCharacters();
+        extras.tags = DocumentHints::tagsOf(tags, characters.size());
         structure.addPage(characters, extras);
         QString text(qsizetype(characters.size()), Qt::Uninitialized);
         std::transform(characters.begin(), characters.end(), text.begin(),
@@ -138,6 +147,7 @@ PageRange PdfiumEngine::readMarkdown(int firstPage, int lastPage)
             m_pageProgress(i + 1, pages);
     }
     m_document->setReadsFontStyles(false);
+    structure.setLinkAreas(std::move(links));
     // Pages read by OCR have their text without boxes or fonts: paragraphs where blank lines part them.
     const QStringList layerTexts = pageTexts;
     readPagesWithoutText(pageTexts, blankPages, unreadablePages, {}, firstPage);

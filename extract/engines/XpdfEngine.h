@@ -1,7 +1,7 @@
 #pragma once
 
-#include "extract/analysis/PicturesOfText.h"
 #include "core/TextForm.h"
+#include "extract/analysis/PicturesOfText.h"
 #include "extract/engines/TextEngine.h"
 
 #include <QStringList>

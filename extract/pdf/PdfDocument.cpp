@@ -1,9 +1,9 @@
 #include "extract/pdf/PdfDocument.h"
 
 #include "extract/pdf/OutlineReader.h"
-#include "extract/pdf/PageTagsReader.h"
 #include "extract/pdf/PageAnnotations.h"
 #include "extract/pdf/PageLinks.h"
+#include "extract/pdf/PageTagsReader.h"
 #include "extract/pdf/PdfErrorCode.h"
 #include "extract/pdf/PdfException.h"
 #include "platform/OsError.h"

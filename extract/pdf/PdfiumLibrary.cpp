@@ -127,7 +127,6 @@ const PdfiumLibrary::Functions& PdfiumLibrary::load(const QString& libraryPath)
         dlclose(handle);
         throw Exception(QStringLiteral("Symbol \"%1\" was not found in %2").arg(QLatin1String(missing), fileName));
     }
-    resolve(handle, "FPDFDest_GetDestPageIndex", f.destGetDestPageIndex);
     resolve(handle, "FPDF_InitEmbeddedLibraries", f.initEmbeddedLibraries);
     resolve(handle, "FSDK_SetUnSpObjProcessHandler", f.setUnsupportedObjectHandler);
     resolve(handle, "FPDFBookmark_GetFirstChild", f.bookmarkGetFirstChild);

@@ -81,7 +81,6 @@ public:
         decltype(&FPDFAction_GetURIPath) actionGetURIPath;
         decltype(&FPDFText_GetBoundedText) textGetBoundedText;
         // Null where the library does not export them.
-        decltype(&FPDFDest_GetDestPageIndex) destGetDestPageIndex;
         decltype(&FPDF_InitEmbeddedLibraries) initEmbeddedLibraries;
         decltype(&FSDK_SetUnSpObjProcessHandler) setUnsupportedObjectHandler;
         // The outline, the structure tree and marked content; null where the library does not export them, when the

@@ -600,15 +600,19 @@ TEST(QuilloryExtractTest, SignalsStopTheBatchCleanly)
     }
 }
 
-// Markdown from either engine: headings of three sizes at three levels, emphasis, a nested bullet list, a numbered
-// list, a listing in code; with --output-dir the file is report.md.
+// Markdown from either engine: headings of three sizes at three levels, emphasis, a link, a nested bullet list, a
+// table without rules, a numbered list, a listing in code; with --output-dir the file is report.md.
 TEST(QuilloryExtractTest, WritesMarkdownWithEitherEngine)
 {
     const QString pdf = fixturePath("made/structured-document.pdf");
     const QByteArray markdown = "# Field Notes\n\n"
-                                "The notes of one **long walk** along the *north shore,* written the same evening.\n\n"
+                                "The notes of one **long walk** along the *north shore,* written the same evening; the "
+                                "tide tables are on [the harbour site.](https://harbour.example.org/tides)\n\n"
                                 "## Birds Seen\n\n"
                                 "- Reed warbler, singing\n  - two near the sluice\n- Water rail\n\n"
+                                "## Counts\n\n"
+                                "| Bird | Morning | Evening |\n| --- | --- | --- |\n| Reed warbler | 3 | 5 |\n"
+                                "| Water rail | 1 | 0 |\n| Grey heron | 2 | 2 |\n\n"
                                 "## Steps\n\n"
                                 "1. Note the time.\n2. Walk the path.\n\n"
                                 "## Listing\n\n"

@@ -45,9 +45,13 @@ TEST(SampleBandTest, TheBandHoldsWholeLinesFromAThirdOfThePage)
                 whole += inside && height == 40 ? 1 : 0;
             }
             EXPECT_EQ(whole, count) << page.what;
-            EXPECT_GE(band.top, 200 + 3000 / 3 - 120) << page.what;
-            EXPECT_LE(band.top, 200 + 3000 / 3 + 120) << page.what;
-            EXPECT_TRUE(band.top >= 1480 || band.bottom <= 1180 || page.what == std::string("lines")) << band.top;
+            // Near the third of the lines: within two lines of it, and a band's height more past a picture.
+            const int slack = 120 + (page.what == std::string("lines") ? 0 : 60 * count);
+            EXPECT_GE(band.top, 200 + 3000 / 3 - slack) << page.what << count;
+            EXPECT_LE(band.top, 200 + 3000 / 3 + slack) << page.what << count;
+            // The picture, which runs into the lines above and below it (1160 to 1500), stays out of the band.
+            EXPECT_TRUE(band.top >= 1500 || band.bottom <= 1160 || page.what == std::string("lines"))
+                << count << ": " << band.top << " to " << band.bottom;
         }
     }
 

@@ -1,4 +1,5 @@
 #include "extract/markdown/MarkdownWriter.h"
+#include "extract/structure/DocumentHints.h"
 #include "extract/structure/DocumentStructure.h"
 
 #include <QStringList>
@@ -227,6 +228,61 @@ TEST(DocumentStructure, TakesADrawnShapeBeforeALineForItsBullet)
                       extras);
     EXPECT_EQ(MarkdownWriter::write(structure.blocks()).toStdString(),
               QStringLiteral("%1\n\n- Drawn bullet item\n").arg(kBodyParagraph).toStdString());
+}
+
+// A table between paragraphs becomes a pipe table where it stands; the words around it keep their lines whole.
+TEST(DocumentStructure, SetsATableWhereItStandsAmongTheParagraphs)
+{
+    const MadePage table{{QStringLiteral("Bird Morning Evening"), 72, 690},
+                         {QStringLiteral("Heron 2 5"), 72, 676},
+                         {QStringLiteral("Rail 1 0"), 72, 662}};
+    // Each cell set in a column of its own: the words of a row stand far apart.
+    MadePage cells;
+    for (const MadeLine& row : table) {
+        const QStringList words = row.text.split(QLatin1Char(' '));
+        for (qsizetype c = 0; c < words.size(); ++c)
+            cells.push_back({words[c], 72 + 120 * double(c), row.baseline});
+    }
+    DocumentStructure structure;
+    PageExtras extras;
+    // A grid: four rules across, four down.
+    for (double y : {700.0, 684.0, 670.0, 656.0})
+        extras.rules.push_back({66, y, 426, y});
+    for (double x : {66.0, 186.0, 306.0, 426.0})
+        extras.rules.push_back({x, 656, x, 700});
+    structure.addPage(charactersOf(bodyLines(kBody, 750) + cells + bodyLines(kBody, 620)), extras);
+    EXPECT_EQ(MarkdownWriter::write(structure.blocks()).toStdString(),
+              QStringLiteral("%1\n\n| Bird | Morning | Evening |\n| --- | --- | --- |\n| Heron | 2 | 5 |\n"
+                             "| Rail | 1 | 0 |\n\n%1\n")
+                  .arg(kBodyParagraph)
+                  .toStdString());
+}
+
+// A tagged heading takes its level from its tag, also through a span inside it, and an older "H" from the sections
+// it stands in; the outline's bookmarks name headings of their depth on their pages.
+TEST(DocumentHints, ReadTagsAndOutline)
+{
+    PageTags tags;
+    tags.elements = {{QStringLiteral("H2"), {QStringLiteral("Document")}, -1, {}, {}},
+                     {QStringLiteral("Span"), {QStringLiteral("Document"), QStringLiteral("H3")}, -1, {}, {}},
+                     {QStringLiteral("H"), {QStringLiteral("Sect"), QStringLiteral("Sect")}, -1, {}, {}},
+                     {QStringLiteral("TD"), {QStringLiteral("Table"), QStringLiteral("TR")}, -1, {}, {}},
+                     {QStringLiteral("Figure"), {}, -1, {}, {}}};
+    tags.elementOfCharacter = {0, 1, 2, 3, 4, -1, 7};
+    const std::vector<StructureTag> expected{StructureTag::Heading2,  StructureTag::Heading3, StructureTag::Heading2,
+                                             StructureTag::TableCell, StructureTag::None,     StructureTag::None,
+                                             StructureTag::None,      StructureTag::None};
+    EXPECT_EQ(DocumentHints::tagsOf(tags, 8), expected);
+    EXPECT_EQ(DocumentHints::tagsOf(PageTags{}, 2), std::vector<StructureTag>(2, StructureTag::None));
+
+    const DocumentOutline outline{{QStringLiteral("Before"), 1, 0, false, 0},
+                                  {QStringLiteral(" Two  words "), 2, 3, false, 0},
+                                  {QStringLiteral("Nowhere"), 1, -1, false, 0}};
+    const std::vector<HeadingHint> hints = DocumentHints::headingsOf(outline, 2);
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0].title, QStringLiteral("Two words"));
+    EXPECT_EQ(hints[0].level, 2);
+    EXPECT_EQ(hints[0].page, 1);
 }
 
 } // namespace
