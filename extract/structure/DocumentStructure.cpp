@@ -156,25 +156,55 @@ void joinAcrossPages(std::vector<LineBlock>& blocks, size_t pageStart)
     blocks.erase(blocks.begin() + qsizetype(pageStart));
 }
 
+// Levels for every heading: a heading the document names keeps its level, and a heading found by its shape takes
+// the level of the named headings of its kind, or stands as many levels above or below the nearest kind that has
+// one as the kinds between them; where that would rise above 1 (a title above an outline's chapters), every level
+// moves down alike, so that their order stays.
 void setHeadingLevels(std::vector<LineBlock>& blocks, std::vector<int>& levels)
 {
     std::vector<HeadingLevels::Shape> shapes;
-    std::vector<size_t> found;
+    std::vector<size_t> headings;
     for (size_t i = 0; i < blocks.size(); ++i) {
         const LineBlock& block = blocks[i];
-        if (block.kind != LineBlock::Kind::Heading || block.givenLevel > 0)
+        if (block.kind != LineBlock::Kind::Heading)
             continue;
         shapes.push_back({block.first().fontSize, block.first().allWords(PageCharacter::Bold),
                           block.first().allWords(PageCharacter::Italic),
                           LineMarkers::numberingDepth(block.first().words.front().text)});
-        found.push_back(i);
+        headings.push_back(i);
     }
     const std::vector<int> shapeLevels = HeadingLevels::levelsOf(shapes);
+    // The named level most of each kind's named headings have.
+    std::map<int, std::map<int, int>> namedCounts;
+    for (size_t k = 0; k < headings.size(); ++k) {
+        if (const int given = blocks[headings[k]].givenLevel)
+            ++namedCounts[shapeLevels[k]][given];
+    }
+    std::map<int, int> anchors;
+    for (const auto& [shape, counts] : namedCounts) {
+        anchors[shape] = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                             return a.second < b.second;
+                         })->first;
+    }
+    const auto levelOfShape = [&anchors](int shape) {
+        if (anchors.empty())
+            return shape;
+        auto above = anchors.upper_bound(shape);
+        if (above != anchors.begin()) {
+            --above;
+            return above->second + (shape - above->first);
+        }
+        return anchors.begin()->second - (anchors.begin()->first - shape);
+    };
     levels.assign(blocks.size(), 0);
-    for (size_t i = 0; i < blocks.size(); ++i)
-        levels[i] = blocks[i].givenLevel;
-    for (size_t k = 0; k < found.size(); ++k)
-        levels[found[k]] = shapeLevels[k];
+    int lowest = 1;
+    for (size_t k = 0; k < headings.size(); ++k) {
+        const int given = blocks[headings[k]].givenLevel;
+        levels[headings[k]] = given > 0 ? given : levelOfShape(shapeLevels[k]);
+        lowest = std::min(lowest, levels[headings[k]]);
+    }
+    for (size_t i : headings)
+        levels[i] = std::min(6, levels[i] + (1 - lowest));
 }
 
 // Each list item's nesting: the items before it in the same list whose markers stand left of its own hold it.

@@ -211,6 +211,20 @@ TEST(DocumentStructure, FollowsTheHeadingsTheDocumentNames)
               QStringLiteral("%1\n\n### Plain Looking\n\n%1\n").arg(kBodyParagraph).toStdString());
 }
 
+// Headings found by their shape stand among those the outline names: a title larger than the outline's chapters
+// above them, a smaller kind below them.
+TEST(DocumentStructure, FitsFoundHeadingsAroundTheNamedOnes)
+{
+    const MadePage page = MadePage{{QStringLiteral("Report Title"), 72, 780, 20}} + bodyLines(kBody, 750)
+        + MadePage{{QStringLiteral("Named Chapter"), 72, 720, 14}} + bodyLines(kBody, 700)
+        + MadePage{{QStringLiteral("Smaller Part"), 72, 670, 12}} + bodyLines(kBody, 650);
+    const QString markdown = markdownOf({page}, {{QStringLiteral("Named Chapter"), 1, 0}});
+    EXPECT_EQ(markdown.toStdString(),
+              QStringLiteral("# Report Title\n\n%1\n\n## Named Chapter\n\n%1\n\n### Smaller Part\n\n%1\n")
+                  .arg(kBodyParagraph)
+                  .toStdString());
+}
+
 TEST(DocumentStructure, LinksTheWordsInALinkArea)
 {
     // "release page" stands from 72 + 11 characters of 5 points on the line at 700.
