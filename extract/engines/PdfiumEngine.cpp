@@ -127,7 +127,7 @@ PageRange PdfiumEngine::readMarkdown(int firstPage, int lastPage)
         constexpr double kLargestBullet = 20;
         PageExtras extras;
         extras.smallShapes = m_document->currentPageSmallShapes(kLargestBullet);
-        extras.rules = DocumentHints::rulesOf(m_document->currentPageRules());
+        extras.rules = m_document->currentPageRules();
         const std::vector<LinkArea> pageLinks =
             DocumentHints::linkAreasOf(m_document->currentPageLinks(), i - firstPage);
         links.insert(links.end(), pageLinks.begin(), pageLinks.end());

@@ -84,13 +84,4 @@ std::vector<LinkArea> linkAreasOf(const std::vector<PageLink>& links, int page)
     return areas;
 }
 
-std::vector<PageRule> rulesOf(const std::vector<TableRule>& rules)
-{
-    std::vector<PageRule> out;
-    out.reserve(rules.size());
-    for (const TableRule& rule : rules)
-        out.push_back({rule.x1, rule.y1, rule.x2, rule.y2});
-    return out;
-}
-
 } // namespace DocumentHints

@@ -21,6 +21,4 @@ std::vector<StructureTag> tagsOf(const PageTags& tags, size_t characterCount);
 // The page's links to web and mail addresses; links within the document stay words.
 std::vector<LinkArea> linkAreasOf(const std::vector<PageLink>& links, int page);
 
-std::vector<PageRule> rulesOf(const std::vector<TableRule>& rules);
-
 } // namespace DocumentHints

@@ -20,11 +20,7 @@ std::vector<LineBlock> takeTables(std::vector<StyledLine>& lines, const std::vec
             origins.emplace_back(l, w);
         }
     }
-    std::vector<TableRule> tableRules;
-    tableRules.reserve(rules.size());
-    for (const PageRule& rule : rules)
-        tableRules.push_back({rule.x1, rule.y1, rule.x2, rule.y2});
-    const std::vector<FoundTable> found = findTables(words, tableRules);
+    const std::vector<FoundTable> found = findTables(words, rules);
     if (found.empty())
         return {};
 

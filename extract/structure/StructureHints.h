@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/analysis/PagePicture.h"
+#include "extract/structure/TableFinder.h"
 
 #include <QString>
 
@@ -52,14 +53,8 @@ struct LinkArea
     QString address;
 };
 
-// A drawn line or a box's edge on a page, in points, y upwards.
-struct PageRule
-{
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 0;
-    double y2 = 0;
-};
+// A drawn line or a box's edge on a page, in points, y upwards: the rules the table finder reads.
+using PageRule = TableRule;
 
 // What a page brings beside its characters, each where the document has it.
 struct PageExtras
